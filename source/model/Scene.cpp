@@ -1,0 +1,44 @@
+#include "model/Scene.h"
+
+#include <algorithm>
+
+GridCells defaultCells()
+{
+    GridCells cells {};
+    cells[GridRow::step].fill (1);
+    return cells;
+}
+
+CcLanes emptyLanes()
+{
+    CcLanes lanes {};
+    for (auto& lane : lanes)
+        lane.fill (-1);
+    return lanes;
+}
+
+bool Scene::operator== (const Scene& other) const
+{
+    return inputEnabled == other.inputEnabled && bass == other.bass && chordType == other.chordType
+        && voicing == other.voicing && octave == other.octave && arpEnabled == other.arpEnabled
+        && mode == other.mode && chordRowType == other.chordRowType && rate == other.rate
+        && syncedRate == other.syncedRate && freeHz == other.freeHz && octaves == other.octaves
+        && gate == other.gate && cells == other.cells && ccLanes == other.ccLanes && ties == other.ties;
+}
+
+int nextDegreeCellValue (int value, int scaleSize)
+{
+    if (value == 0)
+        return 1;
+
+    if (value == 8)
+        return 0;
+
+    const auto n = value < 8 ? value + 1 : value;
+
+    if (n - 1 >= scaleSize)
+        return 8;
+
+    const auto m = std::min (n, 12);
+    return m < 8 ? m : m + 1;
+}

@@ -1,0 +1,154 @@
+#include "processor/PondwalkerAudioProcessor.h"
+
+#include "processor/ParameterIds.h"
+#include "processor/ParameterLayout.h"
+
+PondwalkerAudioProcessor::PondwalkerAudioProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMS", createParameterLayout())
+{
+    if (isStandaloneWrapper())
+        openSettingsFile();
+
+    for (auto* id : listenedParameters)
+        parameters.addParameterListener (id, this);
+
+    startTimerHz (30);
+}
+
+PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
+{
+    stopTimer();
+    cancelPendingUpdate();
+
+    for (auto* id : listenedParameters)
+        parameters.removeParameterListener (id, this);
+
+    if (settingsFile != nullptr)
+        parameters.removeParameterListener (ParamIds::theme, this);
+}
+
+bool PondwalkerAudioProcessor::isStandaloneWrapper()
+{
+    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void PondwalkerAudioProcessor::openSettingsFile()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Pondwalker";
+    options.filenameSuffix = "settings";
+    options.folderName = "Brindlewick";
+    options.osxLibrarySubFolder = "Application Support";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    settingsFile = std::make_unique<juce::PropertiesFile> (options);
+
+    const auto themeIndex = juce::jlimit (0, 2, settingsFile->getIntValue ("themeIndex", 1));
+    song.setPlainValue (ParamIds::theme, (float) themeIndex);
+    parameters.addParameterListener (ParamIds::theme, this);
+    internalBpm = juce::jlimit (20.0, 300.0, settingsFile->getDoubleValue ("internalBpm", 120.0));
+    song.setPlainValue (ParamIds::synthEnabled, 1.0f);
+}
+
+bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output.size() < 1)
+        return false;
+
+    return layouts.getMainInputChannelSet().isDisabled() || layouts.getMainInputChannelSet() == output;
+}
+
+void PondwalkerAudioProcessor::prepareToPlay (double, int)
+{
+    song.previewDirty = true;
+}
+
+void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+}
+
+juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+}
+
+void PondwalkerAudioProcessor::setStateInformation (const void*, int)
+{
+}
+
+void PondwalkerAudioProcessor::setInternalBpm (double bpm)
+{
+    internalBpm = bpm;
+
+    if (settingsFile != nullptr)
+    {
+        settingsFile->setValue ("internalBpm", bpm);
+        settingsFile->saveIfNeeded();
+    }
+}
+
+void PondwalkerAudioProcessor::setStandalonePlaying (bool shouldPlay)
+{
+    if (shouldPlay == standalonePlaying.load())
+        return;
+
+    standalonePlaying = shouldPlay;
+
+    if (! shouldPlay)
+        song.previewDirty = true;
+}
+
+void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float value)
+{
+    using namespace ParamIds;
+
+    if (id == arpSceneIndex)
+        song.playingSceneOverride = (int) value - 1;
+
+    if (id == arpArrangerEnabled && value > 0.5f)
+        song.playingSceneOverride = -1;
+
+    if (id == arpRate)
+    {
+        if (const auto i = (int) value; i != freeRateIndex)
+            song.rememberedSyncedRate = juce::jlimit (0, 13, i);
+    }
+    else if (id == scale)
+    {
+        if (const auto i = (int) value; i != 15)
+            lastBuiltInScale = juce::jlimit (0, 14, i);
+    }
+    else if (id == theme)
+    {
+        if (settingsFile != nullptr)
+        {
+            settingsFile->setValue ("themeIndex", (int) value);
+            settingsFile->saveIfNeeded();
+        }
+
+        return;
+    }
+
+    song.previewDirty = true;
+}
+
+void PondwalkerAudioProcessor::timerCallback()
+{
+}
+
+void PondwalkerAudioProcessor::handleAsyncUpdate()
+{
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PondwalkerAudioProcessor();
+}
