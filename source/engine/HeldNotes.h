@@ -61,8 +61,9 @@ public:
     bool processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injected = {}) noexcept;
 
     // Audio thread, once per block before processMidi. Switching Latch off
-    // drops every note no longer physically down.
-    void setLatch (bool shouldLatch) noexcept;
+    // drops every note no longer physically down; returns true when that
+    // rewrote the held set (and so bumped the revision).
+    bool setLatch (bool shouldLatch) noexcept;
 
     // Audio thread: prepareToPlay and Panic.
     void clearAll() noexcept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -25,11 +26,11 @@ public:
     bool isEmpty() const noexcept            { return count == 0; }
     bool isFull() const noexcept             { return count == capacity; }
 
-    int operator[] (int index) const noexcept { return items[(size_t) index]; }
-    int& operator[] (int index) noexcept      { return items[(size_t) index]; }
+    int operator[] (int index) const noexcept { return items[(std::size_t) index]; }
+    int& operator[] (int index) noexcept      { return items[(std::size_t) index]; }
 
     int getFirst() const noexcept            { return items[0]; }
-    int getLast() const noexcept             { return items[(size_t) (count - 1)]; }
+    int getLast() const noexcept             { return items[(std::size_t) (count - 1)]; }
 
     const int* begin() const noexcept        { return items.data(); }
     const int* end() const noexcept          { return items.data() + count; }
@@ -42,7 +43,7 @@ public:
     void add (int pitch) noexcept
     {
         if (count < capacity)
-            items[(size_t) count++] = pitch;
+            items[(std::size_t) count++] = pitch;
     }
 
     bool contains (int pitch) const noexcept
@@ -53,7 +54,7 @@ public:
     int indexOf (int pitch) const noexcept
     {
         for (int i = 0; i < count; ++i)
-            if (items[(size_t) i] == pitch)
+            if (items[(std::size_t) i] == pitch)
                 return i;
 
         return -1;
@@ -69,7 +70,7 @@ public:
             return false;
 
         for (int i = index; i < count - 1; ++i)
-            items[(size_t) i] = items[(size_t) (i + 1)];
+            items[(std::size_t) i] = items[(std::size_t) (i + 1)];
 
         --count;
         return true;
@@ -80,13 +81,13 @@ public:
     {
         for (int i = 1; i < count; ++i)
         {
-            const auto value = items[(size_t) i];
+            const auto value = items[(std::size_t) i];
             auto j = i;
 
-            for (; j > 0 && items[(size_t) (j - 1)] > value; --j)
-                items[(size_t) j] = items[(size_t) (j - 1)];
+            for (; j > 0 && items[(std::size_t) (j - 1)] > value; --j)
+                items[(std::size_t) j] = items[(std::size_t) (j - 1)];
 
-            items[(size_t) j] = value;
+            items[(std::size_t) j] = value;
         }
     }
 
@@ -99,8 +100,8 @@ public:
         int out = 1;
 
         for (int i = 1; i < count; ++i)
-            if (items[(size_t) i] != items[(size_t) (out - 1)])
-                items[(size_t) out++] = items[(size_t) i];
+            if (items[(std::size_t) i] != items[(std::size_t) (out - 1)])
+                items[(std::size_t) out++] = items[(std::size_t) i];
 
         count = out;
     }
@@ -119,7 +120,7 @@ public:
             return false;
 
         for (int i = 0; i < count; ++i)
-            if (items[(size_t) i] != other.items[(size_t) i])
+            if (items[(std::size_t) i] != other.items[(std::size_t) i])
                 return false;
 
         return true;

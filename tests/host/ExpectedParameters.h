@@ -1,0 +1,53 @@
+#pragma once
+
+// The parameters as a host lists them: name and default value text, in
+// host index order.
+struct ExpectedParameter
+{
+    const char* name;
+    const char* defaultText;
+};
+
+inline constexpr ExpectedParameter expectedParameters[] = {
+    { "Mode", "Up" },
+    { "Rate", "1/16" },
+    { "Free Rate", "2.0 Hz" },
+    { "Octaves", "1" },
+    { "Gate", "0.50" },
+    { "Chord Row", "Match Chord Type" },
+    { "Arp On", "On" },
+    { "Bass", "None" },
+    { "Chord Type", "Triad" },
+    { "Voicing", "Close" },
+    { "Octave", "0" },
+    { "Input", "On" },
+    { "Root", "C" },
+    { "Scale", "Minor" },
+    { "Swing", "0.00" },
+    { "Spice", "0.50" },
+    { "Randomize", "Off" },
+    { "Mutate", "Off" },
+    { "Randomize Scope", "Everything" },
+    { "Step Length", "16" },
+    { "Complex", "Off" },
+    { "Arranger", "On" },
+    { "Length", "4" },
+    { "Autoplay", "Off" },
+    { "Latch", "Off" },
+    { "Velocity", "Input" },
+    { "Transpose", "0" },
+    { "CC Number", "-2" },
+    { "MIDI Channel", "1" },
+    { "Synth Cutoff", "920" },
+    { "Synth Character", "30%" },
+    { "Synth Env Amt", "40%" },
+    { "Synth Decay", "0.150" },
+    { "Synth Space", "30%" },
+    { "Audition Synth", "Off" },
+    { "Theme", "Dark" },
+    { "Scene", "1" },
+    { "Tie Notes", "Off" },
+    { "CC Number 2", "-2" },
+};
+
+inline constexpr int expectedParameterCount = (int) (sizeof (expectedParameters) / sizeof (expectedParameters[0]));

@@ -1,0 +1,33 @@
+#include "HostedPlugin.h"
+
+std::unique_ptr<juce::AudioPluginFormat> HostedPlugin::makeFormat (const juce::String& formatName)
+{
+    if (formatName == "VST3")
+        return std::make_unique<juce::VST3PluginFormat>();
+
+    if (formatName == "LV2")
+        return std::make_unique<juce::LV2PluginFormat>();
+
+    return {};
+}
+
+juce::PluginDescription HostedPlugin::describe (juce::AudioPluginFormat& format, const juce::String& bundlePath)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundlePath);
+
+    if (found.size() != 1)
+        return {};
+
+    return *found[0];
+}
+
+std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (juce::AudioPluginFormat& format,
+                                                                      const juce::PluginDescription& description,
+                                                                      double sampleRate, int blockSize)
+{
+    juce::String error;
+    juce::AudioPluginFormatManager manager;
+    manager.addFormat (makeFormat (format.getName()).release());
+    return manager.createPluginInstance (description, sampleRate, blockSize, error);
+}

@@ -1,0 +1,168 @@
+#include "ExpectedParameters.h"
+#include "HostedPlugin.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+// The binary sits in Contents/<architecture>/ of the bundle.
+juce::File vst3Binary() { return juce::File (PONDWALKER_VST3_BINARY); }
+juce::String vst3Bundle() { return vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName(); }
+
+class Vst3HostCheck : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        format = HostedPlugin::makeFormat ("VST3");
+        description = HostedPlugin::describe (*format, vst3Bundle());
+        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << vst3Bundle();
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+};
+
+// The module's own factory, read without JUCE's hosting in between, so the
+// identity strings are checked exactly as a host reads them.
+struct RawFactory
+{
+    RawFactory()
+    {
+        handle = dlopen (vst3Binary().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+
+        if (handle == nullptr)
+            return;
+
+        using InitFn = bool (*) (void*);
+        using FactoryFn = Steinberg::IPluginFactory* (*)();
+
+        if (auto init = reinterpret_cast<InitFn> (dlsym (handle, "ModuleEntry")))
+            init (handle);
+
+        if (auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory")))
+            factory = getFactory();
+    }
+
+    ~RawFactory()
+    {
+        if (factory != nullptr)
+            factory->release();
+
+        if (handle != nullptr)
+        {
+            using ExitFn = bool (*)();
+
+            if (auto exitModule = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit")))
+                exitModule();
+
+            dlclose (handle);
+        }
+    }
+
+    void* handle = nullptr;
+    Steinberg::IPluginFactory* factory = nullptr;
+};
+
+juce::String uidToHex (const Steinberg::TUID uid)
+{
+    return juce::String::toHexString (uid, 16, 0).toUpperCase();
+}
+} // namespace
+
+TEST_F (Vst3HostCheck, DescriptionReportsTheProductIdentity)
+{
+    EXPECT_EQ (description.manufacturerName, "Brindlewick");
+    EXPECT_EQ (description.category, "Instrument|Synth");
+    EXPECT_EQ (description.version, "1.2.0");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST_F (Vst3HostCheck, FactoryReportsVendorClassesAndVersions)
+{
+    RawFactory raw;
+    ASSERT_NE (raw.factory, nullptr);
+
+    Steinberg::PFactoryInfo info {};
+    ASSERT_EQ (raw.factory->getFactoryInfo (&info), Steinberg::kResultOk);
+    EXPECT_STREQ (info.vendor, "Brindlewick");
+    EXPECT_STREQ (info.url, "");
+    EXPECT_STREQ (info.email, "");
+    EXPECT_EQ (info.flags, Steinberg::PFactoryInfo::kUnicode);
+
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ (raw.factory->queryInterface (Steinberg::IPluginFactory2::iid, (void**) &factory2), Steinberg::kResultOk);
+
+    ASSERT_EQ (factory2->countClasses(), 2);
+
+    std::map<std::string, juce::String> idsByCategory;
+
+    for (Steinberg::int32 i = 0; i < factory2->countClasses(); ++i)
+    {
+        Steinberg::PClassInfo2 classInfo {};
+        ASSERT_EQ (factory2->getClassInfo2 (i, &classInfo), Steinberg::kResultOk);
+        EXPECT_STREQ (classInfo.name, "Pondwalker");
+        EXPECT_STREQ (classInfo.subCategories, "Instrument|Synth");
+        EXPECT_STREQ (classInfo.version, "1.2.0");
+        EXPECT_STREQ (classInfo.sdkVersion, "VST 3.8.0");
+        EXPECT_STREQ (classInfo.vendor, "Brindlewick");
+        EXPECT_EQ (classInfo.cardinality, Steinberg::PClassInfo::kManyInstances);
+        idsByCategory[classInfo.category] = uidToHex (classInfo.cid);
+    }
+
+    factory2->release();
+
+    // JUCE builds the identifiers from its fixed words and the two
+    // four-character codes ("Bdwk" = 42 64 77 6B, "Pwko" = 50 77 6B 6F).
+    EXPECT_EQ (idsByCategory["Audio Module Class"], "ABCDEF019182FAEB4264776B50776B6F");
+    EXPECT_EQ (idsByCategory["Component Controller Class"], "ABCDEF011234ABCD4264776B50776B6F");
+}
+
+TEST_F (Vst3HostCheck, HostSeesTheParametersInOrderWithDefaults)
+{
+    auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+
+    const auto& parameters = instance->getParameters();
+
+    // JUCE's VST3 wrapper may append its own bypass and MIDI-controller
+    // parameters after ours; the first 39 must be exactly ours.
+    ASSERT_GE (parameters.size(), expectedParameterCount);
+
+    for (int i = 0; i < expectedParameterCount; ++i)
+    {
+        const auto* parameter = parameters[i];
+        SCOPED_TRACE ("parameter " + std::to_string (i));
+        EXPECT_EQ (parameter->getName (100), expectedParameters[i].name);
+        EXPECT_EQ (parameter->getCurrentValueAsText(), expectedParameters[i].defaultText);
+    }
+}
+
+TEST_F (Vst3HostCheck, PreparesProcessesAndReleases)
+{
+    auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+
+    instance->enableAllBuses();
+    ManualPlayHead playHead;
+    instance->setPlayHead (&playHead);
+    instance->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 16; ++block)
+    {
+        midi.clear();
+        instance->processBlock (audio, midi);
+        playHead.timeInSamples += 512;
+    }
+
+    EXPECT_EQ (audio.getMagnitude (0, 512), 0.0f);
+    instance->releaseResources();
+}
