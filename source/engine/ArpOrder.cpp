@@ -27,8 +27,8 @@ void storeRunPosition (ArpCursor& c, int position, int chordSize, int octaves) n
     c.noteIndex = position % chordSize;
 }
 
-// The position in the run (0..positions-1, before reduction) for the mode,
-// advancing the cursor.
+// The mode's position in the run, advancing the cursor. A stale cursor may
+// give a position outside the run; the caller reduces it.
 int choosePosition (ArpCursor& c, int mode, int chordSize, int octaves, int positions, juce::Random& random) noexcept
 {
     const auto n = chordSize;

@@ -210,20 +210,22 @@ int HeldNotes::averageVelocity() const noexcept
 
 void HeldNotes::publishSnapshot() noexcept
 {
+    // Sequence lock without fences: the odd count is ordered before the
+    // element stores by their release, and a reader's acquire loads order its
+    // final count check after them.
     const auto sequence = snapshotSequence.load (std::memory_order_relaxed);
     snapshotSequence.store (sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence (std::memory_order_release);
 
     const auto count = juce::jmin (held.size(), snapshotCapacity);
 
     for (int i = 0; i < count; ++i)
     {
-        snapshotNotes[(size_t) i].store (held[i], std::memory_order_relaxed);
-        snapshotVelocities[(size_t) i].store (velocities[(size_t) held[i]], std::memory_order_relaxed);
+        snapshotNotes[(size_t) i].store (held[i], std::memory_order_release);
+        snapshotVelocities[(size_t) i].store (velocities[(size_t) held[i]], std::memory_order_release);
     }
 
-    snapshotCount.store (count, std::memory_order_relaxed);
-    revision.fetch_add (1, std::memory_order_relaxed);
+    snapshotCount.store (count, std::memory_order_release);
+    revision.fetch_add (1, std::memory_order_acq_rel);
 
     snapshotSequence.store (sequence + 2, std::memory_order_release);
 }
@@ -243,18 +245,17 @@ HeldNotesSnapshot HeldNotes::copySnapshot() const noexcept
         }
 
         copy.notes.clear();
-        const auto count = juce::jlimit (0, snapshotCapacity, snapshotCount.load (std::memory_order_relaxed));
+        const auto count = juce::jlimit (0, snapshotCapacity, snapshotCount.load (std::memory_order_acquire));
 
         for (int i = 0; i < count; ++i)
         {
-            copy.notes.add (snapshotNotes[(size_t) i].load (std::memory_order_relaxed));
-            copy.velocities[(size_t) i] = snapshotVelocities[(size_t) i].load (std::memory_order_relaxed);
+            copy.notes.add (snapshotNotes[(size_t) i].load (std::memory_order_acquire));
+            copy.velocities[(size_t) i] = snapshotVelocities[(size_t) i].load (std::memory_order_acquire);
         }
 
-        copy.revision = revision.load (std::memory_order_relaxed);
+        copy.revision = revision.load (std::memory_order_acquire);
 
-        std::atomic_thread_fence (std::memory_order_acquire);
-
+        // Unchanged count: no rewrite began or ended while copying.
         if (snapshotSequence.load (std::memory_order_relaxed) == before)
             return copy;
     }

@@ -43,8 +43,9 @@ struct HeldNotesSnapshot
 // 32 notes for the message thread.
 //
 // Everything except copySnapshot and getRevision belongs to the audio thread.
-// The tracked sets have fixed storage, so nothing here allocates on the audio
-// thread. The snapshot is published under a sequence counter over atomic
+// The tracked sets have fixed storage and the events that pass through are
+// staged in a buffer reserved up front (reserveMidiBytes), so the audio
+// thread does not allocate. The snapshot is published under a sequence counter over atomic
 // elements: a reader retries until it has copied a version that was not being
 // rewritten, and the writer never waits.
 class HeldNotes final
