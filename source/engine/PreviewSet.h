@@ -9,32 +9,34 @@
 
 // Hands rendered loops from the renderer to their readers without locks.
 //
-// Three buffers: the published one, the one the audio thread may still be
-// reading, and a free one that the next render fills. The renderer only ever
-// writes a buffer that is neither published nor possibly held by the audio
-// thread, so a published buffer is never cleared or resized while it can be
-// read.
+// Four buffers: the published one, the one the audio thread may still be
+// reading, the one an editor view may still be reading, and a free one that
+// the next render fills. A render only ever writes a buffer that is neither
+// published nor possibly held by a reader, so a buffer is never cleared or
+// resized while it can be read, however many renders follow each other.
 //
 // Reader protocol
-// - Audio thread (the one pinning reader): call acquire() once at the start
-//   of a block and use the returned pattern (nullptr before the first
-//   publication) for the whole block. The buffer stays untouched until the
-//   next acquire(); there is nothing to release. acquire() is one atomic
-//   read-modify-write: wait-free, no allocation.
-// - The thread that renders (the message thread): getPublished() gives the
-//   latest pattern; it stays valid until the next render has been published.
-//   A reader that keeps it across more than one further render must copy
-//   what it needs.
-// - Only one thread renders at a time (beginWrite ... publish).
+// - Each reader is one thread at a time: Reader::audio is the audio thread,
+//   Reader::editor the message thread (roll view, MIDI export).
+// - acquire (reader) returns the latest publication (nullptr before the
+//   first) and pins it for that reader. The buffer stays untouched until the
+//   same reader's next acquire; there is nothing to release. The audio thread
+//   calls it once at the start of a block and uses the result for the whole
+//   block. acquire is one atomic read-modify-write: wait-free, no allocation.
+// - getPublished() is for the rendering thread itself (no pin).
+// - Only one thread renders at a time (beginWrite ... publish); the caller
+//   makes sure of that.
 class PreviewSet final
 {
 public:
-    static constexpr int bufferCount = 3;
+    enum class Reader { audio, editor };
+
+    static constexpr int bufferCount = 4;
 
     PreviewSet() = default;
 
-    // Audio thread. Takes the latest publication and marks it as held.
-    const PatternPreview* acquire() noexcept;
+    // The reader's thread. Takes the latest publication and pins it.
+    const PatternPreview* acquire (Reader reader = Reader::audio) noexcept;
 
     // Rendering thread. The latest publication, or nullptr before the first.
     const PatternPreview* getPublished() const noexcept;
@@ -42,8 +44,8 @@ public:
     // Any thread: the generation of the latest publication, 0 before the first.
     int getGeneration() const noexcept { return generation.load (std::memory_order_acquire); }
 
-    // Rendering thread. The buffer the next render writes: never the published
-    // buffer nor the one the audio thread may be reading.
+    // Rendering thread. The buffer the next render writes: never the
+    // published buffer nor one a reader may be reading.
     PatternPreview& beginWrite() noexcept;
 
     // Rendering thread. Stamps the next generation on the buffer returned by
@@ -51,19 +53,21 @@ public:
     void publish() noexcept;
 
 private:
-    static constexpr unsigned int noBuffer = 3;
-    static constexpr unsigned int indexMask = 3;
-    static constexpr unsigned int heldBit = 4;
+    static constexpr int readerCount = 2;
+    static constexpr unsigned int noBuffer = 7;
+    static constexpr unsigned int indexMask = 7;
+
+    static constexpr unsigned int heldBit (int reader) noexcept { return 8u << reader; }
 
     std::array<PatternPreview, bufferCount> buffers;
 
-    // Published index (or noBuffer) plus heldBit when the audio thread has
-    // acquired it since it was published.
+    // The published index (or noBuffer) plus, per reader, a bit set when that
+    // reader has acquired it since it was published.
     std::atomic<unsigned int> state { noBuffer };
     std::atomic<int> generation { 0 };
 
     // Writer-side bookkeeping, touched only by the rendering thread.
-    unsigned int audioHeld = noBuffer;
+    std::array<unsigned int, readerCount> held { noBuffer, noBuffer };
     unsigned int writeIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PreviewSet)

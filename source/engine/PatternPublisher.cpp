@@ -1,0 +1,87 @@
+#include "engine/PatternPublisher.h"
+
+#include "engine/PatternRenderer.h"
+#include "model/SongModel.h"
+#include "processor/ParameterIds.h"
+
+namespace
+{
+// Lets one thread render at a time without making anyone wait.
+class RenderGuard final
+{
+public:
+    explicit RenderGuard (std::atomic<bool>& flagToUse) noexcept
+        : flag (flagToUse)
+    {
+        auto expected = false;
+        owned = flag.compare_exchange_strong (expected, true, std::memory_order_acquire);
+    }
+
+    ~RenderGuard()
+    {
+        if (owned)
+            flag.store (false, std::memory_order_release);
+    }
+
+    bool isOwned() const noexcept { return owned; }
+
+private:
+    std::atomic<bool>& flag;
+    bool owned = false;
+
+    JUCE_DECLARE_NON_COPYABLE (RenderGuard)
+};
+} // namespace
+
+void PatternPublisher::renderInto (PreviewSet& set, const RenderInput& input)
+{
+    auto& buffer = set.beginWrite();
+    renderPreview (buffer, input);
+    set.publish();
+}
+
+bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself)
+{
+    const RenderGuard guard (rendering);
+
+    if (! guard.isOwned())
+        return false;
+
+    if (! song.previewDirty.load() && heldNotes.getRevision() == lastHeldRevision)
+        return true;
+
+    // Cleared before the snapshot is taken, so an edit made meanwhile marks
+    // the song dirty again for the next refresh.
+    song.previewDirty = false;
+
+    const auto held = heldNotes.copySnapshot();
+    lastHeldRevision = held.revision;
+
+    auto input = makeRenderInput (song, held, playsByItself, false);
+    renderInto (followPitch, input);
+
+    if (fixedRootWanted.load())
+    {
+        input.useSingleNote (selfPlayNote (song.intValue (ParamIds::root)));
+        renderInto (fixedRoot, input);
+    }
+
+    return true;
+}
+
+bool PatternPublisher::renderFollowPitch (const SongModel& song, const HeldNotesSnapshot& held,
+                                          bool playsByItself, bool forceRoot)
+{
+    const RenderGuard guard (rendering);
+
+    if (! guard.isOwned())
+        return false;
+
+    renderInto (followPitch, makeRenderInput (song, held, playsByItself, forceRoot));
+    return true;
+}
+
+const PatternPreview* PatternPublisher::acquireForView (bool followPitchOn) noexcept
+{
+    return (followPitchOn ? followPitch : fixedRoot).acquire (PreviewSet::Reader::editor);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/HeldNotes.h"
+#include "engine/PreviewSet.h"
+#include "engine/RenderInput.h"
+
+#include <atomic>
+
+class SongModel;
+
+// The processor's two preview sets and the decision when to re-render them.
+//
+// - Set A (followPitch) is rendered from the held notes (or the Autoplay
+//   root); the audio thread plays it: followPitch.acquire() once per block.
+// - Set B (fixedRoot) is rendered from the root note alone, only while
+//   fixedRootWanted is set; it is never played.
+//
+// Renders run on the message thread (timer, asynchronous update, standalone
+// Play) and inside prepareToPlay or an offline block. Should two threads try
+// to render at once, the later one gives up instead of waiting (the song
+// stays marked dirty, so a later refresh renders).
+class PatternPublisher final
+{
+public:
+    PatternPublisher() = default;
+
+    PreviewSet followPitch;
+    PreviewSet fixedRoot;
+
+    // Set by the Arranger tab while its "Follow pitch" toggle is off.
+    std::atomic<bool> fixedRootWanted { true };
+
+    // Message thread: the processor's timer and asynchronous update (and an
+    // offline block). Renders set A (and B when wanted) when the song is
+    // marked dirty or the held notes changed since the last refresh. Returns
+    // false only when another thread was rendering; true means the published
+    // patterns are up to date (rendered now or nothing to do); the set's
+    // generation tells whether a render happened.
+    // playsByItself: standalone Play is on (standalone build) or `autoplay`
+    // is on (elsewhere).
+    bool refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself);
+
+    // prepareToPlay (forceRoot off) and the standalone Play button when it
+    // starts (forceRoot on): renders set A at once. Returns false only when
+    // another thread was rendering.
+    bool renderFollowPitch (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
+                            bool forceRoot);
+
+    // Message thread (roll view, MIDI export): the latest pattern of the set
+    // shown for the "Follow pitch" state, pinned until the next call for the
+    // same set; may be nullptr.
+    const PatternPreview* acquireForView (bool followPitchOn) noexcept;
+
+private:
+    static void renderInto (PreviewSet& set, const RenderInput& input);
+
+    std::atomic<bool> rendering { false };
+    int lastHeldRevision = -1; // guarded by rendering
+
+    JUCE_DECLARE_NON_COPYABLE (PatternPublisher)
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/HeldNotes.h"
+#include "engine/PatternSettings.h"
+#include "engine/PitchList.h"
+#include "model/Marker.h"
+#include "model/Scene.h"
+
+#include <array>
+
+class SongModel;
+
+// A complete value copy of everything one render reads, so the render never
+// touches the song model or the parameters.
+struct RenderInput
+{
+    // The live layer: per-scene settings and grid (as voice lists), lanes.
+    PatternSettings liveSettings = makePatternSettings (Scene {}, SongWideSettings {});
+    CcLanes liveLanes = emptyLanes();
+
+    std::array<Scene, 16> scenes;
+    int currentSceneIndex = 0;
+    Markers markers = defaultMarkers();
+    int forcedScene = -1; // 0..15 while `arpsceneindex` forces a scene, else -1
+
+    SongWideSettings songWide;
+    bool arrangerEnabled = true;
+
+    int rootPitchClass = 0; // -1 for root "Off"
+    int scaleIndex = 1;
+    int customScale = 0;
+
+    // The notes to render from, ascending, with their velocities.
+    PitchList notes;
+    std::array<int, HeldNotes::snapshotCapacity> velocities {};
+    int heldNotesRevision = 0;
+
+    bool fixedVelocity = false;             // `velocitymode` "Fixed"
+    int globalTranspose = 0;                // semitones, +24 .. -24
+    std::array<int, laneCount> laneTargets { -2, -2 }; // -2 off, -1 velocity, 0..127 controller
+
+    // Replaces the note list by a single note (the fixed-root preview) with
+    // the velocity the current notes would render with.
+    void useSingleNote (int pitch);
+
+    // The velocity notes get before any velocity lane: 100 in "Fixed" mode,
+    // else the mean of the non-zero velocities (100 when there is none).
+    int defaultVelocity() const noexcept;
+};
+
+// Message thread. Snapshot of the song and the parameters for one render.
+// playsByItself: the standalone Play button is on (standalone build) or
+// `autoplay` is on (elsewhere); with it or with forceRoot, an empty note list
+// becomes the root note alone at velocity 100.
+RenderInput makeRenderInput (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
+                             bool forceRoot);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/PatternPreview.h"
+#include "engine/RenderInput.h"
+#include "engine/WalkState.h"
+
+#include <vector>
+
+// Renders stretches of one loop into a pattern: lanes, the stretch's chord
+// span, its steps and their start times. Message thread.
+class StretchRenderer final
+{
+public:
+    StretchRenderer (PatternPreview& target, const RenderInput& input, int loopLength);
+
+    // Renders [from, to) with the state in force; advances the state's arp
+    // cursor and step number. An empty stretch renders nothing.
+    void render (int from, int to, WalkState& state);
+
+    // Velocity lane values by 16th step (-1 = none), filled while rendering.
+    const std::vector<int>& getVelocityTable() const noexcept { return velocityTable; }
+
+private:
+    PatternPreview& pattern;
+    const RenderInput& input;
+    int loopLength;
+    int velocity;
+    std::vector<int> velocityTable;
+};
