@@ -1,0 +1,730 @@
+#include "generators/ArrangementGenerator.h"
+
+#include "generators/PatternGenerator.h"
+#include "model/SongModel.h"
+#include "processor/ParameterIds.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace ArrangementGenerator
+{
+namespace
+{
+constexpr int degreeBag[16] { 0, 0, 0, 0, 1, 1, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6 };
+
+int arrangementBars (const SongModel& song)
+{
+    return juce::jlimit (0, 15, song.intValue (ParamIds::arpLength)) + 1;
+}
+
+MarkerAction& firstAction (Marker& marker)
+{
+    if (marker.actions.empty())
+        marker.actions.push_back (MarkerAction {});
+
+    return marker.actions.front();
+}
+
+int sceneOf (const Marker& marker)
+{
+    if (marker.actions.empty())
+        return 0;
+
+    return juce::jlimit (0, MarkerAction::selectedScene, marker.actions.front().sceneTarget);
+}
+
+int degreeOf (const Marker& marker)
+{
+    if (marker.actions.empty())
+        return 0;
+
+    return juce::jlimit (0, 6, marker.actions.front().transposeAmount);
+}
+
+void placeMarkers (Markers& markers, int bars, juce::Random& random)
+{
+    for (int slot = 1; slot < markerSlotCount; ++slot)
+        markers[(size_t) slot] = Marker {};
+
+    const auto stride = bars >= 12 ? 2 : bars < 5 ? 1 : (random.nextBool() ? 1 : 2);
+    int nextSlot = 1;
+
+    for (int bar = 0; bar < bars && nextSlot < markerSlotCount; ++bar)
+    {
+        if (bar % stride != 0 && random.nextFloat() >= 0.3f)
+            continue;
+
+        const auto position = bar * 16;
+        const auto crowded = std::any_of (markers.begin(), markers.end(), [position] (const Marker& m)
+                                          { return m.used && std::abs (m.stepPos - position) < 8; });
+
+        if (crowded)
+            continue;
+
+        auto& marker = markers[(size_t) nextSlot++];
+        marker.used = true;
+        marker.stepPos = position;
+        marker.actions = { MarkerAction {} };
+    }
+}
+
+void clearTiesUnderNotes (Scene& scene)
+{
+    for (size_t row = 0; row < (size_t) gridRows; ++row)
+        for (size_t column = 0; column < (size_t) gridColumns; ++column)
+            if (scene.cells[row][column] != 0)
+                scene.ties[row][column] = 0;
+}
+
+void copyColumns (Scene& target, const Scene& source, int from, int to)
+{
+    for (size_t row = 0; row < (size_t) gridRows; ++row)
+    {
+        for (int column = from; column < to; ++column)
+        {
+            target.cells[row][(size_t) column] = source.cells[row][(size_t) column];
+            target.ties[row][(size_t) column] = source.ties[row][(size_t) column];
+        }
+    }
+}
+
+struct SectionPlan
+{
+    std::vector<Scene> scenes;
+    std::vector<int> sceneForLetter;
+    std::vector<std::optional<ParamOverride>> overrideForLetter;
+};
+
+SectionPlan planSections (int sectionCount, const Scene& captured, float s, int degreeCount, int gridLength,
+                          int lane0Target, int lane1Target, juce::Random& random)
+{
+    const auto generateFresh = [&]
+    {
+        auto scene = captured;
+        PatternGenerator::generateScene (scene, random, s, lane0Target, true, true, true, degreeCount, lane1Target);
+        return scene;
+    };
+
+    const auto a = generateFresh();
+
+    SectionPlan plan;
+    plan.scenes.push_back (a);
+    plan.sceneForLetter.push_back (0);
+    plan.overrideForLetter.emplace_back();
+
+    for (int letter = 1; letter < sectionCount; ++letter)
+    {
+        const auto f = random.nextFloat();
+        std::optional<Scene> scene;
+
+        if (f < 0.3f)
+        {
+            scene = a;
+            mutateGrid (*scene, random, s, degreeCount, gridLength);
+            mutateGrid (*scene, random, s, degreeCount, gridLength);
+        }
+        else if (f < 0.55f)
+        {
+            const auto split = 4 + random.nextInt (10);
+            const auto keepSettingsOfA = random.nextBool();
+            const auto fresh = generateFresh();
+
+            // Either way columns 0..split-1 come from A and the rest from the
+            // fresh scene; the coin decides whose settings and lanes stay.
+            if (keepSettingsOfA)
+            {
+                scene = a;
+                copyColumns (*scene, fresh, split, gridColumns);
+            }
+            else
+            {
+                scene = fresh;
+                copyColumns (*scene, a, 0, split);
+            }
+
+            repairBlendTies (*scene, a, fresh, split, gridLength);
+            clearTiesUnderNotes (*scene);
+        }
+        else if (f < 0.75f)
+        {
+            scene = generateFresh();
+        }
+
+        if (scene.has_value())
+        {
+            plan.scenes.push_back (*scene);
+            plan.sceneForLetter.push_back ((int) plan.scenes.size() - 1);
+            plan.overrideForLetter.emplace_back();
+        }
+        else
+        {
+            plan.sceneForLetter.push_back (0);
+            plan.overrideForLetter.emplace_back (pickParamOverride (a, random));
+        }
+    }
+
+    return plan;
+}
+
+void randomizeStructure (SongModel& song, const std::vector<int>& listed, bool markersRebuilt, juce::Random& random)
+{
+    using namespace PatternGenerator;
+
+    if (! markersRebuilt)
+    {
+        for (auto slot : listed)
+        {
+            auto& marker = song.markers[(size_t) slot];
+            const auto degree = degreeOf (marker);
+            marker.actions = { MarkerAction {} };
+            marker.actions.front().transposeAmount = degree;
+        }
+    }
+
+    const auto form = makeForm ((int) listed.size(), random);
+    int sectionCount = 1;
+
+    for (auto letter : form)
+        sectionCount = juce::jmax (sectionCount, (int) (letter - 'A') + 1);
+
+    const auto captured = song.captureLiveScene();
+    const auto s = spiceOf (song);
+    const auto degreeCount = degreeCountOf (song);
+    const auto gridLength = gridLengthOf (song);
+
+    auto lane0Target = laneOff;
+    auto lane1Target = laneOff;
+
+    if (s >= 0.5f && random.nextFloat() < s)
+    {
+        lane0Target = pickLaneTarget (random, laneOff);
+        lane1Target = wantsSecondLane (random, s) ? pickLaneTarget (random, lane0Target) : laneOff;
+    }
+
+    auto plan = planSections (sectionCount, captured, s, degreeCount, gridLength, lane0Target, lane1Target, random);
+
+    for (auto& scene : plan.scenes)
+    {
+        if (lane0Target == laneOff)
+            scene.ccLanes[0].fill (-1);
+
+        if (lane1Target == laneOff)
+            scene.ccLanes[1].fill (-1);
+    }
+
+    song.replaceScenes (plan.scenes);
+    song.setPlainValue (ParamIds::arpCcLaneNumber, (float) lane0Target);
+    song.setPlainValue (ParamIds::arpCcLane2Number, (float) lane1Target);
+
+    if (random.nextFloat() < juce::jmax (0.0f, (s - 0.9f) * 5.0f))
+    {
+        if (random.nextBool())
+            song.setPlainValue (ParamIds::root, (float) pickRoot (juce::jlimit (0, 12, song.intValue (ParamIds::root)), random));
+        else
+            song.setPlainValue (ParamIds::scale, (float) pickScale (juce::jlimit (0, 15, song.intValue (ParamIds::scale)), random));
+    }
+
+    auto swing = 0.0f;
+
+    if (s >= 0.5f && random.nextFloat() < s)
+    {
+        const auto g = random.nextFloat();
+        swing = g * g * g * s * 0.5f;
+    }
+
+    song.setPlainValue (ParamIds::arpSwing, swing);
+
+    for (size_t k = 0; k < listed.size(); ++k)
+    {
+        const auto letter = k < (size_t) form.length() ? juce::jlimit (0, sectionCount - 1, (int) (form[(int) k] - 'A')) : 0;
+        auto& marker = song.markers[(size_t) listed[k]];
+        firstAction (marker).sceneTarget = plan.sceneForLetter[(size_t) letter];
+
+        if (const auto& override = plan.overrideForLetter[(size_t) letter])
+        {
+            MarkerAction action;
+            action.action = ActionKind::param;
+            action.sceneTarget = 0;
+            action.sceneContinue = false;
+            action.paramKind = override->kind;
+            action.paramValue = override->value;
+            action.transposeAmount = 0;
+            action.transposeUnit = 1;
+
+            // Section A, and so Marker 1 with whatever actions it kept, is
+            // never a param section: the marker here holds one action.
+            marker.actions.push_back (action);
+        }
+    }
+}
+
+void randomizeDegrees (SongModel& song, const std::vector<int>& listed, juce::Random& random)
+{
+    const auto count = (int) listed.size();
+
+    if (count == 0)
+        return;
+
+    const auto setDegree = [&] (int k, int degree) { firstAction (song.markers[(size_t) listed[(size_t) k]]).transposeAmount = degree; };
+
+    std::vector<int> progression;
+
+    if (random.nextFloat() < 0.75f)
+        progression = pickProgression (count, random);
+
+    if (! progression.empty())
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const auto previous = k > 0 ? progression[(size_t) k - 1] : -1;
+            const auto next = k + 1 < count ? progression[(size_t) k + 1] : -1;
+            setDegree (k, substituteDegree (progression[(size_t) k], previous, next, random, 0.1));
+        }
+
+        return;
+    }
+
+    int previous = -1;
+
+    for (int k = 0; k < count; ++k)
+    {
+        auto degree = degreeBag[random.nextInt (16)];
+
+        for (int retry = 0; retry < 5 && degree == previous; ++retry)
+            degree = degreeBag[random.nextInt (16)];
+
+        setDegree (k, degree);
+        previous = degree;
+    }
+
+    setDegree (random.nextBool() ? 0 : count - 1, 0);
+}
+
+// One move of Mutate on the arrangement; false when no move applies.
+bool mutateStep (SongModel& song, const std::vector<int>& listed, bool structure, bool degrees, float s, juce::Random& random)
+{
+    enum Move { reassign, swapNeighbours, variationScene, stepDegree, addDegree, resetDegree };
+
+    const auto n = (int) listed.size();
+    const auto markerAt = [&] (int k) -> Marker& { return song.markers[(size_t) listed[(size_t) k]]; };
+
+    std::vector<int> scenes, withDegree, withoutDegree, unequalPairs;
+
+    for (int k = 0; k < n; ++k)
+    {
+        scenes.push_back (sceneOf (markerAt (k)));
+        (degreeOf (markerAt (k)) > 0 ? withDegree : withoutDegree).push_back (k);
+    }
+
+    for (int k = 0; k + 1 < n; ++k)
+        if (scenes[(size_t) k] != scenes[(size_t) k + 1])
+            unequalPairs.push_back (k);
+
+    auto inUse = scenes;
+    std::sort (inUse.begin(), inUse.end());
+    inUse.erase (std::unique (inUse.begin(), inUse.end()), inUse.end());
+
+    int freeSlot = -1;
+
+    for (int slot = 0; slot < sceneCount && freeSlot < 0; ++slot)
+        if (slot != song.currentSceneIndex && std::find (inUse.begin(), inUse.end(), slot) == inUse.end())
+            freeSlot = slot;
+
+    std::vector<Move> moves;
+    std::vector<int> weights;
+    const auto offer = [&] (Move move, int weight)
+    {
+        moves.push_back (move);
+        weights.push_back (weight);
+    };
+
+    if (structure && n >= 2)
+    {
+        if (inUse.size() >= 2)
+            offer (reassign, 55);
+
+        if (! unequalPairs.empty())
+            offer (swapNeighbours, 25);
+
+        if (freeSlot >= 0)
+            offer (variationScene, juce::roundToInt (25.0 * (double) s) + 10);
+    }
+
+    if (degrees)
+    {
+        if (! withDegree.empty())
+            offer (stepDegree, 50);
+
+        if (! withoutDegree.empty())
+            offer (addDegree, 25);
+
+        if (! withDegree.empty())
+            offer (resetDegree, 15);
+    }
+
+    if (moves.empty())
+        return false;
+
+    const auto pickFrom = [&random] (const std::vector<int>& v) { return v[(size_t) random.nextInt ((int) v.size())]; };
+
+    switch (moves[(size_t) PatternGenerator::pickWeighted (weights.data(), (int) weights.size(), random)])
+    {
+        case reassign:
+        {
+            const auto k = random.nextInt (n);
+            std::vector<int> others;
+
+            for (auto scene : inUse)
+                if (scene != scenes[(size_t) k])
+                    others.push_back (scene);
+
+            firstAction (markerAt (k)).sceneTarget = pickFrom (others);
+            break;
+        }
+
+        case swapNeighbours:
+        {
+            const auto k = pickFrom (unequalPairs);
+            firstAction (markerAt (k)).sceneTarget = scenes[(size_t) k + 1];
+            firstAction (markerAt (k + 1)).sceneTarget = scenes[(size_t) k];
+            break;
+        }
+
+        case variationScene:
+        {
+            const auto k = random.nextInt (n);
+            const auto scene = scenes[(size_t) k];
+            const auto source = scene == MarkerAction::selectedScene ? song.currentSceneIndex : scene;
+            copySceneWithVariation (song, source, freeSlot, random);
+            firstAction (markerAt (k)).sceneTarget = freeSlot;
+            break;
+        }
+
+        case stepDegree:
+        {
+            const auto k = pickFrom (withDegree);
+            const auto degree = degreeOf (markerAt (k));
+            const auto distance = s > 0.6f && random.nextBool() ? 2 : 1;
+            std::vector<int> candidates;
+
+            for (auto candidate : { degree - distance, degree + distance })
+            {
+                const auto limited = juce::jlimit (0, 6, candidate);
+
+                if (limited != degree)
+                    candidates.push_back (limited);
+            }
+
+            firstAction (markerAt (k)).transposeAmount = pickFrom (candidates);
+            break;
+        }
+
+        case addDegree:
+        {
+            const auto k = pickFrom (withoutDegree);
+            const auto reach = juce::roundToInt (3.0 * (double) s);
+            firstAction (markerAt (k)).transposeAmount = juce::jmin (6, 1 + random.nextInt (reach + 1));
+            break;
+        }
+
+        case resetDegree:
+            firstAction (markerAt (pickFrom (withDegree))).transposeAmount = 0;
+            break;
+
+        default:
+            break;
+    }
+
+    return true;
+}
+} // namespace
+
+EditFeedback randomizeArrangement (SongModel& song, int mode, juce::Random& random)
+{
+    mode = juce::jlimit (Mode::everything, Mode::degreesOnly, mode);
+
+    bool anyPlaced = false;
+
+    for (int slot = 1; slot < markerSlotCount; ++slot)
+        anyPlaced = anyPlaced || song.markers[(size_t) slot].used;
+
+    const auto rebuild = mode == Mode::everything || ! anyPlaced;
+
+    if (rebuild)
+        placeMarkers (song.markers, arrangementBars (song), random);
+
+    std::vector<int> listed;
+
+    for (int slot = 0; slot < markerSlotCount; ++slot)
+        if (song.markers[(size_t) slot].used)
+            listed.push_back (slot);
+
+    if (mode != Mode::degreesOnly)
+        randomizeStructure (song, listed, rebuild, random);
+
+    if (mode != Mode::scenesOnly)
+        randomizeDegrees (song, listed, random);
+
+    song.previewDirty = true;
+
+    if (mode == Mode::everything)
+        return { "Randomized arrangement", "action.randomize_markers" };
+
+    if (mode == Mode::scenesOnly)
+        return { "Randomized scenes", "action.randomize_markers" };
+
+    return { rebuild ? "Placed markers, randomized degrees" : "Randomized degrees", "action.randomize_degrees" };
+}
+
+EditFeedback mutateArrangement (SongModel& song, int mode, juce::Random& random)
+{
+    mode = juce::jlimit (Mode::everything, Mode::degreesOnly, mode);
+
+    const auto structure = mode != Mode::degreesOnly;
+    const auto degrees = mode != Mode::scenesOnly;
+    const auto lengthSteps = arrangementBars (song) * 16;
+
+    std::vector<int> listed;
+
+    for (int slot = 0; slot < markerSlotCount; ++slot)
+        if (song.markers[(size_t) slot].used && song.markers[(size_t) slot].stepPos < lengthSteps)
+            listed.push_back (slot);
+
+    std::stable_sort (listed.begin(), listed.end(), [&song] (int a, int b)
+                      { return song.markers[(size_t) a].stepPos < song.markers[(size_t) b].stepPos; });
+
+    for (auto slot : listed)
+        firstAction (song.markers[(size_t) slot]);
+
+    const auto s = PatternGenerator::spiceOf (song);
+
+    if (! mutateStep (song, listed, structure, degrees, s, random))
+        return { "Mutate: nothing to change", "action.mutate_arrange" };
+
+    const auto chance = PatternGenerator::continueChance (s);
+
+    for (int more = 0; more < 2; ++more)
+        if (random.nextFloat() >= chance || ! mutateStep (song, listed, structure, degrees, s, random))
+            break;
+
+    song.previewDirty = true;
+    return { "Mutated", "action.mutate_arrange" };
+}
+
+juce::String makeForm (int sectionCount, juce::Random& random)
+{
+    struct Form
+    {
+        const char* letters;
+        int weight;
+    };
+
+    static const std::vector<Form> forms[] {
+        { { "AA", 4 }, { "AB", 3 } },
+        { { "AAA", 4 }, { "AAB", 3 }, { "ABA", 3 }, { "ABB", 2 }, { "ABC", 1 } },
+        { { "AAAA", 4 }, { "AABB", 3 }, { "ABAB", 3 }, { "AABA", 3 }, { "AAAB", 2 }, { "ABBA", 2 },
+          { "ABBB", 1 }, { "AABC", 1 }, { "ABCC", 1 } },
+    };
+
+    const auto n = sectionCount;
+
+    if (n <= 1)
+        return "A";
+
+    if (n <= 4)
+    {
+        const auto& table = forms[n - 2];
+        std::vector<int> weights;
+
+        for (const auto& form : table)
+            weights.push_back (form.weight);
+
+        return table[(size_t) PatternGenerator::pickWeighted (weights.data(), (int) weights.size(), random)].letters;
+    }
+
+    if (n % 2 == 1 || ! random.nextBool())
+    {
+        const auto c = n >= 6 ? random.nextInt (3) : random.nextInt (n - 3);
+        const auto first = makeForm (c + 2, random);
+        return first + makeForm (n - c - 2, random);
+    }
+
+    juce::String doubled;
+
+    for (auto letter : makeForm (n / 2, random))
+        doubled << juce::String::charToString (letter) << juce::String::charToString (letter);
+
+    return doubled;
+}
+
+std::vector<int> pickProgression (int markerCount, juce::Random& random)
+{
+    static const std::vector<std::vector<int>> progressions[] {
+        { { 0, 4 }, { 0, 3 }, { 0, 5 } },
+        { { 0, 3, 4 }, { 0, 4, 5 }, { 0, 5, 3 }, { 1, 4, 0 } },
+        { { 0, 4, 5, 3 }, { 0, 5, 3, 4 }, { 0, 3, 4, 0 }, { 0, 4, 3, 4 }, { 0, 5, 1, 4 }, { 5, 3, 4, 0 } },
+        { { 0, 4, 5, 3, 4 }, { 0, 3, 0, 4, 0 }, { 0, 5, 3, 4, 0 } },
+        { { 0, 4, 5, 3, 0, 4 }, { 0, 3, 0, 3, 0, 4 }, { 0, 5, 1, 4, 0, 4 } },
+        { { 0, 4, 5, 3, 0, 3, 4 }, { 0, 5, 3, 4, 0, 4, 0 } },
+        { { 0, 4, 5, 3, 0, 4, 5, 3 }, { 0, 4, 5, 3, 0, 3, 4, 0 }, { 0, 5, 3, 4, 0, 5, 1, 4 }, { 0, 3, 0, 4, 0, 3, 4, 0 } },
+    };
+
+    if (markerCount < 2 || markerCount > 8)
+        return {};
+
+    const auto& rows = progressions[markerCount - 2];
+    return rows[(size_t) random.nextInt ((int) rows.size())];
+}
+
+int substituteDegree (int degree, int previous, int next, juce::Random& random, double chance)
+{
+    if (! ((double) random.nextFloat() < chance))
+        return degree;
+
+    int replacement = degree;
+
+    switch (degree)
+    {
+        case 4: replacement = 2; break;
+        case 3: replacement = 1; break;
+        case 0: replacement = 5; break;
+        case 5: replacement = 0; break;
+        default: return degree;
+    }
+
+    if (previous == replacement || next == replacement)
+        return degree;
+
+    return replacement;
+}
+
+ParamOverride pickParamOverride (const Scene& scene, juce::Random& random)
+{
+    struct KindTable
+    {
+        int kind;
+        int weight;
+        std::vector<int> valueWeights;
+    };
+
+    static const std::vector<KindTable> kinds {
+        { ParamKind::bass, 1, { 8, 6, 1, 1, 1, 0 } },
+        { ParamKind::chordType, 6, { 0, 1, 1, 2, 8, 4, 5, 4, 2, 1 } },
+        { ParamKind::voicing, 2, { 8, 5, 2, 3, 1, 3, 2 } },
+        { ParamKind::octave, 3, { 0, 1, 4, 8, 1 } },
+        { ParamKind::mode, 4, { 5, 4, 4, 3, 2, 2, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2 } },
+        { ParamKind::octaves, 2, { 4, 5, 3, 2, 1, 0 } },
+    };
+
+    std::vector<int> kindWeights;
+
+    for (const auto& table : kinds)
+        kindWeights.push_back (table.weight);
+
+    const auto& table = kinds[(size_t) PatternGenerator::pickWeighted (kindWeights.data(), (int) kindWeights.size(), random)];
+
+    int current = 0;
+
+    switch (table.kind)
+    {
+        case ParamKind::bass:      current = juce::jlimit (0, 5, scene.bass); break;
+        case ParamKind::chordType: current = juce::jlimit (0, 9, scene.chordType); break;
+        case ParamKind::voicing:   current = juce::jlimit (0, 6, scene.voicing); break;
+        case ParamKind::octave:    current = juce::jlimit (0, 4, scene.octave + 2); break;
+        case ParamKind::mode:      current = juce::jlimit (0, 15, scene.mode); break;
+        default:                   current = juce::jlimit (0, 5, scene.octaves - 1); break;
+    }
+
+    const auto pickValue = [&] { return PatternGenerator::pickWeighted (table.valueWeights.data(), (int) table.valueWeights.size(), random); };
+
+    auto value = pickValue();
+
+    for (int retry = 0; retry < 6 && value == current; ++retry)
+        value = pickValue();
+
+    return { table.kind, value };
+}
+
+void mutateGrid (Scene& scene, juce::Random& random, float spice, int degreeCount, int gridLength)
+{
+    const auto before = scene.cells;
+    const auto chance = PatternGenerator::continueChance (spice);
+
+    for (int changes = 1;; ++changes)
+    {
+        PatternGenerator::mutateGridCell (random, spice, gridColumns, degreeCount, scene.cells);
+
+        if (changes >= 4 || random.nextFloat() >= chance)
+            break;
+    }
+
+    PatternGenerator::clearTiesUnderNewNotes (before, scene.cells, scene.ties, gridLength);
+    clearTiesUnderNotes (scene);
+}
+
+void copySceneWithVariation (SongModel& song, int sourceSlot, int targetSlot, juce::Random& random)
+{
+    sourceSlot = juce::jlimit (0, sceneCount - 1, sourceSlot);
+    targetSlot = juce::jlimit (0, sceneCount - 1, targetSlot);
+
+    if (sourceSlot == targetSlot)
+        return;
+
+    auto scene = sourceSlot == song.currentSceneIndex ? song.captureLiveScene() : song.scenes[(size_t) sourceSlot];
+
+    const auto s = PatternGenerator::spiceOf (song);
+    const auto degreeCount = PatternGenerator::degreeCountOf (song);
+    const auto gridLength = PatternGenerator::gridLengthOf (song);
+
+    mutateGrid (scene, random, s, degreeCount, gridLength);
+    mutateGrid (scene, random, s, degreeCount, gridLength);
+    PatternGenerator::reconcileFreeRate (scene, PatternGenerator::liveRateIsFree (song));
+
+    if (targetSlot == song.currentSceneIndex)
+        song.applySceneToLive (scene);
+    else
+        song.scenes[(size_t) targetSlot] = scene;
+
+    ++song.sceneRevision;
+    song.previewDirty = true;
+}
+
+void repairBlendTies (Scene& blend, const Scene& firstPart, const Scene& secondPart, int splitColumn, int gridLength)
+{
+    const auto length = juce::jlimit (1, gridColumns, gridLength);
+
+    for (size_t row = 0; row < (size_t) gridRows; ++row)
+    {
+        for (int x = 0; x < length; ++x)
+        {
+            if (blend.ties[row][(size_t) x] == 0)
+                continue;
+
+            const auto inFirstPart = x < splitColumn;
+            const auto& source = inFirstPart ? firstPart : secondPart;
+            int note = -1;
+
+            for (int k = 1; k < length; ++k)
+            {
+                const auto column = (x - k + length) % length;
+
+                if (source.cells[row][(size_t) column] != 0)
+                {
+                    note = column;
+                    break;
+                }
+
+                if (source.ties[row][(size_t) column] == 0)
+                    break;
+            }
+
+            const auto survives = note >= 0 && note < x && (note < splitColumn) == inFirstPart;
+
+            if (! survives)
+                blend.ties[row][(size_t) x] = 0;
+        }
+    }
+}
+} // namespace ArrangementGenerator

@@ -1,0 +1,548 @@
+#include "GeneratorTestSupport.h"
+
+#include "generators/PatternGenerator.h"
+#include "generators/Randomize.h"
+#include "generators/RandomizeScope.h"
+
+#include <cmath>
+#include <map>
+
+using namespace PatternGenerator;
+
+namespace
+{
+// A live scene far from anything Randomize would produce, so any section it
+// wrongly touches shows.
+void makeUnusualLiveScene (SongModel& song)
+{
+    using namespace ParamIds;
+
+    song.setPlainValue (arpMode, 15.0f);
+    song.setPlainValue (arpOctaves, 6.0f);
+    song.setPlainValue (arpGate, 0.05f);
+    song.setPlainValue (arpRate, 12.0f);
+    song.setPlainValue (arpChordRowType, 8.0f);
+    song.setPlainValue (arpAddBass, 5.0f);
+    song.setPlainValue (arpChordType, 9.0f);
+    song.setPlainValue (arpVoicing, 6.0f);
+    song.setPlainValue (arpOctave, 2.0f);
+    song.setPlainValue (arpInputEnabled, 0.0f);
+    song.setPlainValue (arpEnabled, 0.0f);
+    song.setPlainValue (arpSwing, 0.77f);
+    song.setPlainValue (arpCcLaneNumber, 10.0f);
+    song.setPlainValue (arpCcLane2Number, 11.0f);
+    song.setPlainValue (root, 3.0f);
+    song.setPlainValue (scale, 9.0f);
+
+    for (auto& row : song.liveCells)
+        row.fill (0);
+
+    for (size_t column = 0; column < (size_t) gridColumns; column += 3)
+        song.liveCells[GridRow::chord][column] = 1;
+
+    song.liveTies[GridRow::chord][1] = 1;
+
+    for (size_t i = 0; i < (size_t) gridColumns; ++i)
+    {
+        song.liveLanes[0][i] = (int) i;
+        song.liveLanes[1][i] = 100 + (int) i;
+    }
+}
+
+bool sameInput (const Scene& a, const Scene& b)
+{
+    return a.bass == b.bass && a.chordType == b.chordType && a.voicing == b.voicing && a.octave == b.octave;
+}
+
+bool sameArp (const Scene& a, const Scene& b)
+{
+    return a.mode == b.mode && a.octaves == b.octaves && a.gate == b.gate && a.rate == b.rate
+        && a.chordRowType == b.chordRowType;
+}
+
+// Within five standard deviations of a binomial count.
+void expectFrequency (int count, int trials, double p, const juce::String& what)
+{
+    const auto tolerance = 5.0 * std::sqrt (p * (1.0 - p) / trials) + 1.0e-9;
+    EXPECT_NEAR ((double) count / trials, p, tolerance) << what;
+}
+} // namespace
+
+TEST_F (GeneratorTest, CalmEverythingGivesPlainStepsAndClearsTheRest)
+{
+    makeUnusualLiveScene (song);
+    set (ParamIds::arpEnabled, 1.0f);
+    set (ParamIds::arpSpice, 0.0f);
+    set (ParamIds::arpRandomizeScope, 0.0f);
+
+    for (juce::int64 seed = 1; seed <= 30; ++seed)
+    {
+        auto random = seededRandom (seed);
+        const auto feedback = randomizeCurrentScene (song, random);
+
+        EXPECT_EQ (feedback, (EditFeedback { "Randomized", "action.randomize" }));
+        EXPECT_EQ (song.liveLanes, emptyLanes());
+        EXPECT_EQ (intValue (ParamIds::arpCcLaneNumber), laneOff);
+        EXPECT_EQ (intValue (ParamIds::arpCcLane2Number), laneOff);
+        EXPECT_EQ (value (ParamIds::arpSwing), 0.0f);
+        EXPECT_EQ (intValue (ParamIds::root), 3);
+        EXPECT_EQ (intValue (ParamIds::scale), 9);
+        EXPECT_EQ (intValue (ParamIds::arpRate), 3);
+
+        GridCells steps {};
+        steps[GridRow::step].fill (1);
+        EXPECT_EQ (song.liveCells, steps);
+        EXPECT_EQ (song.liveTies, GridTies {});
+
+        ASSERT_TRUE (isValidModel (song));
+        EXPECT_GT (renderedNoteCount (song), 0);
+    }
+}
+
+TEST_F (GeneratorTest, ScopesLeaveTheOtherSectionsAlone)
+{
+    set (ParamIds::arpSpice, 1.0f);
+
+    for (int scope = 0; scope < RandomizeScope::count; ++scope)
+    {
+        const auto flags = RandomizeScope::flagsFor (scope);
+
+        for (juce::int64 seed = 1; seed <= 12; ++seed)
+        {
+            makeUnusualLiveScene (song);
+            set (ParamIds::arpRandomizeScope, (float) scope);
+            const auto before = LiveState::of (song);
+
+            auto random = seededRandom (seed * 31 + scope);
+            randomizeCurrentScene (song, random);
+            const auto after = LiveState::of (song);
+            const auto where = "scope " + juce::String (scope) + ", seed " + juce::String (seed);
+
+            EXPECT_FALSE (after.scene.inputEnabled) << where;
+            EXPECT_FALSE (after.scene.arpEnabled) << where;
+
+            if (! flags.grid)
+            {
+                EXPECT_EQ (after.scene.cells, before.scene.cells) << where;
+                EXPECT_EQ (after.scene.ties, before.scene.ties) << where;
+            }
+
+            if (! flags.input)
+            {
+                EXPECT_TRUE (sameInput (after.scene, before.scene)) << where;
+            }
+
+            if (! flags.arp)
+            {
+                EXPECT_TRUE (sameArp (after.scene, before.scene)) << where;
+            }
+
+            if (! flags.modulation)
+            {
+                EXPECT_EQ (after.scene.ccLanes, before.scene.ccLanes) << where;
+                EXPECT_EQ (after.lane0Target, before.lane0Target) << where;
+                EXPECT_EQ (after.lane1Target, before.lane1Target) << where;
+            }
+
+            if (! flags.swing)
+            {
+                EXPECT_EQ (after.swing, before.swing) << where;
+            }
+
+            if (! flags.rootScale)
+            {
+                EXPECT_EQ (after.root, before.root) << where;
+                EXPECT_EQ (after.scale, before.scale) << where;
+            }
+
+            ASSERT_TRUE (isValidModel (song)) << where;
+        }
+    }
+}
+
+TEST_F (GeneratorTest, ModulationOnlyAtSpiceZeroStillMakesOneLane)
+{
+    set (ParamIds::arpSpice, 0.0f);
+    set (ParamIds::arpRandomizeScope, (float) RandomizeScope::modulationOnly);
+    std::map<int, int> targets;
+
+    for (juce::int64 seed = 1; seed <= 200; ++seed)
+    {
+        set (ParamIds::arpCcLane2Number, 11.0f);
+        song.liveLanes[1].fill (64);
+        const auto cellsBefore = song.liveCells;
+
+        auto random = seededRandom (seed);
+        randomizeCurrentScene (song, random);
+
+        const auto target = intValue (ParamIds::arpCcLaneNumber);
+        ++targets[target];
+        EXPECT_TRUE (target == laneVelocity || target == cutoffController || target == decayController);
+
+        for (auto v : song.liveLanes[0])
+        {
+            EXPECT_TRUE (v >= 0 && v <= 127);
+        }
+
+        EXPECT_EQ (song.liveLanes[1], emptyLanes()[1]);
+        EXPECT_EQ (intValue (ParamIds::arpCcLane2Number), laneOff);
+        EXPECT_EQ (song.liveCells, cellsBefore);
+        ASSERT_TRUE (isValidModel (song));
+    }
+
+    EXPECT_EQ (targets.size(), 3u);
+}
+
+TEST_F (GeneratorTest, RootAndScaleOnlyRerollsExactlyOneOfThem)
+{
+    set (ParamIds::arpRandomizeScope, (float) RandomizeScope::rootAndScaleOnly);
+    int rootChanges = 0;
+    int scaleChanges = 0;
+
+    for (juce::int64 seed = 1; seed <= 300; ++seed)
+    {
+        const auto rootBefore = (int) (seed % 13);
+        const auto scaleBefore = (int) (seed % 16);
+        set (ParamIds::root, (float) rootBefore);
+        set (ParamIds::scale, (float) scaleBefore);
+        set (ParamIds::arpSpice, (float) (seed % 5) * 0.25f);
+        const auto cellsBefore = song.liveCells;
+
+        auto random = seededRandom (seed);
+        randomizeCurrentScene (song, random);
+
+        const auto rootChanged = intValue (ParamIds::root) != rootBefore;
+        const auto scaleChanged = intValue (ParamIds::scale) != scaleBefore;
+        EXPECT_NE (rootChanged, scaleChanged) << "seed " << seed;
+
+        if (rootChanged)
+        {
+            EXPECT_NE (intValue (ParamIds::root), 0);
+        }
+        else
+        {
+            EXPECT_LT (intValue (ParamIds::scale), 14);
+        }
+        EXPECT_EQ (song.liveCells, cellsBefore);
+
+        rootChanges += rootChanged ? 1 : 0;
+        scaleChanges += scaleChanged ? 1 : 0;
+    }
+
+    EXPECT_GT (rootChanges, 100);
+    EXPECT_GT (scaleChanges, 100);
+}
+
+TEST_F (GeneratorTest, SwingOnlyScalesTheCubeOfOneDraw)
+{
+    struct Case
+    {
+        float spice;
+        float scale;
+    };
+
+    // Below Spice 0.5 "Swing only" still swings, at k = 0.5; from 0.5 on k = Spice.
+    for (auto c : { Case { 0.2f, 0.25f }, Case { 0.0f, 0.25f }, Case { 0.8f, 0.4f } })
+    {
+        set (ParamIds::arpSpice, c.spice);
+        set (ParamIds::arpRandomizeScope, (float) RandomizeScope::swingOnly);
+
+        for (juce::int64 seed = 1; seed <= 40; ++seed)
+        {
+            auto random = seededRandom (seed);
+            auto replay = seededRandom (seed);
+            const auto g = replay.nextFloat();
+
+            randomizeCurrentScene (song, random);
+
+            // The parameter keeps two decimals.
+            EXPECT_NEAR (value (ParamIds::arpSwing), g * g * g * c.scale, 0.0051f) << "Spice " << c.spice;
+        }
+    }
+}
+
+TEST_F (GeneratorTest, FreeRateStaysFreeAndRemembersTheGeneratedRate)
+{
+    set (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
+    set (ParamIds::arpSpice, 1.0f);
+    set (ParamIds::arpRandomizeScope, 8.0f);
+
+    for (juce::int64 seed = 1; seed <= 40; ++seed)
+    {
+        auto random = seededRandom (seed);
+        randomizeCurrentScene (song, random);
+
+        EXPECT_EQ (intValue (ParamIds::arpRate), ParamIds::freeRateIndex);
+        const auto remembered = song.rememberedSyncedRate.load();
+        EXPECT_TRUE (remembered == 0 || remembered == 3 || remembered == 6) << remembered;
+    }
+}
+
+TEST_F (GeneratorTest, RandomizedScenesStayValidAndPlayable)
+{
+    for (juce::int64 seed = 1; seed <= 150; ++seed)
+    {
+        set (ParamIds::arpSpice, (float) (seed % 11) / 10.0f);
+        set (ParamIds::arpRandomizeScope, (float) (seed % 6));
+        set (ParamIds::arpGridLength, (float) (seed % 16));
+
+        auto random = seededRandom (seed);
+        randomizeCurrentScene (song, random);
+
+        ASSERT_TRUE (isValidModel (song)) << "seed " << seed;
+
+        if (liveGridHasNotes (song))
+        {
+            EXPECT_GT (renderedNoteCount (song), 0) << "seed " << seed;
+        }
+    }
+}
+
+TEST (PatternGenerator, ChordTypeOffAlwaysGetsABass)
+{
+    juce::Random random (7);
+    int offCount = 0;
+
+    for (int run = 0; run < 20000; ++run)
+    {
+        Scene scene;
+        generateScene (scene, random, run % 2 == 0 ? 1.0f : 0.3f, laneOff, false, true, false, 7, laneOff);
+
+        if (scene.chordType == 0)
+        {
+            ++offCount;
+            EXPECT_NE (scene.bass, 0);
+        }
+    }
+
+    EXPECT_GT (offCount, 50);
+}
+
+TEST (PatternGenerator, DegreeCellsSkipTheOctaveValue)
+{
+    struct Case
+    {
+        int degreeCount;
+        int highestCell;
+    };
+
+    for (auto c : { Case { 12, 13 }, Case { 7, 7 }, Case { 5, 5 } })
+    {
+        juce::Random random (c.degreeCount);
+        std::map<int, int> seen;
+
+        for (int run = 0; run < 3000; ++run)
+        {
+            Scene scene;
+            generateScene (scene, random, 1.0f, laneOff, true, false, false, c.degreeCount, laneOff);
+
+            for (auto v : scene.cells[GridRow::degree])
+                if (v != 0)
+                    ++seen[v];
+
+            EXPECT_EQ (scene.cells[GridRow::degreeA], GridCells {}[0]);
+            EXPECT_EQ (scene.cells[GridRow::degreeB], GridCells {}[0]);
+        }
+
+        EXPECT_EQ (seen.count (8), 0u) << c.degreeCount << " degrees";
+        EXPECT_EQ (seen.rbegin()->first, c.highestCell) << c.degreeCount << " degrees";
+
+        if (c.degreeCount == 12)
+        {
+            EXPECT_GT (seen[9], 0);
+        }
+    }
+}
+
+TEST (PatternGenerator, DrawsFollowTheirTables)
+{
+    constexpr int trials = 20000;
+    juce::Random random (2024);
+
+    std::map<int, int> octaves;
+    std::map<int, int> calmModes, spicyModes;
+    std::map<int, int> spicyRates;
+
+    for (int run = 0; run < trials; ++run)
+    {
+        Scene calm;
+        generateScene (calm, random, 0.0f, laneOff, false, true, true, 7, laneOff);
+        ++octaves[calm.octave];
+        ++calmModes[calm.mode];
+        EXPECT_EQ (calm.rate, 3);
+
+        Scene spicy;
+        generateScene (spicy, random, 1.0f, laneOff, false, false, true, 7, laneOff);
+        ++spicyModes[spicy.mode];
+        ++spicyRates[spicy.rate];
+    }
+
+    const std::map<int, double> octaveOdds { { 0, 0.85 }, { -1, 0.08 }, { 1, 0.06 }, { 2, 0.005 }, { -2, 0.005 } };
+
+    for (auto [octave, p] : octaveOdds)
+        expectFrequency (octaves[octave], trials, p, "octave " + juce::String (octave));
+
+    const int calmWeights[16] { 20, 20, 15, 10, 5, 5, 5, 4, 3, 2, 2, 2, 2, 2, 2, 1 };
+    const int spicyWeights[16] { 4, 4, 4, 4, 5, 5, 6, 6, 6, 10, 10, 8, 8, 10, 8, 3 };
+
+    for (int mode = 0; mode < 16; ++mode)
+    {
+        expectFrequency (calmModes[mode], trials, calmWeights[mode] / 100.0, "calm mode " + juce::String (mode));
+        expectFrequency (spicyModes[mode], trials, spicyWeights[mode] / 101.0, "spicy mode " + juce::String (mode));
+    }
+
+    expectFrequency (spicyRates[0], trials, 0.01, "rate 1/32");
+    expectFrequency (spicyRates[3], trials, 0.95, "rate 1/16");
+    expectFrequency (spicyRates[6], trials, 0.04, "rate 1/8");
+    EXPECT_EQ (spicyRates[0] + spicyRates[3] + spicyRates[6], trials);
+}
+
+TEST (PatternGenerator, LaneTargetsAvoidTheGivenOne)
+{
+    constexpr int trials = 20000;
+    juce::Random random (99);
+    std::map<int, int> free, avoidingVelocity;
+
+    for (int run = 0; run < trials; ++run)
+    {
+        ++free[pickLaneTarget (random, laneOff)];
+        ++avoidingVelocity[pickLaneTarget (random, laneVelocity)];
+    }
+
+    expectFrequency (free[laneVelocity], trials, 0.6, "velocity");
+    expectFrequency (free[cutoffController], trials, 0.3, "cutoff");
+    expectFrequency (free[decayController], trials, 0.1, "decay");
+    EXPECT_EQ (avoidingVelocity.count (laneVelocity), 0u);
+    expectFrequency (avoidingVelocity[cutoffController], trials, 0.9, "cutoff instead of velocity");
+}
+
+TEST (PatternGenerator, SecondLaneOnlyAtHighSpice)
+{
+    juce::Random random (5);
+    int yes = 0;
+
+    for (int run = 0; run < 20000; ++run)
+    {
+        EXPECT_FALSE (wantsSecondLane (random, 0.85f));
+        yes += wantsSecondLane (random, 1.0f) ? 1 : 0;
+    }
+
+    expectFrequency (yes, 20000, 1.0 / 3.0, "second lane at Spice 1");
+}
+
+TEST (PatternGenerator, PickRootFavoursNearbyKeysAndNeverRepeats)
+{
+    constexpr int trials = 20000;
+    juce::Random random (11);
+    std::map<int, int> fromOff, fromC;
+
+    for (int run = 0; run < trials; ++run)
+    {
+        ++fromOff[pickRoot (0, random)];
+        ++fromC[pickRoot (1, random)];
+    }
+
+    // From "Off" the plain key weights (sum 64); from C, G and F (a fifth
+    // away, weight 10 x 30 each) dominate.
+    expectFrequency (fromOff[1], trials, 10.0 / 64.0, "C from Off");
+    expectFrequency (fromOff[2], trials, 2.0 / 64.0, "C# from Off");
+    EXPECT_EQ (fromOff.count (0), 0u);
+    EXPECT_EQ (fromC.count (1), 0u);
+    EXPECT_EQ (fromC.count (0), 0u);
+
+    const double fromCWeights[13] { 0, 0, 2 * 3, 10 * 10, 2 * 15, 2 * 5, 10 * 30, 2 * 2, 10 * 30, 2 * 5, 10 * 15, 2 * 10, 2 * 3 };
+    double sum = 0;
+
+    for (auto w : fromCWeights)
+        sum += w;
+
+    for (int root = 1; root <= 12; ++root)
+        expectFrequency (fromC[root], trials, fromCWeights[root] / sum, "root " + juce::String (root) + " from C");
+}
+
+TEST (PatternGenerator, PickDegreeLeavesOutTheFourthAndSeventhWhenCalm)
+{
+    juce::Random random (3);
+    std::map<int, int> calm, spicy, pentatonic;
+
+    for (int run = 0; run < 20000; ++run)
+    {
+        ++calm[pickDegree (random, 0.1f, 7)];
+        ++spicy[pickDegree (random, 0.5f, 7)];
+        ++pentatonic[pickDegree (random, 0.5f, 5)];
+    }
+
+    EXPECT_EQ (calm.count (4) + calm.count (7), 0u);
+    EXPECT_GT (spicy[4], 0);
+    EXPECT_GT (spicy[7], 0);
+    EXPECT_EQ (pentatonic.begin()->first, 1);
+    EXPECT_EQ (pentatonic.rbegin()->first, 5);
+    EXPECT_EQ (pickDegree (random, 1.0f, 0), 1);
+}
+
+TEST (PatternGenerator, PickWeightedHandlesEmptyAndZeroWeights)
+{
+    juce::Random random (1);
+    const int none[3] { 0, 0, 0 };
+    const int onlyLast[3] { 0, 0, 5 };
+
+    EXPECT_EQ (pickWeighted (none, 3, random), 0);
+
+    for (int run = 0; run < 100; ++run)
+    {
+        EXPECT_EQ (pickWeighted (onlyLast, 3, random), 2);
+    }
+}
+
+TEST (PatternGenerator, GeneratedLanesStayInRangeAndFloorsLift)
+{
+    juce::Random random (17);
+
+    for (int run = 0; run < 5000; ++run)
+    {
+        Lane lane {};
+        generateLane (lane, random);
+
+        for (auto v : lane)
+        {
+            ASSERT_TRUE (v >= 0 && v <= 127);
+        }
+    }
+
+    for (int run = 0; run < 200; ++run)
+    {
+        Lane silent {};
+        Lane loud {};
+        loud.fill (127);
+
+        raiseLaneFloor (silent, random, 48);
+        raiseLaneFloor (loud, random, 48);
+
+        Lane level {};
+        level.fill (silent[0]);
+        Lane top {};
+        top.fill (127);
+
+        EXPECT_TRUE (silent[0] >= 0 && silent[0] <= 48);
+        EXPECT_EQ (silent, level);
+        EXPECT_EQ (loud, top);
+    }
+}
+
+TEST (PatternGenerator, ChordRowTypeThresholds)
+{
+    struct Case
+    {
+        float f;
+        int chordType;
+        int expected;
+    };
+
+    const Case cases[] { { 0.0f, 2, 3 }, { 0.54f, 4, 0 }, { 0.55f, 4, 1 }, { 0.61f, 4, 2 }, { 0.67f, 0, 3 },
+                         { 0.79f, 4, 4 }, { 0.85f, 4, 5 }, { 0.91f, 4, 6 }, { 0.95f, 4, 7 }, { 0.98f, 4, 8 } };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (chordRowTypeFor (c.f, c.chordType), c.expected) << c.f;
+    }
+}
