@@ -1,6 +1,7 @@
 #pragma once
 
 #include "synth/PluckControls.h"
+#include "synth/PluckSynthesiser.h"
 
 #include <atomic>
 #include <vector>
@@ -26,6 +27,7 @@ public:
     };
 
     static constexpr int numVoices = 16;
+    static_assert (numVoices <= PluckSynthesiser::maxVoices);
 
     AuditionSynth();
 
@@ -45,7 +47,8 @@ public:
     // of the next block that is rendered.
     void resetModulation() noexcept;
 
-    // Audio thread: true while the synth is on or still fading out.
+    // Audio thread: true while the fade level is above silence, so the synth is
+    // sounding or still fading out.
     bool isAudible() const noexcept;
 
 private:
@@ -56,7 +59,7 @@ private:
     void resetWhenSilent();
 
     PluckControls controls;
-    juce::Synthesiser synth;
+    PluckSynthesiser synth;
     juce::Reverb reverb;
     juce::MidiBuffer pieceMidi;
 
