@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <iostream>
+
 std::unique_ptr<juce::AudioPluginFormat> HostedPlugin::makeFormat (const juce::String& formatName)
 {
     if (formatName == "VST3")
@@ -27,7 +29,10 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (juce::Audi
                                                                       double sampleRate, int blockSize)
 {
     juce::String error;
-    juce::AudioPluginFormatManager manager;
-    manager.addFormat (makeFormat (format.getName()).release());
-    return manager.createPluginInstance (description, sampleRate, blockSize, error);
+    auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+        std::cerr << "could not instantiate " << description.name << ": " << error << std::endl;
+
+    return instance;
 }

@@ -1,40 +1,18 @@
 #!/usr/bin/env bash
-# Starts the standalone app under a virtual display, lets it run for two
-# seconds, asks it to quit and checks that it exited cleanly.
+# Starts the standalone app, lets it run for two seconds, has it quit
+# through its own shutdown path and checks that it exited cleanly. Without a
+# display it runs itself again under a virtual one.
 set -u
 app="$1"
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a "$0" "$@"
+fi
+
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
-run() {
-    HOME="$home" "$app" &
-    pid=$!
-    sleep 2
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        echo "standalone app exited early with status $?"
-        return 1
-    fi
-    kill -TERM "$pid"
-    for _ in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "standalone app did not quit"
-        kill -KILL "$pid"
-        return 1
-    fi
-    wait "$pid"
-    status=$?
-    echo "standalone app exited with status $status"
-    [ "$status" -eq 0 ]
-}
-
-export -f run
-export app home
-if [ -n "${DISPLAY:-}" ]; then
-    run
-else
-    xvfb-run -a bash -c run
-fi
+HOME="$home" PWK_AUTORUN_QUIT=2 timeout 30 "$app"
+status=$?
+echo "standalone app exited with status $status"
+[ "$status" -eq 0 ]
