@@ -60,15 +60,31 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
     return layouts.getMainInputChannelSet().isDisabled() || layouts.getMainInputChannelSet() == output;
 }
 
-void PondwalkerAudioProcessor::prepareToPlay (double, int)
+void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    renderLoop.prepare (sampleRate, maximumBlockSize);
+
+    // Rendered at once. When another thread is rendering, the song stays
+    // marked dirty until that render has taken it in: wait for it, briefly.
     song.previewDirty = true;
+
+    for (int waited = 0; waited < 2000; ++waited)
+    {
+        if (patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself()) || ! song.previewDirty.load())
+            break;
+
+        juce::Thread::sleep (1);
+    }
 }
 
-void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
+    BlockContext context;
+    context.playHead = getPlayHead();
+    context.sampleRate = getSampleRate();
+    context.standalone = runsStandalone;
+    context.nonRealtime = isNonRealtime();
+    renderLoop.process (buffer, midi, context);
 }
 
 juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
@@ -100,6 +116,10 @@ void PondwalkerAudioProcessor::setStandalonePlaying (bool shouldPlay)
     if (shouldPlay == standalonePlaying.load())
         return;
 
+    // The root plays at once, before the first block hears Play.
+    if (shouldPlay && ! patterns.renderFollowPitch (song, renderLoop.copyHeldNotes(), true, true))
+        song.previewDirty = true;
+
     standalonePlaying = shouldPlay;
 
     if (! shouldPlay)
@@ -123,8 +143,19 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     }
     else if (id == scale)
     {
-        if (const auto i = (int) value; i != 15)
-            lastBuiltInScale = juce::jlimit (0, 14, i);
+        if (const auto i = (int) value; i != ScaleIndex::custom)
+        {
+            lastBuiltInScale = juce::jlimit (0, ScaleIndex::numBuiltIn - 1, i);
+        }
+        else
+        {
+            // The first "Custom" starts from the last built-in scale; a
+            // custom scale once defined is never overwritten here.
+            auto expected = 0;
+
+            if (song.customScale.compare_exchange_strong (expected, scaleMask (lastBuiltInScale.load())))
+                ++song.scaleRevision;
+        }
     }
     else if (id == theme)
     {
@@ -136,16 +167,47 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
 
         return;
     }
+    else if (id == arpCcLaneNumber || id == arpCcLane2Number)
+    {
+        auditionSynth.resetModulation();
+    }
 
     song.previewDirty = true;
 }
 
 void PondwalkerAudioProcessor::timerCallback()
 {
+    refreshPreview();
 }
 
 void PondwalkerAudioProcessor::handleAsyncUpdate()
 {
+    refreshPreview();
+}
+
+void PondwalkerAudioProcessor::refreshPreview()
+{
+    patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself());
+}
+
+RenderInput PondwalkerAudioProcessor::makeRenderInput (bool forceRoot) const
+{
+    return ::makeRenderInput (song, renderLoop.copyHeldNotes(), playsByItself(), forceRoot);
+}
+
+bool PondwalkerAudioProcessor::playsByItself() const
+{
+    return runsStandalone ? standalonePlaying.load() : song.boolValue (ParamIds::autoplay);
+}
+
+ScaleInfo PondwalkerAudioProcessor::currentScaleInfo() const
+{
+    return ::currentScaleInfo (song.intValue (ParamIds::scale), song.customScale.load());
+}
+
+int PondwalkerAudioProcessor::currentScaleSize() const
+{
+    return ::currentScaleSize (song.intValue (ParamIds::root), song.intValue (ParamIds::scale), song.customScale.load());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

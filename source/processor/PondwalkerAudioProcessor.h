@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/PatternPublisher.h"
+#include "engine/Scales.h"
 #include "model/SongModel.h"
+#include "processor/BlockSettings.h"
+#include "processor/RenderLoop.h"
+#include "processor/RenderRequestPoller.h"
+#include "synth/AuditionSynth.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -63,6 +69,33 @@ public:
 
     int getLastBuiltInScale() const noexcept { return lastBuiltInScale.load(); }
 
+    // Message thread: renders the preview sets when the song or the held
+    // notes changed since the last render (the timer calls it 30 times a
+    // second); skipped while another thread renders.
+    void refreshPreview();
+
+    // Message thread: a snapshot of everything a render reads.
+    RenderInput makeRenderInput (bool forceRoot) const;
+
+    // The two preview sets: set A is what plays, the roll view and the MIDI
+    // export read them; fixedRootWanted lives here too.
+    PatternPublisher& getPatterns() noexcept             { return patterns; }
+    const PatternPublisher& getPatterns() const noexcept { return patterns; }
+
+    // Any thread: the scale of the `scale` choice (the custom scale for
+    // "Custom") and the notes in one cycle of the degree cells.
+    ScaleInfo currentScaleInfo() const;
+    int currentScaleSize() const;
+
+    // Any thread: what the editor shows of playback.
+    int getPlayheadStep() const noexcept                 { return renderLoop.getPlayheadStep(); }
+    bool isTransportPlaying() const noexcept             { return renderLoop.isPlaying(); }
+    PitchList getDisplayChord() const noexcept           { return renderLoop.getDisplayChord(); }
+    HeldNotesSnapshot getHeldNotesSnapshot() const noexcept { return renderLoop.copyHeldNotes(); }
+
+    // The per-block state, for tests and tools that inspect it between blocks.
+    const RenderLoop& getRenderLoop() const noexcept     { return renderLoop; }
+
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
@@ -75,6 +108,21 @@ private:
     std::atomic<double> internalBpm { 120.0 };
     std::atomic<bool> standalonePlaying { false };
     std::atomic<int> lastBuiltInScale { 1 };
+
+    bool playsByItself() const;
+
+    const bool runsStandalone = isStandaloneWrapper();
+    AuditionSynth auditionSynth;
+    PatternPublisher patterns;
+    BlockParameterSource blockParameters { parameters };
+    std::atomic<bool> renderRequested { false };
+
+    RenderLoop renderLoop { RenderLoopLinks { song, patterns, auditionSynth, blockParameters, panicRequested,
+                                              randomizeRequested, mutateRequested, renderRequested,
+                                              standalonePlaying, internalBpm } };
+
+    // Declared last: stops before anything it renders from goes away.
+    RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
 
     static constexpr const char* listenedParameters[] = {
         "root", "scale", "velocitymode", "globaltranspose", "arpinputenabled", "arpvoicing", "arpaddbass",

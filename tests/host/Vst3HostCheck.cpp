@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 // The binary sits in Contents/<architecture>/ of the bundle.
@@ -165,4 +167,85 @@ TEST_F (Vst3HostCheck, PreparesProcessesAndReleases)
 
     EXPECT_EQ (audio.getMagnitude (0, 512), 0.0f);
     instance->releaseResources();
+}
+
+namespace
+{
+void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == name)
+            parameter->setValueNotifyingHost (parameter->getValueForText (text));
+}
+} // namespace
+
+// C E G held with the host playing at 120 bpm: the arpeggio comes out of the
+// real binary on 1/16 steps, 6000 samples apart at 48 kHz, each note half a
+// step long, on MIDI channel 1. The bounce is offline, so the plug-in renders
+// its pattern inside the blocks instead of waiting for its message thread.
+TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
+{
+    auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+
+    // The settings the expectation rests on, whatever patch the instance
+    // starts from.
+    setByName (*instance, "Rate", "1/16");
+    setByName (*instance, "Gate", "0.50");
+    setByName (*instance, "Swing", "0.00");
+    setByName (*instance, "Tie Notes", "Off");
+    setByName (*instance, "Arp On", "On");
+    setByName (*instance, "MIDI Channel", "1");
+
+    instance->enableAllBuses();
+    instance->setNonRealtime (true);
+    ManualPlayHead playHead;
+    instance->setPlayHead (&playHead);
+    instance->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    std::vector<juce::int64> onTimes, offTimes;
+    std::vector<int> channels;
+
+    for (int block = 0; block < 48; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            for (auto note : { 60, 64, 67 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+
+        instance->processBlock (audio, midi);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            const auto time = playHead.timeInSamples + metadata.samplePosition;
+
+            if (message.isNoteOn())
+            {
+                onTimes.push_back (time);
+                channels.push_back (message.getChannel());
+            }
+            else if (message.isNoteOff())
+            {
+                offTimes.push_back (time);
+            }
+        }
+
+        playHead.timeInSamples += 512;
+    }
+
+    instance->releaseResources();
+
+    ASSERT_GE (onTimes.size(), 4u);
+    ASSERT_GE (offTimes.size(), 4u);
+
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (onTimes[i], (juce::int64) i * 6000) << "note " << i;
+        EXPECT_EQ (offTimes[i], onTimes[i] + 3000) << "note " << i;
+        EXPECT_EQ (channels[i], 1) << "note " << i;
+    }
 }

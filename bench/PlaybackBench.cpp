@@ -1,0 +1,145 @@
+#include "model/SongModel.h"
+#include "processor/ParameterIds.h"
+#include "processor/PondwalkerAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using namespace ParamIds;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+struct RunningPlayHead final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setTimeInSamples (timeInSamples);
+        return info;
+    }
+
+    juce::int64 timeInSamples = 0;
+};
+
+enum class Patch
+{
+    defaults,
+    worstCase
+};
+
+void set (PondwalkerAudioProcessor& processor, const char* id, float plainValue)
+{
+    if (auto* parameter = processor.parameters.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+// Arranger over 16 bars with a marker in every bar, 1/32 steps, every grid
+// row lit with ties, an 11th chord with two bass notes and both lanes busy.
+void makeWorstCase (PondwalkerAudioProcessor& processor)
+{
+    set (processor, arpArrangerEnabled, 1.0f);
+    set (processor, arpLength, 15.0f);
+    set (processor, arpRate, 0.0f);
+    set (processor, arpTies, 1.0f);
+    set (processor, arpChordType, 9.0f);
+    set (processor, arpAddBass, 2.0f);
+    set (processor, arpOctaves, 6.0f);
+    set (processor, arpGate, 1.0f);
+    set (processor, arpCcLaneNumber, 74.0f);
+    set (processor, arpCcLane2Number, -1.0f);
+
+    auto& song = processor.song;
+    const int degrees[] = { 1, 3, 5 };
+
+    for (int row = 0; row < gridRows; ++row)
+    {
+        for (int column = 0; column < gridColumns; ++column)
+        {
+            song.liveCells[(size_t) row][(size_t) column] = row < 3 ? degrees[row] : 1;
+            song.liveTies[(size_t) row][(size_t) column] = 1;
+        }
+    }
+
+    for (auto& lane : song.liveLanes)
+        for (int column = 0; column < gridColumns; ++column)
+            lane[(size_t) column] = 20 + 6 * column;
+
+    for (int slot = 1; slot < markerSlotCount; ++slot)
+    {
+        auto& marker = song.markers[(size_t) slot];
+        marker.used = true;
+        marker.stepPos = 16 * slot;
+        MarkerAction degree;
+        degree.action = ActionKind::degree;
+        degree.transposeAmount = slot % 4;
+        marker.actions = { degree };
+    }
+
+    song.previewDirty = true;
+}
+
+void processBlocks (benchmark::State& state, Patch patch)
+{
+    const auto numSamples = (int) state.range (0);
+
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    PondwalkerAudioProcessor processor;
+
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    if (patch == Patch::worstCase)
+        makeWorstCase (processor);
+
+    RunningPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (sampleRate, numSamples);
+    processor.prepareToPlay (sampleRate, numSamples);
+
+    juce::AudioBuffer<float> audio (2, numSamples);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1 << 16);
+
+    const auto keys = patch == Patch::worstCase ? std::vector<int> { 48, 52, 55, 59, 60, 62, 64, 65, 67, 69, 71, 72 }
+                                                : std::vector<int> { 60, 64, 67 };
+
+    for (auto key : keys)
+        midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+
+    processor.processBlock (audio, midi);
+    processor.refreshPreview();
+
+    const auto* pattern = processor.getPatterns().acquireForView (true);
+    const auto patternNotes = pattern != nullptr ? (double) pattern->notes.size() : 0.0;
+    double eventsSent = 0.0;
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+        playHead.timeInSamples += numSamples;
+        eventsSent += midi.getNumEvents();
+        benchmark::DoNotOptimize (eventsSent);
+    }
+
+    processor.setPlayHead (nullptr);
+
+    // Time per block against the block's duration, in percent: 100 would
+    // leave no time for anything else. (The library prints this inverted
+    // rate with a stray "s".)
+    const auto budgetSeconds = (double) numSamples / sampleRate;
+    state.counters["budget_us"] = budgetSeconds * 1.0e6;
+    state.counters["rt_percent"] = benchmark::Counter (budgetSeconds / 100.0,
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                           | benchmark::Counter::kInvert);
+    state.counters["pattern_notes"] = patternNotes;
+    state.counters["events_per_block"] = benchmark::Counter (eventsSent, benchmark::Counter::kAvgIterations);
+}
+} // namespace
+
+BENCHMARK_CAPTURE (processBlocks, defaultPatch, Patch::defaults)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processBlocks, worstCase, Patch::worstCase)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);

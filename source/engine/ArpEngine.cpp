@@ -1,0 +1,493 @@
+#include "engine/ArpEngine.h"
+
+#include "engine/ShortMidi.h"
+#include "engine/StepTiming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+// Widens the windows of the binary searches, so that rounding can only add
+// candidates; each candidate is then tested exactly.
+constexpr double searchMargin = 1.0e-6;
+
+// A swung position lies at most half a 16th after its unswung one.
+constexpr double maxSwingDelay = 0.5;
+
+// Blocks much longer than the loop (absurd tempi) play at most this many
+// passes of it; later passes would land on the block's last sample anyway.
+constexpr int maxLoopPassesPerBlock = 64;
+
+// rnd(x) limited to 0..last; halves away from zero.
+int sampleIndex (double x, int last) noexcept
+{
+    const auto r = std::round (x);
+
+    if (! (r > 0.0))
+        return 0;
+
+    return r >= (double) last ? last : (int) r;
+}
+
+// The swing of a position: a span's override when it carries one, else the
+// block's own.
+double swingAt (const PatternPreview& pattern, double position, float blockSwing) noexcept
+{
+    const auto whole = std::floor (position);
+
+    if (whole > -2.0e9 && whole < 2.0e9)
+        if (const auto* span = pattern.findSpan ((int) whole); span != nullptr && span->swing >= 0.0f)
+            return (double) juce::jmin (span->swing, 1.0f);
+
+    return (double) juce::jlimit (0.0f, 1.0f, blockSwing);
+}
+
+double swungSamples (const PatternPreview& pattern, double position, float blockSwing, double samplesPer16th) noexcept
+{
+    return StepTiming::swingPosition (position, swingAt (pattern, position, blockSwing)) * samplesPer16th;
+}
+
+// A note's end as a loop position, reduced into the loop.
+double endInLoop (double end, double loopLength) noexcept
+{
+    return end >= loopLength ? std::fmod (end, loopLength) : end;
+}
+
+// Where a position in samples falls: the pass of the loop and the offset in
+// it, 0 <= offset < loopSamples. The same position always gives the same
+// answer, so consecutive blocks meet without a gap or an overlap.
+struct LoopPoint
+{
+    double pass = 0.0;
+    double offset = 0.0;
+};
+
+LoopPoint toLoopPoint (double samples, double loopSamples) noexcept
+{
+    // fmod is exact, so the offset is the true remainder whenever it can be.
+    auto offset = std::fmod (samples, loopSamples);
+
+    if (offset < 0.0)
+        offset += loopSamples;
+
+    if (! (offset < loopSamples))
+        offset = 0.0;
+
+    return { std::round ((samples - offset) / loopSamples), offset };
+}
+
+template <typename Item, typename Key>
+std::size_t firstAtOrAfter (const std::vector<Item>& items, double value, Key key) noexcept
+{
+    return (std::size_t) (std::lower_bound (items.begin(), items.end(), value,
+                                            [key] (const Item& item, double v) { return key (item) < v; })
+                          - items.begin());
+}
+
+double noteStart (const PreviewNote& note) noexcept { return note.start; }
+double ccTime (const PreviewCc& event) noexcept     { return event.time; }
+} // namespace
+
+bool ArpEngine::startNote (int pitch, int velocity, int sample, int channel, juce::MidiBuffer& output) noexcept
+{
+    // An untracked note-on could never be ended, so a full list refuses it.
+    if (pitch < 0 || pitch > 127 || sounding.isFull())
+        return false;
+
+    sounding.add (pitch);
+    ShortMidi::noteOn (output, channel, pitch, velocity, sample);
+    return true;
+}
+
+void ArpEngine::endNote (int pitch, int sample, int channel, juce::MidiBuffer& output) noexcept
+{
+    ShortMidi::noteOff (output, channel, pitch, sample);
+    sounding.removeFirst (pitch);
+}
+
+void ArpEngine::flush (juce::MidiBuffer* output, int channel) noexcept
+{
+    if (output != nullptr)
+        for (auto pitch : sounding)
+            ShortMidi::noteOff (*output, channel, pitch, 0);
+
+    sounding.clear();
+    pendingOffs.clear();
+    freePendingOffs.clear();
+}
+
+//==============================================================================
+void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+                            double samplesPer16th, float swing, int numSamples, int channel,
+                            bool notesAllowed, juce::MidiBuffer& output) noexcept
+{
+    if (! (samplesPer16th > 0.0) || numSamples < 1 || ! std::isfinite (a) || ! std::isfinite (b))
+        return;
+
+    const auto loopLength = (double) juce::jmax (pattern.length, 1);
+
+    if (previousLoopLength > 0.0 && loopLength > previousLoopLength)
+        carryPendingIntoLongerLoop (a, previousLoopLength, loopLength);
+
+    previousLoopLength = loopLength;
+    endPendingBeyondLoop (loopLength, channel, output);
+
+    if (notesAllowed && a > catchUpFrom)
+        catchUp (pattern, a, catchUpFrom, channel, output);
+
+    // The block's start and end are located on the loop independently, so
+    // each block ends exactly where the next one starts.
+    const auto loopSamples = loopLength * samplesPer16th;
+    const auto start = toLoopPoint (a * samplesPer16th, loopSamples);
+    const auto end = toLoopPoint (b * samplesPer16th, loopSamples);
+    const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output };
+
+    if (end.pass <= start.pass)
+    {
+        if (end.pass == start.pass && end.offset > start.offset)
+            playSegment (block, { start.offset, end.offset, 0.0 }, notesAllowed);
+
+        return;
+    }
+
+    playSegment (block, { start.offset, loopSamples, 0.0 }, notesAllowed);
+
+    // Each further pass of the loop that the block reaches, the last one
+    // only up to the block's end.
+    const auto passes = end.pass - start.pass;
+    const auto wraps = (int) juce::jmin (passes, (double) maxLoopPassesPerBlock);
+
+    for (int pass = 1; pass <= wraps; ++pass)
+    {
+        const auto endsInThisPass = pass == wraps && passes <= (double) maxLoopPassesPerBlock;
+        playSegment (block, { 0.0, endsInThisPass ? end.offset : loopSamples, pass * loopSamples - start.offset },
+                     notesAllowed);
+    }
+}
+
+void ArpEngine::carryPendingIntoLongerLoop (double a, double oldLength, double newLength) noexcept
+{
+    // The same host position lies elsewhere in a longer loop: a note keeps
+    // the time it has left instead of waiting for its old end to come round.
+    auto loopPosition = [a] (double length)
+    {
+        const auto p = std::fmod (a, length);
+        return p < 0.0 ? p + length : p;
+    };
+
+    const auto oldPosition = loopPosition (oldLength);
+    const auto newPosition = loopPosition (newLength);
+
+    for (int i = 0; i < pendingOffs.size(); ++i)
+    {
+        auto remaining = pendingOffs[i].end - oldPosition;
+
+        if (remaining < 0.0)
+            remaining += oldLength;
+
+        const auto end = newPosition + remaining;
+        pendingOffs[i].end = end >= newLength ? end - newLength : end;
+    }
+}
+
+void ArpEngine::endPendingBeyondLoop (double loopLength, int channel, juce::MidiBuffer& output) noexcept
+{
+    // A re-render shortened the loop: these ends would never come round.
+    for (int i = 0; i < pendingOffs.size();)
+    {
+        if (pendingOffs[i].end >= loopLength)
+        {
+            endNote (pendingOffs[i].pitch, 0, channel, output);
+            pendingOffs.removeAt (i);
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void ArpEngine::catchUp (const PatternPreview& pattern, double a, double catchUpFrom, int channel,
+                         juce::MidiBuffer& output) noexcept
+{
+    const auto& notes = pattern.notes;
+
+    if (notes.empty())
+        return;
+
+    const auto loopLength = (double) juce::jmax (pattern.length, 1);
+    const auto u = a - juce::jmin (loopLength, a - catchUpFrom);
+
+    auto tryNote = [&] (const PreviewNote& note)
+    {
+        const auto occurrence = note.start + loopLength * std::ceil ((u - note.start) / loopLength);
+
+        if (u <= occurrence && occurrence < a && a < occurrence + note.length)
+            if (startNote (note.pitch, note.velocity, 0, channel, output)
+                && ! pendingOffs.add ({ endInLoop (note.start + note.length, loopLength), note.pitch }))
+                endNote (note.pitch, 0, channel, output);
+    };
+
+    // A note's occurrence after u is start + j * loopLength; j falls as the
+    // start grows, so the windows below come in note order.
+    const auto highestJ = std::ceil ((u - notes.front().start) / loopLength);
+    const auto lowestJ = std::ceil ((u - notes.back().start) / loopLength);
+
+    if (! (highestJ - lowestJ < 8.0))
+    {
+        // Starts spread over many loops: no pattern the renderer makes.
+        for (const auto& note : notes)
+            tryNote (note);
+
+        return;
+    }
+
+    const auto margin = searchMargin * juce::jmax (1.0, loopLength);
+    std::size_t index = 0;
+
+    for (auto j = highestJ; j >= lowestJ; j -= 1.0)
+    {
+        const auto from = u - j * loopLength - margin;
+        const auto to = a - j * loopLength + margin;
+        index = juce::jmax (index, firstAtOrAfter (notes, from, noteStart));
+
+        for (; index < notes.size() && notes[index].start < to; ++index)
+            tryNote (notes[index]);
+    }
+}
+
+void ArpEngine::playSegment (const SyncedBlock& block, const Segment& segment, bool notesAllowed) noexcept
+{
+    // At one sample: note-offs, then note-ons, then controllers.
+    endPendingInSegment (block, segment);
+
+    if (notesAllowed)
+        startNotesInSegment (block, segment);
+
+    sendLaneEventsInSegment (block, segment);
+}
+
+void ArpEngine::endPendingInSegment (const SyncedBlock& block, const Segment& segment) noexcept
+{
+    for (int i = 0; i < pendingOffs.size();)
+    {
+        const auto off = pendingOffs[i];
+        const auto time = swungSamples (block.pattern, off.end, block.swing, block.samplesPer16th);
+
+        if (segment.from <= time && time < segment.to)
+        {
+            endNote (off.pitch, sampleIndex (time - segment.from + segment.offset, block.last), block.channel, block.output);
+            pendingOffs.removeAt (i);
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& segment) noexcept
+{
+    const auto& notes = block.pattern.notes;
+    const auto loopLength = (double) juce::jmax (block.pattern.length, 1);
+    const auto e = block.samplesPer16th;
+    const auto lowestStart = segment.from / e - maxSwingDelay - searchMargin;
+    const auto highestStart = segment.to / e + searchMargin;
+
+    for (auto index = firstAtOrAfter (notes, lowestStart, noteStart);
+         index < notes.size() && notes[index].start < highestStart; ++index)
+    {
+        const auto& note = notes[index];
+        const auto time = swungSamples (block.pattern, note.start, block.swing, e);
+
+        if (! (segment.from <= time && time < segment.to))
+            continue;
+
+        const auto sample = sampleIndex (time - segment.from + segment.offset, block.last);
+
+        if (! startNote (note.pitch, note.velocity, sample, block.channel, block.output))
+            continue;
+
+        const PendingOff off { endInLoop (note.start + note.length, loopLength), note.pitch };
+        const auto endTime = swungSamples (block.pattern, off.end, block.swing, e);
+
+        if (time <= endTime && endTime < segment.to)
+            endNote (off.pitch, sampleIndex (endTime - segment.from + segment.offset, block.last), block.channel, block.output);
+        else if (! pendingOffs.add (off))
+            endNote (off.pitch, sample, block.channel, block.output);
+    }
+}
+
+void ArpEngine::sendLaneEventsInSegment (const SyncedBlock& block, const Segment& segment) noexcept
+{
+    const auto& events = block.pattern.ccEvents;
+    const auto e = block.samplesPer16th;
+    const auto lowestTime = segment.from / e - maxSwingDelay - searchMargin;
+    const auto highestTime = segment.to / e + searchMargin;
+
+    for (auto index = firstAtOrAfter (events, lowestTime, ccTime);
+         index < events.size() && events[index].time < highestTime; ++index)
+    {
+        const auto& event = events[index];
+        const auto time = swungSamples (block.pattern, event.time, block.swing, e);
+
+        if (segment.from <= time && time < segment.to)
+            ShortMidi::controller (block.output, block.channel, event.controller, event.value,
+                             sampleIndex (time - segment.from + segment.offset, block.last));
+    }
+}
+
+//==============================================================================
+void ArpEngine::playFree (const PatternPreview& pattern, double& phase, int& stepCounter, float hz,
+                          int numSamples, double sampleRate, int channel, juce::MidiBuffer& output) noexcept
+{
+    if (numSamples < 1 || ! (sampleRate > 0.0))
+        return;
+
+    const auto rate = (double) juce::jlimit (0.1f, 50.0f, hz);
+    const auto samplesPerStep = sampleRate / rate;
+    const auto last = numSamples - 1;
+    const auto p0 = phase;
+    const auto p1 = p0 + (double) numSamples * rate / sampleRate;
+    phase = p1;
+
+    const auto cycle = juce::jmax (pattern.cycleLength, 1);
+    stepCounter = ((stepCounter % cycle) + cycle) % cycle;
+
+    auto sampleOf = [&] (double stepPhase) { return (stepPhase - p0) * samplesPerStep; };
+
+    if (p0 != std::floor (p0))
+        sendFreeLaneEvents (pattern, (stepCounter + cycle - 1) % cycle, std::ceil (p0) - 1.0, p0,
+                            juce::jmin (p1, std::ceil (p0)), p0, samplesPerStep, last, channel, output);
+
+    const auto& notes = pattern.notes;
+
+    for (auto h = std::ceil (p0); h <= std::ceil (p1) - 1.0; h += 1.0)
+    {
+        const auto boundary = sampleIndex (sampleOf (h), last);
+
+        for (int i = 0; i < freePendingOffs.size();)
+        {
+            if (const auto off = freePendingOffs[i]; off.end < h + 0.0001)
+            {
+                endNote (off.pitch, sampleIndex (sampleOf (off.end), boundary), channel, output);
+                freePendingOffs.removeAt (i);
+            }
+            else
+            {
+                ++i;
+            }
+        }
+
+        // Notes are in start order, so their step numbers ascend.
+        auto index = (std::size_t) (std::lower_bound (notes.begin(), notes.end(), stepCounter,
+                                                      [] (const PreviewNote& n, int s) { return n.stepNumber < s; })
+                                    - notes.begin());
+
+        for (; index < notes.size() && notes[index].stepNumber == stepCounter; ++index)
+        {
+            const auto& note = notes[index];
+
+            if (! startNote (note.pitch, note.velocity, boundary, channel, output))
+                continue;
+
+            if (! freePendingOffs.add ({ h + note.length / juce::jmax (note.stepLength, 0.000001), note.pitch }))
+                endNote (note.pitch, boundary, channel, output);
+        }
+
+        sendFreeLaneEvents (pattern, stepCounter, h, h, juce::jmin (p1, h + 1.0), p0, samplesPerStep, last, channel, output);
+        stepCounter = (stepCounter + 1) % cycle;
+    }
+
+    for (int i = 0; i < freePendingOffs.size();)
+    {
+        if (const auto off = freePendingOffs[i]; off.end < p1)
+        {
+            endNote (off.pitch, sampleIndex (sampleOf (off.end), last), channel, output);
+            freePendingOffs.removeAt (i);
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void ArpEngine::sendFreeLaneEvents (const PatternPreview& pattern, int step, double stepPhase, double from,
+                                    double to, double p0, double samplesPerStep, int last, int channel,
+                                    juce::MidiBuffer& output) const noexcept
+{
+    const auto& times = pattern.stepTimes;
+
+    if (step < 0 || step >= (int) times.size())
+        return;
+
+    const auto stepStart = times[(std::size_t) step];
+    const auto stepEnd = step + 1 < (int) times.size() ? times[(std::size_t) step + 1] : (double) pattern.length;
+    const auto stepLength = stepEnd - stepStart;
+
+    if (! (stepLength > 0.0))
+        return;
+
+    const auto& events = pattern.ccEvents;
+    const auto lowest = stepStart + (from - stepPhase) * stepLength;
+    const auto highest = stepStart + (to - stepPhase) * stepLength;
+
+    for (auto index = firstAtOrAfter (events, lowest, ccTime); index < events.size() && events[index].time < highest; ++index)
+    {
+        const auto& event = events[index];
+        const auto eventPhase = (event.time - stepStart) / stepLength + stepPhase;
+        ShortMidi::controller (output, channel, event.controller, event.value,
+                         sampleIndex ((eventPhase - p0) * samplesPerStep, last));
+    }
+}
+
+//==============================================================================
+void ArpEngine::setDisplayChord (const int* pitches, int count) noexcept
+{
+    PitchList chord;
+
+    for (int i = 0; i < juce::jlimit (0, maxDisplayNotes, count); ++i)
+        chord.add (pitches[i]);
+
+    if (chord == displayChord)
+        return;
+
+    displayChord = chord;
+
+    // Release stores keep the odd sequence number ahead of the data, so a
+    // reader that sees any new value also sees the rewrite under way.
+    const auto sequence = displaySequence.load (std::memory_order_relaxed);
+    displaySequence.store (sequence + 1, std::memory_order_relaxed);
+
+    for (int i = 0; i < chord.size(); ++i)
+        displayPitches[(std::size_t) i].store (chord[i], std::memory_order_release);
+
+    displayCount.store (chord.size(), std::memory_order_release);
+    displaySequence.store (sequence + 2, std::memory_order_release);
+}
+
+PitchList ArpEngine::getDisplayChord() const noexcept
+{
+    for (;;)
+    {
+        const auto before = displaySequence.load (std::memory_order_acquire);
+
+        if ((before & 1u) != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        PitchList chord;
+        const auto count = juce::jlimit (0, maxDisplayNotes, displayCount.load (std::memory_order_acquire));
+
+        for (int i = 0; i < count; ++i)
+            chord.add (displayPitches[(std::size_t) i].load (std::memory_order_acquire));
+
+        if (displaySequence.load (std::memory_order_relaxed) == before)
+            return chord;
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/FixedList.h"
+#include "engine/PatternPreview.h"
+#include "engine/PitchList.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+
+// A note the engine has started and must end: its end as a loop position in
+// 16ths (synced player) or as a free-run phase in steps (free player).
+struct PendingOff
+{
+    double end = 0.0;
+    int pitch = 0;
+};
+
+// Plays a published pattern on the audio thread: by the host position with
+// swing (synced rates) or by a step clock in Hz ("Free"). Every note it starts
+// is remembered until its note-off has been sent, so flush() can always end
+// what sounds.
+//
+// Everything belongs to the audio thread except getDisplayChord(). Nothing
+// here allocates: the note lists have fixed storage, and a note that finds
+// them full is not started at all rather than left untracked. A block's
+// notes and lane events are found by binary search, so its cost does not
+// grow with the length of the pattern.
+class ArpEngine final
+{
+public:
+    // Far above what one pattern can have sounding at once: without ties a
+    // note lasts at most its step, with ties one note per pitch is left.
+    static constexpr int maxSoundingNotes = 1024;
+    static constexpr int maxDisplayNotes = ChordSpan::maxNotes;
+
+    ArpEngine() = default;
+
+    // Audio thread. A note-off at sample 0 for every sounding note when an
+    // output is given (channel limited to 1..16); then nothing is sounding or
+    // waiting to end.
+    void flush (juce::MidiBuffer* output, int channel) noexcept;
+
+    // Audio thread. Plays the block [a, b) (16ths of the host position) of the
+    // looping pattern. catchUpFrom below a starts notes that began since then
+    // and still sound; notesAllowed false plays lane events only.
+    void playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+                     double samplesPer16th, float swing, int numSamples, int channel,
+                     bool notesAllowed, juce::MidiBuffer& output) noexcept;
+
+    // Audio thread. Advances the free-run clock (phase in steps, hz steps per
+    // second) by one block and plays the steps whose start it crosses.
+    void playFree (const PatternPreview& pattern, double& phase, int& stepCounter, float hz,
+                   int numSamples, double sampleRate, int channel, juce::MidiBuffer& output) noexcept;
+
+    bool hasSoundingNotes() const noexcept         { return ! sounding.isEmpty(); }
+    int getNumSoundingNotes() const noexcept       { return sounding.size(); }
+
+    // Audio thread: the live chord's "Auto" voicing memory.
+    PitchList& getPreviousChord() noexcept         { return previousChord; }
+
+    // Audio thread. Copies min (count, 32) pitches (none when count < 0).
+    void setDisplayChord (const int* pitches, int count) noexcept;
+
+    // Any thread: the last chord set, whole (never a mix of two chords).
+    PitchList getDisplayChord() const noexcept;
+
+private:
+    struct Segment
+    {
+        double from = 0.0;   // loop position in samples
+        double to = 0.0;
+        double offset = 0.0; // sample offset of `from` in the block
+    };
+
+    struct SyncedBlock
+    {
+        const PatternPreview& pattern;
+        double samplesPer16th;
+        float swing;
+        int last;
+        int channel;
+        juce::MidiBuffer& output;
+    };
+
+    void carryPendingIntoLongerLoop (double a, double oldLength, double newLength) noexcept;
+    void endPendingBeyondLoop (double loopLength, int channel, juce::MidiBuffer& output) noexcept;
+    void catchUp (const PatternPreview& pattern, double a, double catchUpFrom, int channel,
+                  juce::MidiBuffer& output) noexcept;
+    void playSegment (const SyncedBlock& block, const Segment& segment, bool notesAllowed) noexcept;
+    void endPendingInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
+    void startNotesInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
+    void sendLaneEventsInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
+
+    void sendFreeLaneEvents (const PatternPreview& pattern, int step, double stepPhase, double from,
+                             double to, double p0, double samplesPerStep, int last, int channel,
+                             juce::MidiBuffer& output) const noexcept;
+
+    bool startNote (int pitch, int velocity, int sample, int channel, juce::MidiBuffer& output) noexcept;
+    void endNote (int pitch, int sample, int channel, juce::MidiBuffer& output) noexcept;
+
+    FixedList<int, maxSoundingNotes> sounding;
+    FixedList<PendingOff, maxSoundingNotes> pendingOffs;
+    FixedList<PendingOff, maxSoundingNotes> freePendingOffs;
+    PitchList previousChord;
+    double previousLoopLength = 0.0; // of the last synced block, 0 before the first
+
+    // The display chord is published under a sequence counter (odd while it
+    // is rewritten); the audio thread keeps a plain copy to skip rewrites.
+    PitchList displayChord;
+    std::atomic<unsigned int> displaySequence { 0 };
+    std::array<std::atomic<int>, maxDisplayNotes> displayPitches {};
+    std::atomic<int> displayCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (ArpEngine)
+};

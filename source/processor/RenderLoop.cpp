@@ -1,0 +1,626 @@
+#include "processor/RenderLoop.h"
+
+#include "engine/PatternPublisher.h"
+#include "engine/ShortMidi.h"
+#include "engine/StepTiming.h"
+#include "model/SongModel.h"
+#include "synth/AuditionSynth.h"
+
+#include <cmath>
+
+namespace
+{
+// Room for a panic: every note the engine can have sounding, the Arp-off
+// chord and the two controllers, at the MidiBuffer's per-event cost.
+constexpr int panicEvents = ArpEngine::maxSoundingNotes + PitchList::capacity + 2;
+constexpr int bytesPerEvent = 16;
+
+// Non-note messages of one block that pass through without growing the
+// held-note tracker's scratch buffer.
+constexpr int passThroughBytes = 32768;
+
+// An offline block waits at most this long for a render the message thread
+// has in progress.
+constexpr int offlineRenderWaitMs = 2000;
+
+int outputChannelFor (int channelChoice, int lastChannel) noexcept
+{
+    if (channelChoice >= 1)
+        return juce::jmin (channelChoice, 16);
+
+    return lastChannel >= 1 ? lastChannel : 1;
+}
+
+// floor (x mod length), made non-negative, as a step 0..length-1.
+int loopStep (double position, int loopLength) noexcept
+{
+    const auto length = (double) juce::jmax (loopLength, 1);
+    auto step = std::floor (std::fmod (position, length));
+
+    if (step < 0.0)
+        step += length;
+
+    return juce::jlimit (0, juce::jmax (loopLength, 1) - 1, std::isfinite (step) ? (int) step : 0);
+}
+} // namespace
+
+RenderLoop::RenderLoop (const RenderLoopLinks& linksToUse)
+    : links (linksToUse)
+{
+    panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
+}
+
+void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
+{
+    transport = {};
+    transport.sampleRate = sampleRate;
+    transport.samplesPerBeat = sampleRate * 0.5;
+    transport.samplesPerBar = sampleRate * 2.0;
+
+    internalSampleCounter = 0.0;
+    wasStandalonePlaying = false;
+    heldNotes.clearAll();
+    heldNotes.reserveMidiBytes (passThroughBytes);
+    panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
+
+    links.synth.prepare (sampleRate, juce::jmax (maximumBlockSize, 1));
+
+    engine.flush (nullptr, 1);
+    resetFreeRun();
+    wasFree = false;
+    arpWasOn = false;
+    wasPlaying = false;
+    heldWasNonEmpty = false;
+    heldWasEmpty = true;
+    expectedNextPosition = -1.0;
+    catchUpPending = false;
+    passthroughNotes.clear();
+    setPlayheadStep (-1);
+    lastChannel = 0;
+    outputMuted = false;
+    autoplay.reset();
+    playingShared.store (false, std::memory_order_relaxed);
+}
+
+//==============================================================================
+void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockContext& context)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    audio.clear();
+
+    const auto numSamples = audio.getNumSamples();
+    const auto settings = links.parameters.read();
+    const auto channel = outputChannelFor (settings.midiChannel, lastChannel);
+
+    if (handlePanic (midi, channel))
+        return;
+
+    readTransport (context, numSamples);
+    endForcedSceneOnTransportStart();
+    raiseTriggerRequests (settings);
+
+    if (heldNotes.setLatch (settings.latch))
+        requestRender();
+
+    const auto* pattern = trackHeldNotes (midi, settings, links.patterns.followPitch.acquire(), context);
+
+    // After the held notes have taken the block's note messages, so that the
+    // old channel's note-offs go out instead of reading as key releases.
+    endNotesOnChannelChange (midi, channel);
+    bookKeyPress();
+    const auto liveChord = buildBlockChord (settings);
+
+    const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
+                                               : playChord (midi, settings, pattern, liveChord, channel);
+
+    if (! spanShown)
+        engine.setDisplayChord (liveChord.untransposed.data(), liveChord.untransposed.size());
+
+    renderAudition (audio, midi, settings);
+    applyMutedChannel (midi, settings, channel);
+}
+
+bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
+{
+    if (! links.panicRequested.exchange (false, std::memory_order_acq_rel))
+        return false;
+
+    // Everything the plug-in started ends, and nothing the host sent this
+    // block goes out.
+    const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
+    panicMidi.clear();
+    engine.flush (&panicMidi, channel);
+    endPassthroughNotes (panicMidi, channel);
+    ShortMidi::controller (panicMidi, channel, 123, 0, 0);
+    ShortMidi::controller (panicMidi, channel, 120, 0, 0);
+
+    heldNotes.clearAll();
+    requestRender();
+
+    midi.clear();
+    midi.addEvents (panicMidi, 0, -1, 0);
+
+    links.synth.stopAllVoices();
+    autoplay.reset();
+    return true;
+}
+
+void RenderLoop::readTransport (const BlockContext& context, int numSamples)
+{
+    auto tempo = links.internalBpm.load (std::memory_order_relaxed);
+    auto position = internalSampleCounter;
+    auto playing = true;
+
+    if (context.standalone)
+    {
+        playing = links.standalonePlaying.load (std::memory_order_relaxed);
+
+        if (playing && ! wasStandalonePlaying)
+            internalSampleCounter = 0.0;
+
+        position = internalSampleCounter;
+        wasStandalonePlaying = playing;
+    }
+    else if (context.playHead != nullptr)
+    {
+        if (const auto info = context.playHead->getPosition())
+        {
+            playing = info->getIsPlaying();
+
+            if (const auto bpm = info->getBpm())
+                tempo = *bpm;
+
+            if (const auto samples = info->getTimeInSamples())
+                position = (double) *samples;
+        }
+    }
+
+    // A tempo no bar can be built from would make every length infinite.
+    if (! (tempo > 0.0) || ! std::isfinite (tempo))
+        tempo = 120.0;
+
+    if (! std::isfinite (position))
+        position = internalSampleCounter;
+
+    transport.sampleRate = context.sampleRate;
+    transport.tempo = tempo;
+    transport.position = position;
+    transport.playing = playing;
+    transport.samplesPerBeat = context.sampleRate * 60.0 / tempo;
+    transport.samplesPerBar = 4.0 * transport.samplesPerBeat;
+
+    internalSampleCounter += numSamples;
+    playingShared.store (playing, std::memory_order_relaxed);
+}
+
+void RenderLoop::endForcedSceneOnTransportStart()
+{
+    // The forced scene is part of the render input, so the pattern follows.
+    if (transport.playing && ! wasPlayingForOverride && links.song.playingSceneOverride.exchange (-1) != -1)
+        requestRender();
+
+    wasPlayingForOverride = transport.playing;
+}
+
+void RenderLoop::raiseTriggerRequests (const BlockSettings& settings)
+{
+    if (settings.randomizeValue > 0.5f && lastRandomizeValue <= 0.5f)
+        links.randomizeRequested.store (true);
+
+    if (settings.mutateValue > 0.5f && lastMutateValue <= 0.5f)
+        links.mutateRequested.store (true);
+
+    lastRandomizeValue = settings.randomizeValue;
+    lastMutateValue = settings.mutateValue;
+}
+
+void RenderLoop::endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChannel)
+{
+    if (lastChannel >= 1 && lastChannel != outputChannel)
+    {
+        engine.flush (&midi, lastChannel);
+        endPassthroughNotes (midi, lastChannel);
+    }
+
+    lastChannel = outputChannel;
+}
+
+const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
+                                                  const PatternPreview* pattern, const BlockContext& context)
+{
+    AutoplayInputs inputs;
+    inputs.standalone = context.standalone;
+    inputs.standalonePlaying = links.standalonePlaying.load (std::memory_order_relaxed);
+    inputs.autoplayOn = settings.autoplay;
+    inputs.hostPlaying = transport.playing;
+    inputs.rootChoice = settings.rootChoice;
+
+    if (settings.arpEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty())
+    {
+        const auto step = Autoplay::loopStepAt (transport.position, transport.samplesPerBar, (double) pattern->length);
+
+        if (const auto* span = pattern->findSpan (step))
+            inputs.patternRootPitchClass = span->keyRoot;
+    }
+
+    if (heldNotes.processMidi (midi, autoplay.step (heldNotes, inputs)))
+        requestRender();
+
+    if (context.nonRealtime)
+        return renderInsideBlock (settings, context);
+
+    return pattern;
+}
+
+const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settings, const BlockContext& context)
+{
+    // Offline, blocks come back to back and the message thread may never get
+    // to render: the pattern is brought up to date here, waiting for a render
+    // the message thread has in progress.
+    const auto playsByItself = context.standalone ? links.standalonePlaying.load() : settings.autoplay;
+
+    for (int waited = 0; waited < offlineRenderWaitMs; ++waited)
+    {
+        const auto* published = links.patterns.followPitch.acquire();
+
+        if (published != nullptr && ! links.song.previewDirty.load()
+            && published->heldNotesRevision == heldNotes.getRevision())
+            return published;
+
+        if (links.patterns.refresh (links.song, heldNotes, playsByItself))
+            return links.patterns.followPitch.acquire();
+
+        juce::Thread::sleep (1);
+    }
+
+    return links.patterns.followPitch.acquire();
+}
+
+void RenderLoop::bookKeyPress()
+{
+    const auto e = transport.samplesPer16th();
+    const auto nothingHeld = heldNotes.getHeld().isEmpty();
+
+    if (nothingHeld)
+    {
+        catchUpPending = false;
+    }
+    else if (heldWasEmpty)
+    {
+        keyPressPosition = e > 0.0 ? transport.position / e : 0.0;
+        catchUpPending = true;
+        keyPressRevision = heldNotes.getRevision();
+    }
+
+    heldWasEmpty = nothingHeld;
+}
+
+RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings)
+{
+    ChordSettings chordSettings;
+    chordSettings.chordType = settings.chordType;
+    chordSettings.voicing = settings.voicing;
+    chordSettings.bass = settings.bass;
+    chordSettings.octave = settings.octave;
+    chordSettings.inputEnabled = settings.inputEnabled;
+
+    const auto scale = scaleFor (settings.scaleChoice, links.song.customScale.load (std::memory_order_relaxed));
+
+    LiveChord chord;
+    chord.untransposed = buildLiveChord (heldNotes.getHeld(), chordSettings, rootPitchClassForChoice (settings.rootChoice),
+                                         scale, engine.getPreviousChord());
+    chord.transposed = transposeDroppingOutside (chord.untransposed, globalTransposeSemitones (settings.globalTransposeChoice));
+    return chord;
+}
+
+//==============================================================================
+bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
+                               int channel, int numSamples)
+{
+    if (! passthroughNotes.isEmpty())
+        endPassthroughNotes (midi, channel);
+
+    if (! transport.playing)
+    {
+        if (engine.hasSoundingNotes())
+            engine.flush (&midi, channel);
+
+        setPlayheadStep (-1);
+        catchUpPending = false;
+        wasPlaying = false;
+        arpWasOn = true;
+        return false;
+    }
+
+    if (! wasPlaying)
+    {
+        engine.flush (&midi, channel);
+        resetFreeRun();
+    }
+
+    wasPlaying = true;
+    const auto arpJustOn = ! arpWasOn;
+
+    if (pattern == nullptr || ! (transport.samplesPer16th() > 0.0))
+    {
+        arpWasOn = true;
+        return false;
+    }
+
+    const auto free = settings.rate == StepTiming::freeRate;
+
+    if (free != wasFree)
+    {
+        engine.flush (&midi, channel);
+
+        if (free)
+            resetFreeRun();
+    }
+
+    wasFree = free;
+
+    // Tied notes stop with the keys.
+    const auto anyHeld = ! heldNotes.getHeld().isEmpty();
+
+    if (heldWasNonEmpty && ! anyHeld && settings.ties)
+        engine.flush (&midi, channel);
+
+    heldWasNonEmpty = anyHeld;
+
+    if (free)
+        playFreeRate (midi, settings, *pattern, channel, numSamples, arpJustOn);
+    else
+        playSyncedRate (midi, settings, *pattern, channel, numSamples);
+
+    const auto shown = showSpanAtPlayhead (*pattern);
+    arpWasOn = true;
+    return shown;
+}
+
+void RenderLoop::playFreeRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
+                               int channel, int numSamples, bool arpJustOn)
+{
+    // A key pressed after silence restarts the clock once the pattern
+    // rendered with it has arrived.
+    if (catchUpPending && ! pattern.notes.empty() && pattern.heldNotesRevision - keyPressRevision >= 0)
+    {
+        engine.flush (&midi, channel);
+        resetFreeRun();
+        catchUpPending = false;
+    }
+    else if (arpJustOn)
+    {
+        resetFreeRun();
+    }
+
+    if (pattern.generation != lastGeneration)
+    {
+        const auto cycle = juce::jmax (pattern.cycleLength, 1);
+        freeStepCounter = ((freeStepCounter % cycle) + cycle) % cycle;
+
+        if (freeStepIndex >= 0)
+            freeStepIndex = (cycle + freeStepCounter - 1) % cycle;
+
+        lastGeneration = pattern.generation;
+    }
+
+    const auto oldPhase = freePhase;
+    engine.playFree (pattern, freePhase, freeStepCounter, juce::jlimit (0.1f, 50.0f, settings.freeHz), numSamples,
+                     transport.sampleRate, channel, midi);
+
+    if (std::ceil (freePhase) > std::ceil (oldPhase))
+        freeStepIndex = pattern.cycleLength >= 1 ? (pattern.cycleLength + freeStepCounter - 1) % pattern.cycleLength : -1;
+
+    const auto& times = pattern.stepTimes;
+
+    if (freeStepIndex < 0 || freeStepIndex >= (int) times.size())
+    {
+        setPlayheadStep (-1);
+        return;
+    }
+
+    const auto stepStart = times[(size_t) freeStepIndex];
+    const auto nextStart = freeStepIndex + 1 < (int) times.size() ? times[(size_t) freeStepIndex + 1] : (double) pattern.length;
+    auto elapsed = juce::jmin (freePhase - (std::ceil (freePhase) - 1.0), 0.999999999);
+
+    if (! (elapsed > 0.0))
+        elapsed = 0.0;
+
+    auto step = std::floor (stepStart + elapsed * (nextStart - stepStart));
+    const auto firstWholeStep = std::ceil (stepStart - 0.000001);
+
+    if (nextStart > firstWholeStep)
+        step = juce::jmax (step, firstWholeStep);
+
+    const auto lastStep = (double) (juce::jmax (pattern.length, 1) - 1);
+    setPlayheadStep (step >= 0.0 ? (int) juce::jmin (step, lastStep) : 0);
+}
+
+void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
+                                 int channel, int numSamples)
+{
+    const auto e = transport.samplesPer16th();
+    const auto loopLength = (double) juce::jmax (pattern.length, 1);
+    const auto position = transport.position;
+    const auto a = position / e;
+    const auto b = (position + numSamples) / e;
+
+    // A jump by whole loops keeps the notes sounding; any other ends them.
+    if (expectedNextPosition >= 0.0 && engine.hasSoundingNotes()
+        && std::abs (position - expectedNextPosition) > juce::jmax (numSamples * 0.25, 64.0)
+        && std::abs (std::remainder ((position - expectedNextPosition) / e, loopLength)) > 0.05)
+        engine.flush (&midi, channel);
+
+    expectedNextPosition = position + numSamples;
+
+    auto catchUpFrom = a;
+
+    if (catchUpPending && ! pattern.notes.empty())
+    {
+        catchUpPending = false;
+        catchUpFrom = keyPressPosition - juce::jmin (transport.sampleRate * 0.02 / e, 0.45);
+    }
+
+    engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel,
+                       ! heldNotes.getHeld().isEmpty(), midi);
+
+    setPlayheadStep (loopStep (a, pattern.length));
+}
+
+bool RenderLoop::showSpanAtPlayhead (const PatternPreview& pattern)
+{
+    if (playheadStep < 0)
+        return false;
+
+    if (const auto* span = pattern.findSpan (playheadStep))
+    {
+        engine.setDisplayChord (span->pitches.data(), span->noteCount);
+        return true;
+    }
+
+    return false;
+}
+
+bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
+                            const LiveChord& liveChord, int channel)
+{
+    arpWasOn = false;
+
+    if (engine.hasSoundingNotes())
+        engine.flush (&midi, channel);
+
+    const auto velocity = settings.fixedVelocity ? 100 : heldNotes.averageVelocity();
+    const auto e = transport.samplesPer16th();
+
+    // With nothing held the spans of a pattern not yet re-rendered would
+    // bring back the chord just released (or ended by Panic).
+    if (settings.arrangerEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty() && e > 0.0
+        && ! heldNotes.getHeld().isEmpty())
+    {
+        // The chord follows the markers: every change re-attacks it whole.
+        setPlayheadStep (loopStep (transport.position / e, pattern->length));
+
+        PitchList chord;
+        const auto* span = pattern->findSpan (playheadStep);
+
+        if (span != nullptr)
+        {
+            for (int i = 0; i < juce::jlimit (0, ChordSpan::maxNotes, span->noteCount); ++i)
+                chord.add (span->pitches[(size_t) i]);
+
+            chord = transposeDroppingOutside (chord, globalTransposeSemitones (settings.globalTransposeChoice));
+            engine.setDisplayChord (span->pitches.data(), span->noteCount);
+        }
+
+        if (chord != passthroughNotes)
+        {
+            endPassthroughNotes (midi, channel);
+
+            for (auto pitch : chord)
+                ShortMidi::noteOn (midi, channel, pitch, velocity, 0);
+
+            passthroughNotes = chord;
+            chordStartedThisBlock = chord;
+        }
+
+        return span != nullptr;
+    }
+
+    // Without the arranger only the notes that changed are re-attacked.
+    setPlayheadStep (-1);
+    const auto& chord = liveChord.transposed;
+
+    if (chord != passthroughNotes)
+    {
+        for (auto pitch : passthroughNotes)
+            if (! chord.contains (pitch))
+                ShortMidi::noteOff (midi, channel, pitch, 0);
+
+        for (auto pitch : chord)
+        {
+            if (! passthroughNotes.contains (pitch))
+            {
+                ShortMidi::noteOn (midi, channel, pitch, velocity, 0);
+                chordStartedThisBlock.add (pitch);
+            }
+        }
+
+        passthroughNotes = chord;
+    }
+
+    return false;
+}
+
+void RenderLoop::renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings)
+{
+    AuditionSynth::Settings synthSettings;
+    synthSettings.cutoff = settings.synthCutoff;
+    synthSettings.character = settings.synthCharacter;
+    synthSettings.envAmount = settings.synthEnvAmount;
+    synthSettings.ampDecay = settings.synthAmpDecay;
+    synthSettings.space = settings.synthSpace;
+    synthSettings.enabled = settings.synthEnabled;
+    synthSettings.arpOn = settings.arpEnabled;
+    synthSettings.bpm = transport.tempo;
+
+    // The synth hears the plug-in's own output, before a muted channel
+    // silences it for the host.
+    links.synth.render (audio, midi, synthSettings);
+}
+
+void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel)
+{
+    if (settings.midiChannel == 0)
+    {
+        midi.clear();
+
+        if (! outputMuted)
+        {
+            const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
+            ShortMidi::controller (midi, channel, 123, 0, 0);
+            ShortMidi::controller (midi, channel, 120, 0, 0);
+        }
+
+        outputMuted = true;
+    }
+    else if (outputMuted)
+    {
+        // Notes the chord has just started need no second attack.
+        for (auto pitch : passthroughNotes)
+            if (! chordStartedThisBlock.contains (pitch))
+                ShortMidi::noteOn (midi, outputChannel, pitch, 100, 0);
+
+        outputMuted = false;
+    }
+
+    chordStartedThisBlock.clear();
+}
+
+//==============================================================================
+void RenderLoop::resetFreeRun() noexcept
+{
+    freePhase = 0.0;
+    freeStepCounter = 0;
+    lastGeneration = -1;
+    freeStepIndex = -1;
+}
+
+void RenderLoop::endPassthroughNotes (juce::MidiBuffer& midi, int channel) noexcept
+{
+    for (auto pitch : passthroughNotes)
+        ShortMidi::noteOff (midi, channel, pitch, 0);
+
+    passthroughNotes.clear();
+}
+
+void RenderLoop::requestRender() noexcept
+{
+    links.song.previewDirty.store (true);
+    links.renderRequested.store (true, std::memory_order_release);
+}
+
+void RenderLoop::setPlayheadStep (int step) noexcept
+{
+    playheadStep = step;
+    playheadStepShared.store (step, std::memory_order_relaxed);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/ArpEngine.h"
+#include "engine/HeldNotes.h"
+#include "processor/BlockSettings.h"
+#include "processor/TransportState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class AuditionSynth;
+class PatternPublisher;
+class SongModel;
+
+// What the render loop shares with the rest of the processor. The request
+// flags and the standalone state are owned by the processor.
+struct RenderLoopLinks
+{
+    SongModel& song;
+    PatternPublisher& patterns;
+    AuditionSynth& synth;
+    const BlockParameterSource& parameters;
+    std::atomic<bool>& panicRequested;
+    std::atomic<bool>& randomizeRequested;
+    std::atomic<bool>& mutateRequested;
+    std::atomic<bool>& renderRequested; // raised here, served by the message thread
+    const std::atomic<bool>& standalonePlaying;
+    const std::atomic<double>& internalBpm;
+};
+
+// What the host tells one block beyond its buffers.
+struct BlockContext
+{
+    juce::AudioPlayHead* playHead = nullptr;
+    double sampleRate = 44100.0;
+    bool standalone = false;   // running in the standalone wrapper
+    bool nonRealtime = false;  // offline bounce: renders happen inside the block
+};
+
+// The per-block work of the processor: held notes, Autoplay, the live
+// chord, pattern playback, panic, channel changes, the Arp-off chord and the
+// audition synth.
+//
+// process() belongs to the audio thread and never allocates, locks or waits
+// in realtime mode. prepare() runs wherever the host calls prepareToPlay,
+// while no block is being processed. The getters marked "any thread" are what
+// the editor reads.
+class RenderLoop final
+{
+public:
+    explicit RenderLoop (const RenderLoopLinks& links);
+
+    // prepareToPlay: resets playback to a clean start and preallocates.
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    void process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockContext& context);
+
+    // Any thread.
+    int getPlayheadStep() const noexcept        { return playheadStepShared.load (std::memory_order_relaxed); }
+    bool isPlaying() const noexcept             { return playingShared.load (std::memory_order_relaxed); }
+    PitchList getDisplayChord() const noexcept  { return engine.getDisplayChord(); }
+    HeldNotesSnapshot copyHeldNotes() const noexcept { return heldNotes.copySnapshot(); }
+    const HeldNotes& getHeldNotes() const noexcept   { return heldNotes; }
+
+    // Audio thread (and tests between blocks).
+    int getNumSoundingNotes() const noexcept    { return engine.getNumSoundingNotes(); }
+
+private:
+    struct LiveChord
+    {
+        PitchList untransposed; // shown when no chord span is
+        PitchList transposed;   // what the Arp-off chord plays
+    };
+
+    bool handlePanic (juce::MidiBuffer& midi, int outputChannel);
+    void readTransport (const BlockContext& context, int numSamples);
+    void endForcedSceneOnTransportStart();
+    void raiseTriggerRequests (const BlockSettings& settings);
+    void endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChannel);
+    const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
+                                          const PatternPreview* pattern, const BlockContext& context);
+    const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context);
+    void bookKeyPress();
+    LiveChord buildBlockChord (const BlockSettings& settings);
+    bool playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
+                       int channel, int numSamples);
+    void playFreeRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
+                       int channel, int numSamples, bool arpJustOn);
+    void playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
+                         int channel, int numSamples);
+    bool playChord (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
+                    const LiveChord& liveChord, int channel);
+    bool showSpanAtPlayhead (const PatternPreview& pattern);
+    void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
+    void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);
+
+    void resetFreeRun() noexcept;
+    void endPassthroughNotes (juce::MidiBuffer& midi, int channel) noexcept;
+    void requestRender() noexcept;
+    void setPlayheadStep (int step) noexcept;
+
+    RenderLoopLinks links;
+
+    HeldNotes heldNotes;
+    Autoplay autoplay;
+    ArpEngine engine;
+    juce::MidiBuffer panicMidi;
+
+    TransportState transport;
+    double internalSampleCounter = 0.0;
+    bool wasStandalonePlaying = false;
+    bool wasPlayingForOverride = false;
+    bool wasPlaying = false;
+    int playheadStep = -1;
+    PitchList passthroughNotes;
+    PitchList chordStartedThisBlock; // Arp-off chord notes attacked in this block
+    int lastChannel = 0;
+    bool outputMuted = false;
+    float lastRandomizeValue = 0.0f;
+    float lastMutateValue = 0.0f;
+    double freePhase = 0.0;
+    int freeStepCounter = 0;
+    int freeStepIndex = -1;
+    int lastGeneration = -1;
+    bool wasFree = false;
+    bool arpWasOn = true;
+    bool heldWasNonEmpty = false;
+    bool heldWasEmpty = true;
+    bool catchUpPending = false;
+    double keyPressPosition = 0.0;
+    int keyPressRevision = 0;
+    double expectedNextPosition = -1.0;
+
+    std::atomic<int> playheadStepShared { -1 };
+    std::atomic<bool> playingShared { false };
+
+    JUCE_DECLARE_NON_COPYABLE (RenderLoop)
+};

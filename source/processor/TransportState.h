@@ -1,0 +1,16 @@
+#pragma once
+
+// The transport as the last block saw it. A plain record owned by the audio
+// thread.
+struct TransportState
+{
+    double sampleRate = 44100.0;
+    double tempo = 120.0;
+    double position = 0.0; // samples
+    bool playing = false;
+    double samplesPerBeat = 22050.0;
+    double samplesPerBar = 88200.0;
+
+    // Samples per 16th step; 0 when the bar has no length.
+    double samplesPer16th() const noexcept { return samplesPerBar > 0.0 ? samplesPerBar * 0.0625 : 0.0; }
+};
