@@ -98,6 +98,7 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock&)
 
 void PondwalkerAudioProcessor::setStateInformation (const void*, int)
 {
+    history.requestClear();
 }
 
 void PondwalkerAudioProcessor::setInternalBpm (double bpm)

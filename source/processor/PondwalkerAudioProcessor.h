@@ -2,7 +2,10 @@
 
 #include "engine/PatternPublisher.h"
 #include "engine/Scales.h"
+#include "history/HostMoveTracker.h"
+#include "history/UndoHistory.h"
 #include "model/SongModel.h"
+#include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
@@ -96,6 +99,10 @@ public:
     // The per-block state, for tests and tools that inspect it between blocks.
     const RenderLoop& getRenderLoop() const noexcept     { return renderLoop; }
 
+    // Message thread: the edit history outlives the editor and is cleared
+    // when the host loads a project.
+    PwkUndo::UndoHistory& getHistory() noexcept          { return history; }
+
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
@@ -120,6 +127,10 @@ private:
     RenderLoop renderLoop { RenderLoopLinks { song, patterns, auditionSynth, blockParameters, panicRequested,
                                               randomizeRequested, mutateRequested, renderRequested,
                                               standalonePlaying, internalBpm } };
+
+    PwkUndo::HostMoveTracker hostMoveTracker { parameters };
+    PwkUndo::UndoHistory history { song, &hostMoveTracker };
+    AutorunQuit autorunQuit;
 
     // Declared last: stops before anything it renders from goes away.
     RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
