@@ -1,108 +1,10 @@
+#include "AllocationCounter.h"
 #include "synth/AuditionSynth.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <iterator>
-#include <new>
 #include <vector>
-
-// This executable replaces the global allocation functions so a test can count
-// every allocation made while it watches. On glibc the C allocator is counted
-// too, because JUCE's containers allocate through it; sanitizer builds keep
-// their own allocator and count operator new only.
-namespace
-{
-std::atomic<bool> watching { false };
-std::atomic<int> allocations { 0 };
-
-void countAllocation() noexcept
-{
-    if (watching.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    countAllocation();
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  #define PONDWALKER_TEST_SANITIZED 1
- #endif
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define PONDWALKER_TEST_SANITIZED 1
-#endif
-
-#if defined(__GLIBC__) && ! defined(PONDWALKER_TEST_SANITIZED)
- #define PONDWALKER_COUNTS_MALLOC 1
-
-extern "C"
-{
-void* __libc_malloc (std::size_t) noexcept;
-void* __libc_calloc (std::size_t, std::size_t) noexcept;
-void* __libc_realloc (void*, std::size_t) noexcept;
-void __libc_free (void*) noexcept;
-
-void* malloc (std::size_t size) noexcept
-{
-    countAllocation();
-    return __libc_malloc (size);
-}
-
-void* calloc (std::size_t count, std::size_t size) noexcept
-{
-    countAllocation();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, std::size_t size) noexcept
-{
-    countAllocation();
-    return __libc_realloc (p, size);
-}
-
-void free (void* p) noexcept
-{
-    __libc_free (p);
-}
-}
-#endif
 
 namespace
 {
@@ -173,8 +75,7 @@ TEST (AuditionSynthRealtime, RenderingNeverAllocates)
     std::vector<float> left (8192), right (8192);
     float* const channels[] = { left.data(), right.data() };
 
-    allocations = 0;
-    watching = true;
+    AllocationCounter::Scope rendering;
 
     for (size_t b = 0; b < run.size(); ++b)
     {
@@ -190,21 +91,12 @@ TEST (AuditionSynthRealtime, RenderingNeverAllocates)
         synth.render (buffer, run[b].midi, run[b].settings);
     }
 
-    watching = false;
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (rendering.count(), 0);
 
     // The counter itself must be live, or the check above proves nothing.
-    watching = true;
+    AllocationCounter::Scope probing;
     auto* probe = new std::vector<int> (16);
-#ifdef PONDWALKER_COUNTS_MALLOC
     juce::HeapBlock<float> block (64);
-#endif
-    watching = false;
     delete probe;
-
-#ifdef PONDWALKER_COUNTS_MALLOC
-    EXPECT_GE (allocations.load(), 3);
-#else
-    EXPECT_GE (allocations.load(), 2);
-#endif
+    EXPECT_GE (probing.count(), AllocationCounter::countsMallocToo() ? 3 : 2);
 }
