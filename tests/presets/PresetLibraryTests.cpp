@@ -1,0 +1,278 @@
+#include "PatchFixtures.h"
+
+#include "presets/PresetLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+bool isPresetId (const juce::String& id)
+{
+    return id.length() == 8 && id.containsOnly ("0123456789abcdef");
+}
+
+juce::StringArray propertyNames (const juce::var& object)
+{
+    juce::StringArray names;
+
+    if (auto* dynamicObject = object.getDynamicObject())
+        for (const auto& property : dynamicObject->getProperties())
+            names.add (property.name.toString());
+
+    return names;
+}
+
+class PresetLibraryTest : public ::testing::Test
+{
+protected:
+    ~PresetLibraryTest() override { folder.deleteRecursively(); }
+
+    juce::var userDocument() const { return juce::JSON::parse (userFile.loadFileAsString()); }
+
+    const juce::var& userEntryData (const PresetLibrary& library, int userIndex) const
+    {
+        return library.entries()[(size_t) (library.factoryCount() + userIndex)].data;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    // Unique per process: CTest runs the cases of this file side by side.
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("pondwalker-presets-" + juce::Uuid().toString());
+    const juce::File userFile = folder.getChildFile ("Brindlewick").getChildFile ("Pondwalker").getChildFile ("UserPresets.json");
+    PondwalkerAudioProcessor processor;
+
+    void writeUserFile (const juce::String& text) const
+    {
+        userFile.getParentDirectory().createDirectory();
+        userFile.replaceWithText (text);
+    }
+
+    static constexpr const char* threeUserPresets = R"({"presets": [
+        {"id": "00000001", "name": "One", "description": "first", "version": 1, "params": {"root": 3}},
+        {"id": "00000002", "name": "Two", "description": "second", "version": 1, "params": {"root": 5}},
+        {"id": "00000003", "name": "Three", "description": "third", "version": 1, "params": {"root": 7}}]})";
+};
+
+TEST_F (PresetLibraryTest, DefaultUserFileLocation)
+{
+    const auto file = PresetLibrary::defaultUserPresetFile();
+    EXPECT_EQ (file.getFileName(), "UserPresets.json");
+    EXPECT_EQ (file.getParentDirectory().getFileName(), "Pondwalker");
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory().getFileName(), "Brindlewick");
+    EXPECT_TRUE (file.isAChildOf (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)));
+}
+
+TEST_F (PresetLibraryTest, ANameOfOnlySpacesSavesNothing)
+{
+    PresetLibrary library (processor.song, userFile);
+
+    EXPECT_EQ (library.saveNew ("   "), juce::String());
+    EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+    EXPECT_FALSE (userFile.exists());
+}
+
+TEST_F (PresetLibraryTest, SavingTwiceWithOneNameGivesTwoPresets)
+{
+    PresetLibrary library (processor.song, userFile);
+    setUpVariedPatch (processor.song, 2);
+
+    const auto first = library.saveNew ("  Pulse ");
+    const auto second = library.saveNew ("Pulse");
+
+    EXPECT_TRUE (isPresetId (first));
+    EXPECT_TRUE (isPresetId (second));
+    EXPECT_NE (first, second);
+    ASSERT_EQ ((int) library.entries().size(), library.factoryCount() + 2);
+
+    const auto& saved = library.entries()[(size_t) library.factoryCount()];
+    EXPECT_FALSE (saved.isFactory);
+    EXPECT_EQ (saved.id, first);
+    EXPECT_EQ (saved.name, "Pulse");
+    EXPECT_EQ (saved.description, juce::String());
+
+    // The file: "\r\n" line ends, no byte-order mark, id, name and
+    // description first, then the captured preset in its order.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (userFile.loadFileAsData (bytes));
+    const auto text = bytes.toString();
+    EXPECT_EQ (static_cast<const char*> (bytes.getData())[0], '{');
+    EXPECT_TRUE (text.contains ("\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+
+    const auto presets = userDocument()["presets"];
+    ASSERT_EQ (presets.size(), 2);
+    EXPECT_EQ (propertyNames (presets[0]),
+               juce::StringArray ({ "id", "name", "description", "version", "params", "customScale", "scenes", "markers" }));
+    EXPECT_EQ (presets[1]["id"].toString(), second);
+    EXPECT_EQ (presets[0]["scenes"].size(), 16);
+}
+
+TEST_F (PresetLibraryTest, DeletingTheLastUserPresetLeavesAnEmptyList)
+{
+    PresetLibrary library (processor.song, userFile);
+    const auto id = library.saveNew ("Only");
+
+    EXPECT_FALSE (library.remove (""));
+    EXPECT_FALSE (library.remove ("0ea384eb"));
+    EXPECT_TRUE (library.remove (id));
+    EXPECT_FALSE (library.remove (id));
+
+    EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+    const auto document = userDocument();
+    EXPECT_EQ (propertyNames (document), juce::StringArray ({ "presets" }));
+    ASSERT_TRUE (document["presets"].isArray());
+    EXPECT_EQ (document["presets"].size(), 0);
+}
+
+TEST_F (PresetLibraryTest, ReadingUserFiles)
+{
+    struct FileCase
+    {
+        const char* name;
+        const char* text;
+        juce::StringArray expectedNames;
+    };
+
+    const std::vector<FileCase> cases {
+        { "a bare array loads", R"([{"id": "0000000a", "name": "Bare"}])", { "Bare" } },
+        { "nameless and non-object elements are dropped",
+          R"({"presets": [{"id": "0000000b"}, 5, {"name": ""}, {"name": "Kept"}]})", { "Kept" } },
+        { "presets that is not an array", R"({"presets": {"name": "x"}})", {} },
+        { "not JSON", "{\"presets\": [{\"name\": \"cut", {} },
+        { "empty", "", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeUserFile (c.text);
+        PresetLibrary library (processor.song, userFile);
+        juce::StringArray names;
+
+        for (size_t i = (size_t) library.factoryCount(); i < library.entries().size(); ++i)
+        {
+            names.add (library.entries()[i].name);
+            EXPECT_TRUE (isPresetId (library.entries()[i].id));
+        }
+
+        EXPECT_EQ (names.joinIntoString ("|"), c.expectedNames.joinIntoString ("|"));
+    }
+}
+
+TEST_F (PresetLibraryTest, AUserFileInAnotherEncodingKeepsItsPresets)
+{
+    userFile.getParentDirectory().createDirectory();
+    const char latin1[] = "{\"presets\": [{\"id\": \"0000000c\", \"name\": \"Caf\xe9\", \"params\": {\"root\": 6}}]}";
+    userFile.replaceWithData (latin1, sizeof (latin1) - 1);
+
+    PresetLibrary library (processor.song, userFile);
+    ASSERT_EQ ((int) library.entries().size(), library.factoryCount() + 1);
+    EXPECT_EQ (library.entries().back().name, "Caf" + juce::String::charToString ((juce::juce_wchar) 0xfffd));
+    EXPECT_TRUE (library.loadById ("0000000c"));
+    EXPECT_EQ (processor.song.intValue (ParamIds::root), 6);
+}
+
+TEST_F (PresetLibraryTest, LoadingByIndexAndId)
+{
+    writeUserFile (threeUserPresets);
+    PresetLibrary library (processor.song, userFile);
+
+    ASSERT_TRUE (library.loadByIndex (library.factoryCount()));
+    EXPECT_EQ (processor.song.intValue (ParamIds::root), 3);
+
+    EXPECT_TRUE (library.loadById ("00000003"));
+    EXPECT_EQ (processor.song.intValue (ParamIds::root), 7);
+
+    EXPECT_FALSE (library.loadByIndex (-1));
+    EXPECT_FALSE (library.loadByIndex ((int) library.entries().size()));
+    EXPECT_FALSE (library.loadById (""));
+    EXPECT_FALSE (library.loadById ("ffffffff"));
+    EXPECT_EQ (processor.song.intValue (ParamIds::root), 7);
+}
+
+TEST_F (PresetLibraryTest, RenamingKeepsIdDescriptionAndPosition)
+{
+    writeUserFile (threeUserPresets);
+    PresetLibrary library (processor.song, userFile);
+    processor.song.setPlainValue (ParamIds::root, 11.0f);
+
+    EXPECT_FALSE (library.overwrite ("", "Name"));
+    EXPECT_FALSE (library.overwrite ("00000002", "  "));
+    EXPECT_FALSE (library.overwrite ("0ea384eb", "Name"));
+    ASSERT_TRUE (library.overwrite ("00000002", " Renamed "));
+
+    const auto check = [] (const PresetLibrary& lib, int factoryCount)
+    {
+        ASSERT_EQ ((int) lib.entries().size(), factoryCount + 3);
+        const auto& entry = lib.entries()[(size_t) factoryCount + 1];
+        EXPECT_EQ (entry.id, "00000002");
+        EXPECT_EQ (entry.name, "Renamed");
+        EXPECT_EQ (entry.description, "second");
+        EXPECT_EQ ((int) entry.data["params"]["root"], 11);
+        EXPECT_EQ (lib.entries()[(size_t) factoryCount].name, "One");
+        EXPECT_EQ (lib.entries()[(size_t) factoryCount + 2].name, "Three");
+    };
+
+    check (library, library.factoryCount());
+
+    PresetLibrary reread (processor.song, userFile);
+    check (reread, reread.factoryCount());
+    EXPECT_EQ (userDocument()["presets"][1]["name"].toString(), "Renamed");
+}
+
+TEST_F (PresetLibraryTest, ReloadReadsTheFileAgain)
+{
+    PresetLibrary first (processor.song, userFile);
+    PresetLibrary second (processor.song, userFile);
+    const auto id = first.saveNew ("Shared");
+
+    EXPECT_EQ (second.entries().size(), first.entries().size() - 1);
+    second.reload();
+    ASSERT_EQ (second.entries().size(), first.entries().size());
+    EXPECT_EQ (second.entries().back().id, id);
+}
+
+TEST_F (PresetLibraryTest, AnUnreadableUserFileIsKeptAsABackup)
+{
+    const juce::String truncated = "{\"presets\": [{\"id\": \"00000001\", \"name\": \"Half a wri";
+    writeUserFile (truncated);
+
+    {
+        PresetLibrary library (processor.song, userFile);
+        EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+        library.saveNew ("Fresh");
+    }
+
+    const auto backup = userFile.getSiblingFile ("UserPresets.json.bak");
+    EXPECT_EQ (backup.loadFileAsString(), truncated);
+    EXPECT_EQ (userDocument()["presets"].size(), 1);
+
+    // A second damaged file does not replace the first backup.
+    writeUserFile ("{\"presets\": 5}");
+    PresetLibrary library (processor.song, userFile);
+    library.saveNew ("Again");
+
+    EXPECT_EQ (backup.loadFileAsString(), truncated);
+    EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.bak"), 2);
+    EXPECT_EQ (userDocument()["presets"].size(), 1);
+
+    // Only the file and its backups remain: the write went through a
+    // temporary file that was moved into place.
+    EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 3);
+    EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 3);
+}
+
+TEST_F (PresetLibraryTest, AFolderThatCannotBeWrittenKeepsTheListInMemory)
+{
+    folder.createDirectory();
+    const auto blocker = folder.getChildFile ("Brindlewick");
+    blocker.replaceWithText ("a file where the folder should be");
+
+    PresetLibrary library (processor.song, userFile);
+    const auto id = library.saveNew ("Unsaved");
+
+    EXPECT_TRUE (isPresetId (id));
+    EXPECT_EQ (library.entries().back().id, id);
+    EXPECT_EQ (blocker.loadFileAsString(), "a file where the folder should be");
+}
+} // namespace

@@ -1,0 +1,53 @@
+#include "presets/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String decodeBytes (const std::string& bytes)
+{
+    return Utf8Text::decode (bytes.data(), bytes.size());
+}
+
+juce::String fromCodePoints (std::initializer_list<juce::juce_wchar> codePoints)
+{
+    juce::String text;
+
+    for (auto c : codePoints)
+        text += juce::String::charToString (c);
+
+    return text;
+}
+
+TEST (Utf8Text, MalformedBytesBecomeReplacementCharacters)
+{
+    constexpr juce::juce_wchar bad = 0xfffd;
+
+    const std::vector<std::pair<std::string, juce::String>> cases {
+        { "plain", "plain" },
+        { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", fromCodePoints ({ 'c', 'a', 'f', 0xe9, ' ', 0x20ac, ' ', 0x1f3b5 }) },
+        { "caf\xe9", fromCodePoints ({ 'c', 'a', 'f', bad }) },                    // Latin-1
+        { "a\xfa.0\"", fromCodePoints ({ 'a', bad, '.', '0', '"' }) },              // five-byte lead
+        { "\xc0\xaf", fromCodePoints ({ bad, bad }) },                              // overlong '/'
+        { "\xed\xa0\x80", fromCodePoints ({ bad, bad, bad }) },                     // surrogate
+        { "\xf4\x90\x80\x80", fromCodePoints ({ bad, bad, bad, bad }) },            // above U+10FFFF
+        { "x\xe2\x82", fromCodePoints ({ 'x', bad, bad }) },                        // cut short
+        { std::string ("ab\0cd", 5), "ab" },
+        { "", "" },
+    };
+
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ (decodeBytes (bytes), expected) << bytes;
+}
+
+TEST (Utf8Text, LoadFileDropsTheByteOrderMark)
+{
+    const auto file = juce::File::createTempFile (".json");
+    const char bytes[] = "\xef\xbb\xbf{\"a\": 1}";
+    file.replaceWithData (bytes, sizeof (bytes) - 1);
+
+    EXPECT_EQ (Utf8Text::loadFile (file), "{\"a\": 1}");
+    file.deleteFile();
+    EXPECT_EQ (Utf8Text::loadFile (file), juce::String());
+}
+} // namespace

@@ -1,0 +1,453 @@
+#include "PatchFixtures.h"
+
+#include "model/Arrangement.h"
+#include "model/CustomScale.h"
+#include "presets/NumberText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PluginStateTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    PondwalkerAudioProcessor source, target;
+
+    // The state document of a fresh processor with the body of the root
+    // replaced: a base that tests edit into malformed or older documents.
+    juce::String documentWith (const juce::String& rootAttributes, const juce::String& children)
+    {
+        auto xml = stateXml (saveState (target.song));
+        xml->deleteAllChildElementsWithTagName ("Scenes");
+        xml->deleteAllChildElementsWithTagName ("Markers");
+
+        for (auto name : { "cells_r0", "cells_r1", "cells_r2", "cells_r3", "cells_r4", "cells_r5", "cc_lane_0",
+                           "cc_lane_1", "ties_r0", "ties_r1", "ties_r2", "ties_r3", "ties_r4", "ties_r5",
+                           "customScale", "currentSceneIndex" })
+            xml->removeAttribute (name);
+
+        auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        text = text.replaceFirstOccurrenceOf ("<PARAMS", "<PARAMS " + rootAttributes);
+        return text.replaceFirstOccurrenceOf ("</PARAMS>", children + "</PARAMS>");
+    }
+};
+
+TEST_F (PluginStateTest, RoundTripReproducesTheWholePatch)
+{
+    setUpVariedPatch (source.song, 5);
+    const auto block = saveState (source.song);
+
+    ASSERT_TRUE (loadState (target.song, block));
+
+    const auto freeHz = source.song.plainValue (ParamIds::arpFreeHz);
+    auto expectedScenes = source.song.scenes;
+    expectedScenes[5] = source.song.captureLiveScene();
+
+    for (int i = 0; i < sceneCount; ++i)
+    {
+        expectedScenes[(size_t) i].freeHz = freeHz;
+        EXPECT_TRUE (scenesMatch (target.song.scenes[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
+    }
+
+    EXPECT_EQ (target.song.liveCells, source.song.liveCells);
+    EXPECT_EQ (target.song.liveLanes, source.song.liveLanes);
+    EXPECT_EQ (target.song.liveTies, source.song.liveTies);
+    EXPECT_EQ (target.song.markers, source.song.markers);
+    EXPECT_EQ (target.song.customScale.load(), CustomScale::normalise (0x5AD));
+    EXPECT_EQ (target.song.currentSceneIndex, 5);
+    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+
+    for (auto* id : ParamIds::globalList)
+        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+
+    for (auto* id : ParamIds::sceneList)
+        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+}
+
+TEST_F (PluginStateTest, LoadingBumpsRevisionsAndOpensTheQuietWindow)
+{
+    setUpVariedPatch (source.song, 2);
+    const auto scenesBefore = target.song.sceneRevision.load();
+    const auto markersBefore = target.song.arrangementRevision.load();
+    target.song.now = [] { return (juce::uint32) 1000; };
+    target.song.previewDirty = false;
+    target.song.playingSceneOverride = 4;
+
+    ASSERT_TRUE (loadState (target.song, saveState (source.song)));
+
+    EXPECT_GT (target.song.sceneRevision.load(), scenesBefore);
+    EXPECT_GT (target.song.arrangementRevision.load(), markersBefore);
+    EXPECT_TRUE (target.song.previewDirty.load());
+    EXPECT_EQ (target.song.hostMoveQuietUntil, 1200u);
+    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+}
+
+TEST_F (PluginStateTest, ReloadingAndSavingKeepsOneSongAndTheSameBytes)
+{
+    setUpVariedPatch (source.song, 7);
+    const auto saved = saveState (source.song);
+
+    ASSERT_TRUE (loadState (target.song, saved));
+    ASSERT_TRUE (loadState (target.song, saved));
+    const auto resaved = saveState (target.song);
+
+    auto xml = stateXml (resaved);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMS");
+
+    int scenes = 0, markers = 0;
+
+    for (auto* child : xml->getChildIterator())
+    {
+        scenes += child->hasTagName ("Scenes") ? 1 : 0;
+        markers += child->hasTagName ("Markers") ? 1 : 0;
+    }
+
+    EXPECT_EQ (scenes, 1);
+    EXPECT_EQ (markers, 1);
+    EXPECT_EQ (resaved, saved);
+}
+
+TEST_F (PluginStateTest, DocumentLayout)
+{
+    setUpVariedPatch (source.song, 3);
+    source.song.setCustomScale (0);
+    auto xml = stateXml (saveState (source.song));
+    ASSERT_NE (xml, nullptr);
+
+    EXPECT_FALSE (xml->hasAttribute ("customScale"));
+    EXPECT_EQ (xml->getStringAttribute ("currentSceneIndex"), "3");
+    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.song.liveCells[4]));
+
+    // Every parameter, as the parameter tree writes it.
+    int paramChildren = 0;
+
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+        paramChildren += child->hasAttribute ("id") && child->hasAttribute ("value") ? 1 : 0;
+
+    EXPECT_EQ (paramChildren, source.getParameters().size());
+
+    auto* scenes = xml->getChildByName ("Scenes");
+    ASSERT_NE (scenes, nullptr);
+    ASSERT_EQ (scenes->getNumChildElements(), 16);
+
+    auto* scene = scenes->getChildElement (9);
+    const juce::StringArray expectedOrder { "idx", "inputEnabled", "bass", "chordType", "voicing", "octave",
+                                            "arpEnabled", "mode", "chordRowType", "rate", "syncedRate", "freeHz",
+                                            "octaves", "gate", "cells_r0", "cells_r1", "cells_r2", "cells_r3",
+                                            "cells_r4", "cells_r5", "cc_lane_0", "cc_lane_1", "ties_r0", "ties_r1",
+                                            "ties_r2", "ties_r3", "ties_r4", "ties_r5" };
+    ASSERT_EQ (scene->getNumAttributes(), expectedOrder.size());
+
+    for (int i = 0; i < expectedOrder.size(); ++i)
+        EXPECT_EQ (scene->getAttributeName (i), expectedOrder[i]);
+
+    EXPECT_EQ (scene->getStringAttribute ("idx"), "9");
+    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.song.scenes[9].inputEnabled ? "1" : "0");
+    EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.song.plainValue (ParamIds::arpFreeHz));
+
+    auto* markers = xml->getChildByName ("Markers");
+    ASSERT_NE (markers, nullptr);
+    ASSERT_EQ (markers->getNumChildElements(), 3);
+    auto* marker = markers->getChildElement (1);
+    EXPECT_EQ (marker->getStringAttribute ("slot"), "4");
+    EXPECT_EQ (marker->getStringAttribute ("stepPos"), "37");
+    EXPECT_EQ (marker->getNumChildElements(), 4);
+    EXPECT_EQ (marker->getChildElement (1)->getStringAttribute ("transposeAmount"), "-7");
+}
+
+//==============================================================================
+struct ReadCase
+{
+    const char* name;
+    const char* rootAttributes;
+    const char* children;
+    std::function<void (const SongModel&)> check;
+};
+
+TEST_F (PluginStateTest, ReadingRules)
+{
+    const auto scene3 = R"(<Scenes><Scene idx="3" chordType="7" cells_r4="0,1"/></Scenes>)";
+
+    const std::vector<ReadCase> cases {
+        { "missing customScale leaves the scale undefined", "", "",
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 0); } },
+        { "customScale is normalised", R"(customScale="8192")", "",
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 1); } },
+        { "missing Markers leaves only marker 1", "", "",
+          [] (const SongModel& s)
+          {
+              EXPECT_EQ (Arrangement::countMarkers (s.markers), 1);
+              EXPECT_EQ (s.markers, defaultMarkers());
+          } },
+        { "seven actions keep the first six", "",
+          "<Markers><Marker slot=\"2\" stepPos=\"40\">"
+          R"(<Action action="0" sceneTarget="5"/><Action action="2" transposeAmount="1"/>)"
+          R"(<Action action="2" transposeAmount="2"/><Action action="2" transposeAmount="3"/>)"
+          R"(<Action action="2" transposeAmount="4"/><Action action="2" transposeAmount="5"/>)"
+          R"(<Action action="2" transposeAmount="6"/></Marker></Markers>)",
+          [] (const SongModel& s)
+          {
+              const auto& actions = s.markers[2].actions;
+              ASSERT_EQ (actions.size(), 6u);
+              EXPECT_EQ (actions[0].sceneTarget, 5);
+              EXPECT_EQ (actions[5].transposeAmount, 5);
+          } },
+        { "older single-action form", "",
+          R"(<Markers><Marker slot="3" stepPos="300" action="0" sceneTarget="40" transposeAmount="-30"/></Markers>)",
+          [] (const SongModel& s)
+          {
+              ASSERT_TRUE (s.markers[3].used);
+              EXPECT_EQ (s.markers[3].stepPos, 255);
+              ASSERT_EQ (s.markers[3].actions.size(), 1u);
+              EXPECT_EQ (s.markers[3].actions[0].sceneTarget, 16);
+              EXPECT_EQ (s.markers[3].actions[0].transposeAmount, -24);
+          } },
+        { "marker 1 stays at the start; bad slots are skipped", "",
+          R"(<Markers><Marker slot="0" stepPos="64"><Action action="0" sceneTarget="2"/></Marker>)"
+          R"(<Marker slot="11" stepPos="8"/><Marker slot="-1"/><Marker stepPos="8"/></Markers>)",
+          [] (const SongModel& s)
+          {
+              EXPECT_EQ (s.markers[0].stepPos, 0);
+              EXPECT_EQ (s.markers[0].actions[0].sceneTarget, 2);
+              EXPECT_EQ (Arrangement::countMarkers (s.markers), 1);
+          } },
+        { "a Scene without chordRowType takes the parameter", "", scene3,
+          [] (const SongModel& s) { EXPECT_EQ (s.scenes[3].chordRowType, 6); } },
+        { "a Scene's grid starts from the default grid", "", scene3,
+          [] (const SongModel& s)
+          {
+              const auto& cells = s.scenes[3].cells;
+              EXPECT_EQ (cells[4][0], 0);
+              EXPECT_EQ (cells[4][1], 1);
+              EXPECT_EQ (cells[4][2], 0);
+              EXPECT_EQ (cells[3], (std::array<int, 16> {}));
+              EXPECT_EQ (s.scenes[3].chordType, 7);
+          } },
+        { "no root-level rows: the current scene's grid is empty", R"(currentSceneIndex="3")", scene3,
+          [] (const SongModel& s)
+          {
+              EXPECT_EQ (s.liveCells, GridCells {});
+              EXPECT_EQ (s.scenes[3].cells, GridCells {});
+              EXPECT_EQ (s.liveLanes, emptyLanes());
+          } },
+        { "root rows: values unchecked, short lists, bad tokens, limits",
+          R"(cells_r2="99,x,-5,7,,3" cc_lane_0="200,-7,5" ties_r1="0,2,-1" currentSceneIndex="44")", "",
+          [] (const SongModel& s)
+          {
+              EXPECT_EQ (s.currentSceneIndex, 15);
+              EXPECT_EQ (s.liveCells[2][0], 99);
+              EXPECT_EQ (s.liveCells[2][1], 0);
+              EXPECT_EQ (s.liveCells[2][2], -5);
+              EXPECT_EQ (s.liveCells[2][5], 3);
+              EXPECT_EQ (s.liveCells[4], (std::array<int, 16> {}));
+              EXPECT_EQ (s.liveLanes[0][0], 127);
+              EXPECT_EQ (s.liveLanes[0][1], -1);
+              EXPECT_EQ (s.liveLanes[0][2], 5);
+              EXPECT_EQ (s.liveLanes[0][3], -1);
+              EXPECT_EQ (s.liveTies[1][1], 1);
+              EXPECT_EQ (s.liveTies[1][2], 1);
+              EXPECT_EQ (s.liveTies[1][3], 0);
+          } },
+        { "extreme numbers read without overflow",
+          R"(cells_r0="-2147483648,2147483648,99999999999" currentSceneIndex="-2147483648")",
+          R"(<Scenes><Scene idx="4" gate="nan" freeHz="1e999" bass="-2147483648"/></Scenes>)",
+          [] (const SongModel& s)
+          {
+              EXPECT_EQ (s.currentSceneIndex, 0);
+              EXPECT_EQ (s.liveCells[0][0], std::numeric_limits<int>::min());
+              EXPECT_EQ (s.scenes[4].bass, std::numeric_limits<int>::min());
+              EXPECT_TRUE (std::isfinite (s.scenes[4].gate));
+              EXPECT_TRUE (std::isfinite (s.scenes[4].freeHz));
+          } },
+    };
+
+    // The documents carry `arpchordrowtype` 6; the loading instance starts
+    // with a custom scale and an extra marker that a document must replace.
+    target.song.setPlainValue (ParamIds::arpChordRowType, 6.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PondwalkerAudioProcessor fresh;
+        fresh.song.setCustomScale (0x0F0);
+        fresh.song.markers[5].used = true;
+        const auto text = documentWith (c.rootAttributes, c.children);
+        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text))) << text;
+        c.check (fresh.song);
+    }
+}
+
+TEST_F (PluginStateTest, ActionReadingRules)
+{
+    struct ActionCase
+    {
+        const char* name;
+        const char* actions;
+        std::vector<MarkerAction> expected;
+    };
+
+    MarkerAction defaults;
+    MarkerAction bare { 0, 0, true, 2, 4, 0, 0 };
+
+    const std::vector<ActionCase> cases {
+        { "only action is Param kind 13: the default action", R"(<Action action="1" paramKind="13"/>)", { defaults } },
+        { "Param kind 13 among others is dropped",
+          R"(<Action action="0"/><Action action="1" paramKind="13"/><Action action="1" paramKind="12" paramValue="3"/>)",
+          { bare, MarkerAction { 1, 0, true, 12, 3, 0, 0 } } },
+        { "kinds [0, 3] with amounts [5, 4]",
+          R"(<Action action="0" transposeAmount="5"/><Action action="3" transposeAmount="4"/>)",
+          { MarkerAction { 0, 0, true, 2, 4, 6, 0 }, MarkerAction { 1, 0, true, 2, 4, 4, 0 } } },
+        { "first action forced to Scene, later Scene to Param",
+          R"(<Action action="2" transposeAmount="3"/><Action action="0" sceneTarget="99" sceneContinue="0"/>)",
+          { MarkerAction { 0, 0, true, 2, 4, 3, 0 }, MarkerAction { 1, 16, false, 2, 4, 0, 0 } } },
+        { "values are limited, paramValue is not",
+          R"(<Action action="7" sceneTarget="-3" paramKind="-4" paramValue="-77" transposeAmount="90" transposeUnit="5"/>)",
+          { MarkerAction { 0, 0, true, 0, -77, 24, 1 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PondwalkerAudioProcessor fresh;
+        const auto text = documentWith ("", juce::String ("<Markers><Marker slot=\"2\" stepPos=\"40\">") + c.actions
+                                                + "</Marker></Markers>");
+        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
+        EXPECT_TRUE (fresh.song.markers[2].used);
+        EXPECT_EQ (fresh.song.markers[2].actions, c.expected);
+    }
+}
+
+TEST_F (PluginStateTest, ParametersMissingFromTheDocumentTakeTheirDefaults)
+{
+    target.song.setPlainValue (ParamIds::arpTies, 1.0f);
+    target.song.setPlainValue (ParamIds::arpCcLane2Number, 20.0f);
+    target.song.setPlainValue (ParamIds::arpSwing, 0.4f);
+
+    auto xml = stateXml (saveState (target.song));
+
+    for (auto id : { ParamIds::arpTies, ParamIds::arpCcLane2Number })
+        xml->removeChildElement (xml->getChildByAttribute ("id", id), true);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    ASSERT_TRUE (loadState (target.song, block));
+
+    EXPECT_FALSE (target.song.boolValue (ParamIds::arpTies));
+    EXPECT_EQ (target.song.intValue (ParamIds::arpCcLane2Number), -2);
+    EXPECT_NEAR (target.song.plainValue (ParamIds::arpSwing), 0.4f, 1.0e-6f);
+}
+
+TEST_F (PluginStateTest, ParameterValuesThatAreNotNumbersTakeTheirDefaults)
+{
+    target.song.setPlainValue (ParamIds::arpMode, 5.0f);
+    target.song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
+    auto xml = stateXml (saveState (target.song));
+    xml->getChildByAttribute ("id", ParamIds::arpMode)->setAttribute ("value", "nan");
+    xml->getChildByAttribute ("id", ParamIds::synthCutoff)->setAttribute ("value", "1e999");
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    ASSERT_TRUE (loadState (target.song, block));
+
+    EXPECT_EQ (target.song.plainValue (ParamIds::arpMode), 0.0f);
+    EXPECT_EQ (target.song.plainValue (ParamIds::synthCutoff), 920.0f);
+    EXPECT_EQ (target.song.scenes[0].mode, 0);
+}
+
+TEST_F (PluginStateTest, AForeignRootTagStillLoadsAndSavesAsParams)
+{
+    setUpVariedPatch (source.song, 1);
+    auto xml = stateXml (saveState (source.song));
+    xml->setTagName ("SOMETHING");
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+    ASSERT_TRUE (loadState (target.song, block));
+    EXPECT_EQ (target.song.currentSceneIndex, 1);
+    EXPECT_EQ (stateXml (saveState (target.song))->getTagName(), "PARAMS");
+}
+
+TEST_F (PluginStateTest, DataThatIsNoStateChangesNothing)
+{
+    setUpVariedPatch (target.song, 4);
+    const auto before = saveState (target.song);
+    const auto revision = target.song.sceneRevision.load();
+
+    const char garbage[] = "not a state at all";
+    juce::MemoryBlock xmlWithoutWrapper (garbage, sizeof (garbage));
+
+    EXPECT_FALSE (PluginState::read (target.song, nullptr, 0));
+    EXPECT_FALSE (PluginState::read (target.song, garbage, (int) sizeof (garbage)));
+    EXPECT_FALSE (PluginState::read (target.song, before.getData(), 8));
+    EXPECT_EQ (target.song.sceneRevision.load(), revision);
+    EXPECT_EQ (saveState (target.song), before);
+}
+
+juce::MemoryBlock blobFromText (const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size() + 1);
+    out.write (text.data(), text.size() + 1);
+    out.flush();
+    return block;
+}
+
+TEST_F (PluginStateTest, MalformedUtf8InTheDocumentStillLoads)
+{
+    // A byte that announces a five-byte sequence inside a processing
+    // instruction once sent the XML reader into an endless loop.
+    const auto block = blobFromText ("<?xml version=\"1\xfa.0\" encoding=\"UTF-8\"?>\n"
+                                     "<PARAMS currentSceneIndex=\"3\" cells_r2=\"1,\xe9,2\"/>");
+
+    ASSERT_TRUE (loadState (target.song, block));
+    EXPECT_EQ (target.song.currentSceneIndex, 3);
+    EXPECT_EQ (target.song.liveCells[2][0], 1);
+    EXPECT_EQ (target.song.liveCells[2][1], 0);
+    EXPECT_EQ (target.song.liveCells[2][2], 2);
+}
+
+TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
+{
+    // Either one followed by text inside an element once kept the XML
+    // reader going round for ever.
+    const auto block = blobFromText ("<PARAMS currentSceneIndex=\"2\"><!-- note -->text<?pi x?>more"
+                                     "<Markers><Marker slot=\"1\" stepPos=\"16\"/></Markers></PARAMS>");
+
+    ASSERT_TRUE (loadState (target.song, block));
+    EXPECT_EQ (target.song.currentSceneIndex, 2);
+    EXPECT_TRUE (target.song.markers[1].used);
+    EXPECT_EQ (target.song.markers[1].stepPos, 16);
+}
+
+TEST_F (PluginStateTest, ADocumentDeeperThanAnyStateIsRefused)
+{
+    setUpVariedPatch (target.song, 4);
+    const auto before = saveState (target.song);
+
+    std::string deep = "<PARAMS currentSceneIndex=\"1\">";
+
+    for (int i = 0; i < 20000; ++i)
+        deep += "<a>";
+
+    EXPECT_FALSE (loadState (target.song, blobFromText (deep)));
+    EXPECT_EQ (saveState (target.song), before);
+}
+
+TEST_F (PluginStateTest, FreeRateRemembersTheCurrentSlotsSyncedRate)
+{
+    setUpVariedPatch (source.song, 2);
+    auto live = source.song.captureLiveScene();
+    live.rate = ParamIds::freeRateIndex;
+    source.song.applySceneToLive (live);
+    source.song.rememberedSyncedRate = 8;
+
+    ASSERT_TRUE (loadState (target.song, saveState (source.song)));
+    EXPECT_EQ (target.song.rememberedSyncedRate.load(), 8);
+    EXPECT_EQ (target.song.scenes[2].rate, ParamIds::freeRateIndex);
+    EXPECT_EQ (target.song.scenes[2].syncedRate, 8);
+}
+} // namespace
