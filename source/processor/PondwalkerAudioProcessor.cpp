@@ -1,5 +1,6 @@
 #include "processor/PondwalkerAudioProcessor.h"
 
+#include "model/PluginState.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
@@ -14,6 +15,9 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
         parameters.addParameterListener (id, this);
 
     startTimerHz (30);
+
+    // A new instance starts from the factory preset "Default".
+    presets.loadById ("0ea384eb");
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
@@ -92,13 +96,17 @@ juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock&)
+// The standalone app keeps no project, so it writes and reads no state.
+void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    if (! runsStandalone)
+        PluginState::write (song, destData);
 }
 
-void PondwalkerAudioProcessor::setStateInformation (const void*, int)
+void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    history.requestClear();
+    if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
+        history.requestClear();
 }
 
 void PondwalkerAudioProcessor::setInternalBpm (double bpm)

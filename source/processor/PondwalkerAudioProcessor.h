@@ -5,6 +5,7 @@
 #include "history/HostMoveTracker.h"
 #include "history/UndoHistory.h"
 #include "model/SongModel.h"
+#include "presets/PresetLibrary.h"
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/RenderLoop.h"
@@ -62,6 +63,9 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
     SongModel song { parameters };
+
+    // The factory list and the user's preset file.
+    PresetLibrary presets { song };
 
     std::atomic<bool> panicRequested { false };
     std::atomic<bool> randomizeRequested { false };

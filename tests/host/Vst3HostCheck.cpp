@@ -141,8 +141,23 @@ TEST_F (Vst3HostCheck, HostSeesTheParametersInOrderWithDefaults)
         const auto* parameter = parameters[i];
         SCOPED_TRACE ("parameter " + std::to_string (i));
         EXPECT_EQ (parameter->getName (100), expectedParameters[i].name);
-        EXPECT_EQ (parameter->getCurrentValueAsText(), expectedParameters[i].defaultText);
+        EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 100), expectedParameters[i].defaultText);
     }
+}
+
+// A new instance starts from the factory preset "Default", not from the
+// parameter defaults: the arranger is off there and the audition synth stays
+// off outside the standalone app.
+TEST_F (Vst3HostCheck, NewInstanceStartsFromTheDefaultPreset)
+{
+    auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+
+    const auto& parameters = instance->getParameters();
+    ASSERT_GE (parameters.size(), expectedParameterCount);
+    EXPECT_EQ (parameters[21]->getCurrentValueAsText(), "Off");  // Arranger
+    EXPECT_EQ (parameters[34]->getCurrentValueAsText(), "Off");  // Audition Synth
+    EXPECT_EQ (parameters[36]->getCurrentValueAsText(), "1");    // Scene
 }
 
 TEST_F (Vst3HostCheck, PreparesProcessesAndReleases)
