@@ -1,0 +1,214 @@
+#include "model/Arrangement.h"
+#include "model/SongModel.h"
+#include "processor/ParameterIds.h"
+#include "processor/PondwalkerAudioProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class SongModelTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    PondwalkerAudioProcessor processor;
+    SongModel& song = processor.song;
+
+    // Puts a recognisable scene into the live layer.
+    void editLiveScene (int seed)
+    {
+        song.setPlainValue (ParamIds::arpMode, (float) (seed % 16));
+        song.setPlainValue (ParamIds::arpGate, 0.05f * (float) (1 + seed % 19));
+        song.setPlainValue (ParamIds::arpOctaves, (float) (1 + seed % 6));
+        song.setPlainValue (ParamIds::arpChordType, (float) (seed % 10));
+        song.setPlainValue (ParamIds::arpRate, (float) (seed % 14));
+        song.liveCells = {};
+        song.liveCells[GridRow::degree][(size_t) (seed % 16)] = 1 + seed % 7;
+        song.liveCells[GridRow::chord][(size_t) ((seed + 3) % 16)] = 1;
+        song.liveTies = {};
+        song.liveTies[GridRow::degree][(size_t) ((seed + 1) % 16)] = 1;
+        song.liveLanes = emptyLanes();
+        song.liveLanes[1][(size_t) (seed % 16)] = seed % 128;
+    }
+};
+} // namespace
+
+TEST_F (SongModelTest, LeavingASceneAndComingBackRestoresItExactly)
+{
+    editLiveScene (5);
+    const auto sceneZero = song.captureLiveScene();
+
+    song.switchScene (3);
+    editLiveScene (11);
+    const auto sceneThree = song.captureLiveScene();
+
+    song.switchScene (0);
+    EXPECT_EQ (song.captureLiveScene(), sceneZero);
+
+    song.switchScene (3);
+    EXPECT_EQ (song.captureLiveScene(), sceneThree);
+    EXPECT_EQ (song.currentSceneIndex, 3);
+}
+
+TEST_F (SongModelTest, SwitchingToTheCurrentSceneChangesNothing)
+{
+    editLiveScene (7);
+    const auto before = song.captureLiveScene();
+    song.previewDirty = false;
+    song.liveCells[GridRow::root][0] = 1; // not yet stored in the slot
+
+    song.switchScene (song.currentSceneIndex);
+
+    EXPECT_EQ (song.liveCells[GridRow::root][0], 1);
+    EXPECT_NE (song.scenes[0], before);
+    EXPECT_FALSE (song.previewDirty.load());
+}
+
+TEST_F (SongModelTest, FreeRateIsSharedByEverySceneAndEachKeepsItsSyncedRate)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        song.switchScene (i);
+        song.setPlainValue (ParamIds::arpRate, (float) (2 * i + 1));
+    }
+
+    song.switchScene (0);
+    song.setPlainValue (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
+    song.switchScene (1);
+
+    EXPECT_EQ (song.intValue (ParamIds::arpRate), ParamIds::freeRateIndex);
+
+    for (int i = 0; i < sceneCount; ++i)
+        if (i != song.currentSceneIndex)
+            EXPECT_EQ (song.scenes[(size_t) i].rate, ParamIds::freeRateIndex) << "scene " << i;
+
+    // Leaving "Free" gives each scene its own synced rate back.
+    song.setPlainValue (ParamIds::arpRate, 3.0f);
+    song.switchScene (2);
+    EXPECT_EQ (song.intValue (ParamIds::arpRate), 5);
+    song.switchScene (0);
+    EXPECT_EQ (song.intValue (ParamIds::arpRate), 1);
+}
+
+TEST_F (SongModelTest, CustomScaleIsNormalisedAndOnlyAChangeCounts)
+{
+    struct Case { int mask; int stored; };
+    const Case cases[] = { { 0x1000, 1 }, { 0, 0 }, { 0xAB5, 0xAB5 }, { 0xAB4, 0xAB5 }, { 0x1FFFF, 0xFFF } };
+
+    for (const auto& c : cases)
+    {
+        song.setCustomScale (c.mask);
+        EXPECT_EQ (song.customScale.load(), c.stored) << std::hex << c.mask;
+    }
+
+    const auto revision = song.scaleRevision.load();
+    song.setCustomScale (0xFFF);
+    EXPECT_EQ (song.scaleRevision.load(), revision);
+    song.setCustomScale (0x91);
+    EXPECT_EQ (song.scaleRevision.load(), revision + 1);
+}
+
+TEST_F (SongModelTest, SnapshotRestoresTheWholeSong)
+{
+    editLiveScene (2);
+    song.switchScene (4);
+    editLiveScene (9);
+    song.markers[3].used = true;
+    song.markers[3].stepPos = 37;
+    song.setCustomScale (0x5AD);
+    song.setPlainValue (ParamIds::arpSwing, 0.4f);
+    const auto snapshot = song.makeSnapshot();
+
+    song.switchScene (0);
+    editLiveScene (13);
+    song.markers[3].used = false;
+    song.setCustomScale (0);
+    song.setPlainValue (ParamIds::arpSwing, 0.0f);
+
+    song.restoreSnapshot (snapshot);
+
+    EXPECT_EQ (song.makeSnapshot(), snapshot);
+    EXPECT_EQ (song.currentSceneIndex, 4);
+}
+
+TEST (ArrangementQueries, SlotsOrdinalsAndActiveMarkers)
+{
+    auto markers = defaultMarkers();
+    EXPECT_EQ (Arrangement::findFreeMarkerSlot (markers), 1);
+
+    markers[5].used = true;
+    markers[5].stepPos = 16;
+    markers[2].used = true;
+    markers[2].stepPos = 16;
+
+    // Equal positions: the higher slot is in force, the lower one numbered first.
+    EXPECT_EQ (Arrangement::activeMarkerAt (markers, 16), 5);
+    EXPECT_EQ (Arrangement::activeMarkerAt (markers, 15), 0);
+    EXPECT_EQ (Arrangement::activeMarkerAt (markers, -1), -1);
+    EXPECT_EQ (Arrangement::markerOrdinal (markers, 2, 64), 2);
+    EXPECT_EQ (Arrangement::markerOrdinal (markers, 5, 64), 3);
+
+    // A marker past the arrangement end keeps its slot number.
+    EXPECT_EQ (Arrangement::markerOrdinal (markers, 5, 16), 6);
+
+    for (int slot = 1; slot < markerSlotCount; ++slot)
+        markers[(size_t) slot].used = true;
+
+    EXPECT_EQ (Arrangement::findFreeMarkerSlot (markers), -1);
+    EXPECT_EQ (Arrangement::countMarkers (markers), 11);
+}
+
+TEST (ArrangementQueries, StepPositionsAreShownAsBarAndStep)
+{
+    struct Case { int step; const char* text; };
+    const Case cases[] = { { 0, "Bar 1.1" }, { 37, "Bar 3.6" }, { -5, "Bar 1.1" }, { 300, "Bar 16.16" } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (Arrangement::formatStepPosition (c.step), c.text) << c.step;
+}
+
+TEST (ArrangementQueries, LoadedActionsAreNormalised)
+{
+    Marker marker;
+    marker.actions.clear();
+    Arrangement::normaliseMarkerActions (marker, false);
+    ASSERT_EQ (marker.actions.size(), 1u);
+    EXPECT_EQ (marker.actions[0], MarkerAction {});
+
+    MarkerAction paramAction;
+    paramAction.action = ActionKind::transpose;
+    MarkerAction sceneAction;
+    marker.actions = { paramAction, sceneAction };
+    Arrangement::normaliseMarkerActions (marker, false);
+    EXPECT_EQ (marker.actions[0].action, ActionKind::scene);
+    EXPECT_EQ (marker.actions[1].action, ActionKind::param);
+
+    MarkerAction first;
+    first.transposeAmount = 5;
+    MarkerAction degree;
+    degree.action = ActionKind::degree;
+    degree.transposeAmount = 4;
+    marker.actions = { first, degree };
+    Arrangement::normaliseMarkerActions (marker, true);
+    EXPECT_EQ (marker.actions[0].transposeAmount, 6);
+    EXPECT_EQ (marker.actions[1].action, ActionKind::param);
+}
+
+TEST (DegreeCellCycle, WalksTheScaleThenTheOctaveThenOff)
+{
+    const auto cycle = [] (int scaleSize)
+    {
+        std::vector<int> values { 0 };
+
+        for (int i = 0; i < 20 && (values.size() == 1 || values.back() != 0); ++i)
+            values.push_back (nextDegreeCellValue (values.back(), scaleSize));
+
+        return values;
+    };
+
+    EXPECT_EQ (cycle (7), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 0 }));
+    EXPECT_EQ (cycle (5), (std::vector<int> { 0, 1, 2, 3, 4, 5, 8, 0 }));
+    EXPECT_EQ (cycle (12), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 8, 0 }));
+}
