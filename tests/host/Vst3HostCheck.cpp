@@ -264,3 +264,39 @@ TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
         EXPECT_EQ (channels[i], 1) << "note " << i;
     }
 }
+
+// What a host saves of an edited instance loads into a second instance as
+// the same patch: every parameter, and the rest of the song, which the second
+// instance saves again byte for byte.
+TEST_F (Vst3HostCheck, SavedStateReopensInASecondInstance)
+{
+    auto first = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    auto second = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    setByName (*first, "Mode", "Converge");
+    setByName (*first, "Chord Type", "9th");
+    setByName (*first, "Root", "F#");
+    setByName (*first, "Scale", "Dorian");
+    setByName (*first, "Swing", "0.35");
+    setByName (*first, "Length", "8");
+    setByName (*first, "Arranger", "On");
+    setByName (*first, "CC Number", "74");
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto& expected = first->getParameters();
+    const auto& loaded = second->getParameters();
+
+    for (int i = 0; i < expectedParameterCount; ++i)
+        EXPECT_EQ (loaded[i]->getCurrentValueAsText(), expected[i]->getCurrentValueAsText()) << expectedParameters[i].name;
+
+    juce::MemoryBlock savedAgain;
+    second->getStateInformation (savedAgain);
+    EXPECT_EQ (savedAgain, saved);
+}
