@@ -8,17 +8,6 @@
 
 namespace
 {
-juce::StringArray propertyNames (const juce::var& object)
-{
-    juce::StringArray names;
-
-    if (auto* dynamicObject = object.getDynamicObject())
-        for (const auto& property : dynamicObject->getProperties())
-            names.add (property.name.toString());
-
-    return names;
-}
-
 class PresetDocumentTest : public ::testing::Test
 {
 protected:

@@ -11,17 +11,6 @@ bool isPresetId (const juce::String& id)
     return id.length() == 8 && id.containsOnly ("0123456789abcdef");
 }
 
-juce::StringArray propertyNames (const juce::var& object)
-{
-    juce::StringArray names;
-
-    if (auto* dynamicObject = object.getDynamicObject())
-        for (const auto& property : dynamicObject->getProperties())
-            names.add (property.name.toString());
-
-    return names;
-}
-
 class PresetLibraryTest : public ::testing::Test
 {
 protected:

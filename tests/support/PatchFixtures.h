@@ -130,3 +130,15 @@ inline ::testing::AssertionResult scenesMatch (const Scene& actual, const Scene&
 
     return ::testing::AssertionSuccess();
 }
+
+// The keys of a JSON object, in document order.
+inline juce::StringArray propertyNames (const juce::var& object)
+{
+    juce::StringArray names;
+
+    if (auto* dynamicObject = object.getDynamicObject())
+        for (const auto& property : dynamicObject->getProperties())
+            names.add (property.name.toString());
+
+    return names;
+}
