@@ -50,8 +50,10 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& seed, juce::Random& random)
 
             case 2:
             {
+                // Copied first: inserting may move the block's own storage.
                 const auto length = (size_t) juce::jmin (64, (int) (bytes.getSize() - at));
-                bytes.insert (static_cast<const char*> (bytes.getData()) + at, length, at);
+                const juce::MemoryBlock slice (static_cast<const char*> (bytes.getData()) + at, length);
+                bytes.insert (slice.getData(), slice.getSize(), at);
                 break;
             }
 
