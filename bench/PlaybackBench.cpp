@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
+
 using namespace ParamIds;
 
 namespace
@@ -116,6 +118,7 @@ void processBlocks (benchmark::State& state, Patch patch)
     const auto* pattern = processor.getPatterns().acquireForView (true);
     const auto patternNotes = pattern != nullptr ? (double) pattern->notes.size() : 0.0;
     double eventsSent = 0.0;
+    const auto started = std::chrono::steady_clock::now();
 
     for (auto _ : state)
     {
@@ -126,16 +129,15 @@ void processBlocks (benchmark::State& state, Patch patch)
         benchmark::DoNotOptimize (eventsSent);
     }
 
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+
     processor.setPlayHead (nullptr);
 
     // Time per block against the block's duration, in percent: 100 would
-    // leave no time for anything else. (The library prints this inverted
-    // rate with a stray "s".)
+    // leave no time for anything else.
     const auto budgetSeconds = (double) numSamples / sampleRate;
     state.counters["budget_us"] = budgetSeconds * 1.0e6;
-    state.counters["rt_percent"] = benchmark::Counter (budgetSeconds / 100.0,
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                           | benchmark::Counter::kInvert);
+    state.counters["rt_percent"] = 100.0 * elapsed.count() / ((double) state.iterations() * budgetSeconds);
     state.counters["pattern_notes"] = patternNotes;
     state.counters["events_per_block"] = benchmark::Counter (eventsSent, benchmark::Counter::kAvgIterations);
 }
