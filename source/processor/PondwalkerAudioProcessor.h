@@ -97,6 +97,7 @@ public:
     // Any thread: what the editor shows of playback.
     int getPlayheadStep() const noexcept                 { return renderLoop.getPlayheadStep(); }
     bool isTransportPlaying() const noexcept             { return renderLoop.isPlaying(); }
+    double getTransportTempo() const noexcept            { return renderLoop.getTempo(); }
     PitchList getDisplayChord() const noexcept           { return renderLoop.getDisplayChord(); }
     HeldNotesSnapshot getHeldNotesSnapshot() const noexcept { return renderLoop.copyHeldNotes(); }
 

@@ -80,6 +80,7 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
     outputMuted = false;
     autoplay.reset();
     playingShared.store (false, std::memory_order_relaxed);
+    tempoShared.store (120.0, std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -191,6 +192,7 @@ void RenderLoop::readTransport (const BlockContext& context, int numSamples)
 
     internalSampleCounter += numSamples;
     playingShared.store (playing, std::memory_order_relaxed);
+    tempoShared.store (tempo, std::memory_order_relaxed);
 }
 
 void RenderLoop::endForcedSceneOnTransportStart()

@@ -59,6 +59,7 @@ public:
     // Any thread.
     int getPlayheadStep() const noexcept        { return playheadStepShared.load (std::memory_order_relaxed); }
     bool isPlaying() const noexcept             { return playingShared.load (std::memory_order_relaxed); }
+    double getTempo() const noexcept            { return tempoShared.load (std::memory_order_relaxed); }
     PitchList getDisplayChord() const noexcept  { return engine.getDisplayChord(); }
     HeldNotesSnapshot copyHeldNotes() const noexcept { return heldNotes.copySnapshot(); }
     const HeldNotes& getHeldNotes() const noexcept   { return heldNotes; }
@@ -134,6 +135,7 @@ private:
 
     std::atomic<int> playheadStepShared { -1 };
     std::atomic<bool> playingShared { false };
+    std::atomic<double> tempoShared { 120.0 };
 
     JUCE_DECLARE_NON_COPYABLE (RenderLoop)
 };

@@ -399,3 +399,14 @@ TEST_F (RenderLoopTest, FirstCustomScaleCopiesTheLastBuiltInOne)
     host.set (root, 0.0f);
     EXPECT_EQ (host.processor.currentScaleSize(), 7) << "root Off counts seven degrees";
 }
+
+// The editor's MIDI export writes the tempo the last block played at.
+TEST_F (RenderLoopTest, TheLastBlocksTempoIsReportedAndPrepareResetsIt)
+{
+    host.playHead.bpm = 93.0;
+    host.process (512);
+    EXPECT_EQ (host.processor.getTransportTempo(), 93.0);
+
+    host.prepare (512);
+    EXPECT_EQ (host.processor.getTransportTempo(), 120.0);
+}
