@@ -1,3 +1,4 @@
+#include "MarkerActions.h"
 #include "RenderTestSupport.h"
 
 #include "engine/ArrangerWalk.h"
@@ -13,42 +14,6 @@ using namespace RenderTest;
 
 namespace
 {
-MarkerAction sceneAction (int target, bool continues = false, int degree = 0)
-{
-    MarkerAction a;
-    a.action = ActionKind::scene;
-    a.sceneTarget = target;
-    a.sceneContinue = continues;
-    a.transposeAmount = degree;
-    return a;
-}
-
-MarkerAction paramAction (int kind, int value)
-{
-    MarkerAction a;
-    a.action = ActionKind::param;
-    a.paramKind = kind;
-    a.paramValue = value;
-    return a;
-}
-
-MarkerAction transposeAction (int amount, int unit)
-{
-    MarkerAction a;
-    a.action = ActionKind::transpose;
-    a.transposeAmount = amount;
-    a.transposeUnit = unit;
-    return a;
-}
-
-MarkerAction degreeAction (int amount)
-{
-    MarkerAction a;
-    a.action = ActionKind::degree;
-    a.transposeAmount = amount;
-    return a;
-}
-
 // A four-bar arrangement over the default grid (a Step in every column).
 RenderInput arrangement (const PitchList& notes, const GridCells& cells = defaultCells())
 {

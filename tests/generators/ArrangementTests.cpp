@@ -1,4 +1,5 @@
 #include "GeneratorTestSupport.h"
+#include "MarkerActions.h"
 
 #include "generators/ArrangementGenerator.h"
 #include "generators/PatternGenerator.h"
@@ -38,23 +39,6 @@ void placeMarker (SongModel& song, int slot, int stepPos, std::vector<MarkerActi
     marker.used = true;
     marker.stepPos = stepPos;
     marker.actions = std::move (actions);
-}
-
-MarkerAction sceneAction (int target, int degree = 0)
-{
-    MarkerAction action;
-    action.sceneTarget = target;
-    action.transposeAmount = degree;
-    return action;
-}
-
-MarkerAction paramAction (int kind, int value)
-{
-    MarkerAction action;
-    action.action = ActionKind::param;
-    action.paramKind = kind;
-    action.paramValue = value;
-    return action;
 }
 
 std::vector<int> usedSlots (const SongModel& song)
@@ -169,7 +153,7 @@ TEST_F (GeneratorTest, DegreesOnlyKeepsPlacedMarkersAndScenes)
 {
     setBars (song, 4);
     markAllSlots (song);
-    placeMarker (song, 1, 16, { sceneAction (3, 2), paramAction (ParamKind::chordType, 5) });
+    placeMarker (song, 1, 16, { sceneAction (3, false, 2), paramAction (ParamKind::chordType, 5) });
     placeMarker (song, 2, 32, { sceneAction (5) });
     song.liveCells[GridRow::step][2] = 0;
     song.liveCells[GridRow::root][2] = 1;
@@ -323,10 +307,10 @@ TEST_F (GeneratorTest, MutateArrangementKeepsToItsMode)
         for (juce::int64 seed = 1; seed <= 60; ++seed)
         {
             song.markers = defaultMarkers();
-            placeMarker (song, 1, 16, { sceneAction (1, 3) });
+            placeMarker (song, 1, 16, { sceneAction (1, false, 3) });
             placeMarker (song, 2, 48, { sceneAction (2) });
-            placeMarker (song, 3, 32, { sceneAction (1, 6), paramAction (ParamKind::mode, 3) });
-            placeMarker (song, 4, 80, { sceneAction (9, 2) }); // beyond the four bars
+            placeMarker (song, 3, 32, { sceneAction (1, false, 6), paramAction (ParamKind::mode, 3) });
+            placeMarker (song, 4, 80, { sceneAction (9, false, 2) }); // beyond the four bars
             set (ParamIds::arpSpice, (float) (seed % 5) * 0.25f);
 
             const auto before = song.markers;
