@@ -107,24 +107,9 @@ void reverseRow (Row& cells, Row& ties, int length, bool tiesOn)
 
 EditFeedback copyGrid (const SongModel& song, bool follow, GridClipboard& clipboard)
 {
-    using namespace ParamIds;
-
-    clipboard.cells = song.liveCells;
-    clipboard.lanes = song.liveLanes;
-    clipboard.ties = song.liveTies;
-    clipboard.inputEnabled = song.boolValue (arpInputEnabled);
-    clipboard.arpEnabled = song.boolValue (arpEnabled);
-    clipboard.bass = song.intValue (arpAddBass);
-    clipboard.chordType = song.intValue (arpChordType);
-    clipboard.voicing = song.intValue (arpVoicing);
-    clipboard.octave = song.intValue (arpOctave);
-    clipboard.mode = song.intValue (arpMode);
-    clipboard.rate = song.intValue (arpRate);
-    clipboard.octaves = song.intValue (arpOctaves);
-    clipboard.chordRowType = song.intValue (arpChordRowType);
-    clipboard.gridLength = song.intValue (arpGridLength);
-    clipboard.gate = song.plainValue (arpGate);
-    clipboard.complex = song.boolValue (arpComplex);
+    clipboard.scene = song.captureLiveScene();
+    clipboard.gridLength = song.intValue (ParamIds::arpGridLength);
+    clipboard.complex = song.boolValue (ParamIds::arpComplex);
     clipboard.follow = follow;
     clipboard.filled = true;
     return { "Copied", "action.copy" };
@@ -147,37 +132,23 @@ bool pasteGrid (SongModel& song, const GridClipboard& clipboard)
 
     song.beginQuietHostMoves();
 
-    auto rate = clipboard.rate;
+    // The pasted scene follows the song's Free rate; applying a Free scene
+    // sets the remembered synced rate from its syncedRate.
+    auto scene = clipboard.scene;
 
     if (PatternGenerator::liveRateIsFree (song))
     {
-        if (rate != freeRateIndex)
-            song.rememberedSyncedRate = juce::jlimit (0, 13, rate);
-
-        rate = freeRateIndex;
+        scene.syncedRate = scene.rate != freeRateIndex ? juce::jlimit (0, 13, scene.rate) : song.rememberedSyncedRate.load();
+        scene.rate = freeRateIndex;
     }
-    else if (rate == freeRateIndex)
+    else if (scene.rate == freeRateIndex)
     {
-        rate = song.rememberedSyncedRate.load();
+        scene.rate = song.rememberedSyncedRate.load();
     }
 
-    song.setPlainValue (arpInputEnabled, clipboard.inputEnabled ? 1.0f : 0.0f);
-    song.setPlainValue (arpAddBass, (float) clipboard.bass);
-    song.setPlainValue (arpChordType, (float) clipboard.chordType);
-    song.setPlainValue (arpVoicing, (float) clipboard.voicing);
-    song.setPlainValue (arpOctave, (float) clipboard.octave);
-    song.setPlainValue (arpEnabled, clipboard.arpEnabled ? 1.0f : 0.0f);
-    song.setPlainValue (arpMode, (float) clipboard.mode);
-    song.setPlainValue (arpRate, (float) rate);
-    song.setPlainValue (arpOctaves, (float) clipboard.octaves);
-    song.setPlainValue (arpGate, clipboard.gate);
-    song.setPlainValue (arpChordRowType, (float) clipboard.chordRowType);
+    song.applySceneToLive (scene);
     song.setPlainValue (arpComplex, clipboard.complex ? 1.0f : 0.0f);
     song.setPlainValue (arpGridLength, (float) clipboard.gridLength);
-
-    song.liveCells = clipboard.cells;
-    song.liveLanes = clipboard.lanes;
-    song.liveTies = clipboard.ties;
     song.previewDirty = true;
     return true;
 }

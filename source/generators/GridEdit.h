@@ -9,21 +9,8 @@ class SongModel;
 // Arp tab that owns it.
 struct GridClipboard
 {
-    GridCells cells {};
-    CcLanes lanes = emptyLanes();
-    GridTies ties {};
-    bool inputEnabled = true;
-    bool arpEnabled = true;
-    int bass = 0;
-    int chordType = 4;
-    int voicing = 0;
-    int octave = 0;
-    int mode = 0;
-    int rate = 3;
-    int octaves = 1;
-    int chordRowType = 0;
+    Scene scene; // settings, grid, lanes and ties of the live scene
     int gridLength = 15;
-    float gate = 0.5f;
     bool complex = false;
     bool follow = false;
     bool filled = false;
