@@ -3,7 +3,7 @@
 #include "engine/StepTiming.h"
 #include "model/Arrangement.h"
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <algorithm>
 

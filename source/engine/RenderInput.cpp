@@ -1,7 +1,7 @@
 #include "engine/RenderInput.h"
 
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 void RenderInput::useSingleNote (int pitch)
 {

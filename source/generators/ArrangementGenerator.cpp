@@ -2,7 +2,7 @@
 
 #include "generators/PatternGenerator.h"
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <algorithm>
 #include <cstdlib>

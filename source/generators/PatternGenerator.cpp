@@ -2,7 +2,7 @@
 
 #include "engine/Scales.h"
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "generators/PatternGenerator.h"
 #include "generators/RandomizeScope.h"
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/Clock.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

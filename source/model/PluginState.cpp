@@ -1,9 +1,9 @@
 #include "model/PluginState.h"
 
 #include "model/Arrangement.h"
-#include "presets/NumberText.h"
-#include "presets/Utf8Text.h"
-#include "processor/ParameterIds.h"
+#include "text/NumberText.h"
+#include "text/Utf8Text.h"
+#include "model/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

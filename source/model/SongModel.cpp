@@ -1,7 +1,7 @@
 #include "model/SongModel.h"
 
 #include "model/CustomScale.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "presets/PresetDocument.h"
 
 #include "model/Arrangement.h"
-#include "presets/NumberText.h"
+#include "text/NumberText.h"
 #include "presets/VarNumbers.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 namespace PresetDocument
 {

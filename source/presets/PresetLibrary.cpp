@@ -1,7 +1,7 @@
 #include "presets/PresetLibrary.h"
 
 #include "presets/PresetDocument.h"
-#include "presets/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include "PondwalkerBinaryData.h"
 

@@ -1,6 +1,6 @@
 #include "presets/VarNumbers.h"
 
-#include "presets/NumberText.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "processor/BlockSettings.h"
 
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& parameters)
 {

@@ -1,7 +1,7 @@
 #include "processor/ParameterLayout.h"
 
 #include "processor/ParameterChoices.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 namespace
 {

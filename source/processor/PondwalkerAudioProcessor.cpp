@@ -1,7 +1,7 @@
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include "model/PluginState.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
 PondwalkerAudioProcessor::PondwalkerAudioProcessor()

@@ -5,7 +5,7 @@
 #include "engine/StepTiming.h"
 #include "engine/PatternRenderer.h"
 #include "model/Arrangement.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/PatternPublisher.h"
 #include "engine/RenderInput.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/PatternRenderer.h"
 #include "engine/RenderInput.h"
 #include "presets/PresetLibrary.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_core/juce_core.h>

@@ -5,7 +5,7 @@
 
 #include "presets/PresetDocument.h"
 #include "presets/PresetLibrary.h"
-#include "presets/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "history/HostMoveTracker.h"
 #include "history/UndoHistory.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <gtest/gtest.h>

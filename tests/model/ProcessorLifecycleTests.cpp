@@ -1,4 +1,4 @@
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

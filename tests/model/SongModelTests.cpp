@@ -1,6 +1,6 @@
 #include "model/Arrangement.h"
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #include "PatchFixtures.h"
 
 #include "model/Arrangement.h"
-#include "presets/NumberText.h"
+#include "text/NumberText.h"
 #include "presets/PresetDocument.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "presets/PresetDocument.h"
 #include "presets/PresetLibrary.h"
-#include "presets/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "model/Arrangement.h"
 #include "model/CustomScale.h"
-#include "presets/NumberText.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/SongModel.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PluginState.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <gtest/gtest.h>

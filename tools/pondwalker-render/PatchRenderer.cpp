@@ -5,7 +5,7 @@
 #include "engine/RenderInput.h"
 #include "model/PluginState.h"
 #include "presets/PresetDocument.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include <iomanip>
 #include <ostream>

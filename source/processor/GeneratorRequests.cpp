@@ -1,8 +1,8 @@
-#include "generators/GeneratorRequests.h"
+#include "processor/GeneratorRequests.h"
 
 #include "generators/Mutate.h"
 #include "generators/Randomize.h"
-#include "processor/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 std::vector<EditFeedback> performPendingGeneratorRequests (PondwalkerAudioProcessor& processor, juce::Random& random)

@@ -1,4 +1,4 @@
-#include "presets/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 namespace Utf8Text
 {
