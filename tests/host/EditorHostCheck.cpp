@@ -189,13 +189,21 @@ TEST_F (EditorHostCheck, WindowShowsHeaderTabsAndFooterInTheThemeColours)
     EXPECT_GT (differing, 20);
 }
 
-TEST_F (EditorHostCheck, TheInstanceSurvivesClosingWithTheWindowOpen)
+// The host stops processing while the window is open, then closes the
+// window and destroys the instance: the order a host follows when it closes
+// a project with the editor showing.
+TEST_F (EditorHostCheck, StoppingWithTheWindowOpenThenClosingIsClean)
 {
     openEditor();
     instance->releaseResources();
     pump (200);
     closeEditor();
+
+    // And it is still a working instance: it prepares and opens again.
+    instance->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (openEditor().getWidth(), 787);
+    closeEditor();
+    instance->releaseResources();
     instance.reset();
     pump (200);
-    SUCCEED();
 }
