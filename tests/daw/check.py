@@ -21,7 +21,7 @@ TICKS_PER_QUARTER = 480
 TICKS_PER_STEP = TICKS_PER_QUARTER // 4
 BLOCK = 1024
 SAMPLE_TOLERANCE = 1
-SHOWN_FAULTS = 6
+SHOWN_FAULTS = 8
 
 
 @dataclass
@@ -234,7 +234,7 @@ def read_parameters(path):
 
 def stored_parameter_values(session_file):
     """The values the host keeps for the plug-in's controls in a session
-    file, by port index."""
+    file, by port index: what its controls and automation lanes start from."""
     root = ElementTree.parse(session_file).getroot()
     for processor in root.iter("Processor"):
         if processor.get("type") == "vst3" and processor.get("name") == "Pondwalker":
@@ -291,9 +291,11 @@ def main():
         report("c  the reopened session plays the same notes",
                compare_playbacks(segment(recorded, 5), segment(reopened, 6), four_seconds,
                                  ("before saving", "reopened"))),
-        report("c  the host keeps a fresh instance's actual values",
+        report("c  the host keeps the plug-in's actual values, fresh and saved",
                compare_values(read_parameters(out / "fresh.txt"),
-                              stored_parameter_values(session / "fresh.ardour"), "host keeps")),
+                              stored_parameter_values(session / "fresh.ardour"), "fresh instance: host keeps")
+               + compare_values(read_parameters(out / "saved.txt"),
+                                stored_parameter_values(session / "arp.ardour"), "saved session: host keeps")),
         report("d  offline export plays what realtime playback plays",
                compare_playbacks(segment(recorded, 1), segment(recorded, 2), four_seconds,
                                  ("realtime", "export"))),

@@ -73,6 +73,9 @@ set_tempo_from_beat (7, 60)
 play_from_start (8)
 
 set_tempo_from_beat (7, 120)
+-- Values on the parameters' steps (Mode has 16 choices, Octaves 6): between
+-- steps the host reads back the value it sent, not the step the plug-in
+-- uses, until the session is reopened.
 ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Mode"), 8 / 15)
 ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Gate"), 0.8)
 ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Octaves"), 0.6)
