@@ -1,5 +1,6 @@
 #include "processor/PondwalkerAudioProcessor.h"
 
+#include "editor/PondwalkerAudioProcessorEditor.h"
 #include "model/PluginState.h"
 #include "model/ParameterIds.h"
 #include "processor/ParameterLayout.h"
@@ -93,7 +94,7 @@ void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
 juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PondwalkerAudioProcessorEditor (*this);
 }
 
 // The standalone app keeps no project, so it writes and reads no state.
