@@ -19,7 +19,7 @@ int heightFor (bool complexShown)
 } // namespace
 
 PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), pondwalker (p), editorContext (p), mainView (*this)
+    : juce::AudioProcessorEditor (p), pondwalker (p), mainView (*this)
 {
     setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (mainView);
@@ -76,6 +76,8 @@ PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
 
     setLookAndFeel (nullptr);
 }
+
+EditorContext& PondwalkerAudioProcessorEditor::context() noexcept { return pondwalker.getEditorContext(); }
 
 void PondwalkerAudioProcessorEditor::postMessage (const juce::String& text, const juce::String& key)
 {

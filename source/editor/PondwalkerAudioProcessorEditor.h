@@ -2,7 +2,6 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
-#include "editor/ProcessorEditorContext.h"
 #include "editor/autorun/AutoRunController.h"
 #include "editor/autorun/SelfDrivenPlayback.h"
 #include "editor/theme/PwkLookAndFeel.h"
@@ -29,7 +28,7 @@ public:
     explicit PondwalkerAudioProcessorEditor (PondwalkerAudioProcessor& processor);
     ~PondwalkerAudioProcessorEditor() override;
 
-    EditorContext& context() noexcept override { return editorContext.get(); }
+    EditorContext& context() noexcept override;
     using EditorServices::postMessage;
     void postMessage (const juce::String& text, const juce::String& key) override;
     InlineDialog& showInlineDialog (const juce::String& title, const juce::String& message) override;
@@ -59,7 +58,6 @@ private:
     void startAutoRunIfAsked();
 
     PondwalkerAudioProcessor& pondwalker;
-    ProcessorEditorContext editorContext;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
     std::atomic<bool> complexWanted { false };

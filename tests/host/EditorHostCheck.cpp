@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
+
 namespace juce
 {
 // JUCE's own dispatch step: the checks run the host's message loop
@@ -46,6 +48,19 @@ juce::Image grabWindow (void* nativeWindow, int width, int height)
 
     XCloseDisplay (display);
     return image;
+}
+
+// Runs the loop until the condition holds or three seconds are up: under
+// load the plug-in answers a resize later.
+bool pumpUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+
+    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    return condition();
 }
 
 void pump (int milliseconds)
@@ -136,18 +151,18 @@ TEST_F (EditorHostCheck, HostResizeKeepsTheAspectRatioAndTheLimits)
     auto& window = openEditor();
 
     window.setSize (1242, 1200);
-    pump (200);
+    pumpUntil ([&] { return std::abs (window.getHeight() - 1125) <= 2; });
     EXPECT_NEAR (window.getWidth(), 1242, 2);
     EXPECT_NEAR (window.getHeight(), 1125, 2);
 
     window.setSize (4000, 4000);
-    pump (200);
+    pumpUntil ([&] { return window.getWidth() <= 1656 && window.getHeight() <= 1500; });
     EXPECT_LE (window.getWidth(), 1656);
     EXPECT_LE (window.getHeight(), 1500);
     EXPECT_NEAR ((double) window.getWidth() / window.getHeight(), 828.0 / 750.0, 0.01);
 
     window.setSize (100, 100);
-    pump (200);
+    pumpUntil ([&] { return window.getWidth() >= 621 && window.getHeight() >= 562; });
     EXPECT_GE (window.getWidth(), 621);
     EXPECT_GE (window.getHeight(), 562);
 }
