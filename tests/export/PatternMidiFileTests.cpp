@@ -73,6 +73,7 @@ TEST (PatternMidiFile, NotesWrapPastTheLoopEndByAtLeastOneTick)
         { "under one tick past the end", 15.0, 1.0 + 0.9 / 120.0, { "1800 on 60 100", "1920 off 60", "1920 end" } },
         { "one tick past the end", 15.0, 1.0 + 1.0 / 120.0, { "0 on 60 100", "1 off 60", "1800 on 60 100", "1920 off 60", "1920 end" } },
         { "on the last tick", 1919.0 / 120.0, 1.0 / 120.0, { "1919 on 60 100", "1920 off 60", "1920 end" } },
+        { "starting at the loop end", 16.0, 1.0, { "1920 end" } },
         { "from the last tick past the end", 1919.0 / 120.0, 1.0, { "0 on 60 100", "119 off 60", "1919 on 60 100", "1920 off 60", "1920 end" } },
     };
 
