@@ -145,7 +145,7 @@ ArpRollView::~ArpRollView() = default;
 
 juce::Component& ArpRollView::getDragButton() noexcept { return *dragButton; }
 
-bool ArpRollView::arrangerOn() const { return song.boolValue (ParamIds::arpArrangerEnabled); }
+bool ArpRollView::arrangerOn() const { return MarkerEdits::parameterIndex (song, ParamIds::arpArrangerEnabled) != 0; }
 
 int ArpRollView::getShownLength() const
 {
@@ -176,7 +176,7 @@ void ArpRollView::setArrangerControlsEnabled (bool enabled)
 
 void ArpRollView::refreshCache()
 {
-    const auto rootChoice = song.intValue (ParamIds::root);
+    const auto rootChoice = MarkerEdits::parameterIndex (song, ParamIds::root);
 
     if (rootChoice > 0)
     {
@@ -188,8 +188,8 @@ void ArpRollView::refreshCache()
         rootPitchClass = held.notes.size() > 0 ? held.notes[0] % 12 : 0;
     }
 
-    scaleInfo = currentScaleInfo (song.intValue (ParamIds::scale), song.customScale.load());
-    bars = juce::jlimit (0, 15, song.intValue (ParamIds::arpLength)) + 1;
+    scaleInfo = currentScaleInfo (MarkerEdits::parameterIndex (song, ParamIds::scale), song.customScale.load());
+    bars = MarkerEdits::lengthSteps (song) / RollGeometry::stepsPerBar;
 }
 
 void ArpRollView::refreshPageBox()

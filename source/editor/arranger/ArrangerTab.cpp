@@ -1,6 +1,7 @@
 #include "editor/arranger/ArrangerTab.h"
 
 #include "editor/EditorServices.h"
+#include "editor/arranger/MarkerEdits.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/ParameterIds.h"
 
@@ -27,7 +28,7 @@ ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
     arrangerAttachment = std::make_unique<juce::ParameterAttachment> (
         *services.context().parameters.getParameter (ParamIds::arpArrangerEnabled),
         [this] (float value) { arrangerSwitched (value > 0.5f); });
-    arrangerWasOn = ! song.boolValue (ParamIds::arpArrangerEnabled);
+    arrangerWasOn = MarkerEdits::parameterIndex (song, ParamIds::arpArrangerEnabled) == 0;
     arrangerAttachment->sendInitialUpdate();
 }
 

@@ -31,10 +31,7 @@ MarkerEditor::~MarkerEditor()
     cancelPendingUpdate();
 }
 
-int MarkerEditor::getLengthSteps() const
-{
-    return (juce::jlimit (0, 15, song.intValue (ParamIds::arpLength)) + 1) * 16;
-}
+int MarkerEditor::getLengthSteps() const { return MarkerEdits::lengthSteps (song); }
 
 int MarkerEditor::getDegreeCount() const { return MarkerEdits::degreeCount (song); }
 
