@@ -31,7 +31,7 @@ void ArpRollView::MidiDragButton::mouseDrag (const juce::MouseEvent& event)
 
 void ArpRollView::MidiDragButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (! dragStarted && contains (event.getPosition()) && onClickedWithoutDrag != nullptr)
+    if (! dragStarted && getLocalBounds().contains (event.getPosition()) && onClickedWithoutDrag != nullptr)
         onClickedWithoutDrag();
 
     repaint();
