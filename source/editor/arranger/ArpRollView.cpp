@@ -517,6 +517,10 @@ void ArpRollView::paint (juce::Graphics& g)
 {
     const auto dimmed = ! arrangerOn();
 
+    // The roll's own drawing stays inside the flag strip and the roll (the
+    // playhead spills 3 pixels); the dimming layer need not be any larger.
+    g.reduceClipRegion (geometry.getFlagStrip().getUnion (geometry.getRoll()).expanded (4));
+
     if (dimmed)
         g.beginTransparencyLayer (0.35f);
 

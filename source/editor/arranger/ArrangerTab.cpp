@@ -57,6 +57,7 @@ void ArrangerTab::arrangerSwitched (bool on)
 void ArrangerTab::applyTheme()
 {
     rollView.getLengthStepper().applyTheme();
+    markerEditor.applyTheme();
     repaint();
 }
 

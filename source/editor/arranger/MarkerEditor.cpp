@@ -129,3 +129,11 @@ void MarkerEditor::layoutContent()
     addMarkerButton.setBounds (2, y + 4, 120, 26);
     content.setSize (juce::jmax (0, width), y + 30);
 }
+
+void MarkerEditor::applyTheme()
+{
+    for (auto* row : rows)
+        row->applyTheme();
+
+    repaint();
+}

@@ -48,6 +48,9 @@ public:
 
     void addMarker();
 
+    // Reapplies the current palette to the rows' own colours.
+    void applyTheme();
+
     void resized() override;
 
 private:

@@ -28,6 +28,15 @@ void MarkerEditor::MarkerRow::refresh()
         line->refreshRow();
 }
 
+void MarkerEditor::MarkerRow::applyTheme()
+{
+    for (auto* line : lines)
+    {
+        line->positionStepper.applyTheme();
+        line->amountStepper.applyTheme();
+    }
+}
+
 void MarkerEditor::MarkerRow::paint (juce::Graphics& g)
 {
     g.setColour (ThemePalette::current().border.withAlpha (0.4f));

@@ -18,6 +18,7 @@ public:
 
     // Reloads every line's controls from the model.
     void refresh();
+    void applyTheme();
 
     void paint (juce::Graphics&) override;
     void resized() override;
