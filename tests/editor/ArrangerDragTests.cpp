@@ -1,5 +1,4 @@
-#include "ArrangerTabHarness.h"
-#include "export/MidiFileExport.h"
+#include "ArrangerTabFixture.h"
 
 namespace
 {
@@ -13,6 +12,7 @@ protected:
     }
 
     juce::Component& button() { return roll().getDragButton(); }
+    juce::Point<float> centre() { return button().getLocalBounds().getCentre().toFloat(); }
 
     std::vector<juce::File> draggedFiles;
 };
@@ -20,38 +20,34 @@ protected:
 
 TEST_F (ArrangerDragTest, AShortDragDoesNotExportAndItsReleaseShowsTheHint)
 {
-    const auto centre = button().getLocalBounds().getCentre().toFloat();
-    press (button(), centre);
-    dragTo (button(), centre.translated (3.0f, 0.0f));
-    releaseAt (button(), centre.translated (3.0f, 0.0f));
+    press (button(), centre());
+    drag (button(), centre().translated (3.0f, 0.0f));
+    release (button(), centre().translated (3.0f, 0.0f));
 
     EXPECT_TRUE (draggedFiles.empty());
-    EXPECT_EQ (lastMessage().text, "Drag MIDI to your DAW");
-    EXPECT_EQ (lastMessage().key, "action.drag_midi_hint");
+    EXPECT_SHOWN ("Drag MIDI to your DAW", "action.drag_midi_hint");
 
-    // Released outside the button: no hint.
-    services.messages.clear();
-    press (button(), centre);
-    releaseAt (button(), { -20.0f, -20.0f });
-    EXPECT_TRUE (services.messages.empty());
+    // Released away from the button: no hint.
+    markShown();
+    press (button(), centre());
+    release (button(), { -30.0f, -30.0f });
+    EXPECT_TRUE (nothingShown());
 }
 
 TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
 {
-    host.set (ParamIds::root, 1.0f);
-    host.render();
+    setParameter (ParamIds::root, 1.0f);
+    processor->refreshPreview();
 
-    const auto centre = button().getLocalBounds().getCentre().toFloat();
-    press (button(), centre);
-    dragTo (button(), centre.translated (5.0f, 0.0f));
-    dragTo (button(), centre.translated (30.0f, 10.0f));
-    releaseAt (button(), centre.translated (30.0f, 10.0f));
+    press (button(), centre());
+    drag (button(), centre().translated (5.0f, 0.0f));
+    drag (button(), centre().translated (30.0f, 10.0f));
+    release (button(), centre().translated (30.0f, 10.0f));
 
     ASSERT_EQ (draggedFiles.size(), 1u);
     const auto file = draggedFiles.front();
     EXPECT_EQ (file, juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Pondwalker.mid"));
-    EXPECT_EQ (lastMessage().text, "Exported MIDI");
-    EXPECT_EQ (lastMessage().key, "action.midi_export_ok");
+    EXPECT_SHOWN ("Exported MIDI", "action.midi_export_ok");
 
     juce::FileInputStream in (file);
     juce::MidiFile midi;
@@ -61,22 +57,23 @@ TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
     EXPECT_EQ (midi.getTimeFormat(), 480);
     ASSERT_EQ (midi.getNumTracks(), 2);
 
-    const auto* preview = host.processor.getPatterns().fixedRoot.getPublished();
+    const auto* preview = processor->getPatterns().fixedRoot.getPublished();
     ASSERT_NE (preview, nullptr);
+    ASSERT_FALSE (preview->notes.empty());
+
     int noteOns = 0;
     for (const auto* event : *midi.getTrack (1))
         noteOns += event->message.isNoteOn() ? 1 : 0;
     EXPECT_GE (noteOns, (int) preview->notes.size());
-    EXPECT_GT (noteOns, 0);
+    EXPECT_DOUBLE_EQ (midi.getTrack (1)->getEndTime(), preview->length * 120.0);
 }
 
 TEST_F (ArrangerDragTest, FollowPitchWithNothingHeldExportsAnEmptyFile)
 {
-    roll().getFollowPitchToggle().triggerClick();
-    pump();
+    click (roll().getFollowPitchToggle());
+    pump (60);
     roll().exportAndDragMidi();
 
     EXPECT_EQ (draggedFiles.size(), 1u);
-    EXPECT_EQ (lastMessage().text, "Exported MIDI (empty)");
-    EXPECT_EQ (lastMessage().key, "action.midi_export_empty");
+    EXPECT_SHOWN ("Exported MIDI (empty)", "action.midi_export_empty");
 }

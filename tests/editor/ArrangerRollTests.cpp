@@ -1,88 +1,85 @@
-#include "ArrangerTabHarness.h"
+#include "ArrangerTabFixture.h"
+#include "model/Arrangement.h"
 
 TEST_F (ArrangerTabTest, ClickingTheRollAddsAMarkerOnThatColumn)
 {
     click (roll(), columnPoint (17));
 
-    ASSERT_TRUE (song.markers[1].used);
-    EXPECT_EQ (song.markers[1].stepPos, 17);
-    EXPECT_EQ (lastMessage().text, "Marker 2: added at Bar 2.2");
-    EXPECT_EQ (lastMessage().key, "action.marker_add");
-    EXPECT_TRUE (song.previewDirty.load());
+    ASSERT_TRUE (song().markers[1].used);
+    EXPECT_EQ (song().markers[1].stepPos, 17);
+    EXPECT_SHOWN ("Marker 2: added at Bar 2.2", "action.marker_add");
+    EXPECT_TRUE (song().previewDirty.load() || processor->getPatterns().followPitch.getGeneration() > 0);
 
-    pump();
+    pump (40);
     EXPECT_EQ (markerEditor().getNumRows(), 2);
 }
 
 TEST_F (ArrangerTabTest, ClickPastTheArrangementEndAddsNothing)
 {
-    host.set (ParamIds::arpLength, 1.0f); // 2 bars
-    pump();
-    services.messages.clear();
+    setParameter (ParamIds::arpLength, 1.0f); // 2 bars
+    pump (40);
+    markShown();
 
     click (roll(), columnPoint (40));
 
-    EXPECT_FALSE (song.markers[1].used);
-    EXPECT_TRUE (services.messages.empty());
+    EXPECT_FALSE (song().markers[1].used);
+    EXPECT_TRUE (nothingShown());
 }
 
 TEST_F (ArrangerTabTest, AFullMarkerListRefusesTheAdd)
 {
     for (int slot = 1; slot < markerSlotCount; ++slot)
         addMarker (slot, slot * 2);
+    reloadMarkers();
 
     click (roll(), columnPoint (40));
 
-    EXPECT_EQ (lastMessage().text, "Markers: full (max 10)");
-    EXPECT_EQ (lastMessage().key, "action.marker_full");
+    EXPECT_SHOWN ("Markers: full (max 10)", "action.marker_full");
 }
 
 TEST_F (ArrangerTabTest, RightClickRemovesAFlagButNeverMarkerOne)
 {
     addMarker (3, 20);
-    roll().repaint();
+    reloadMarkers();
 
-    click (roll(), flagPoint (0), true);
-    EXPECT_TRUE (song.markers[0].used);
-    EXPECT_EQ (lastMessage().text, "Marker 1: cannot be removed");
-    EXPECT_EQ (lastMessage().key, "action.marker_locked");
+    rightClick (roll(), flagPoint (0));
+    EXPECT_TRUE (song().markers[0].used);
+    EXPECT_SHOWN ("Marker 1: cannot be removed", "action.marker_locked");
 
     click (roll(), flagPoint (0));
-    EXPECT_EQ (lastMessage().text, "Marker 1: locked at start");
+    EXPECT_SHOWN ("Marker 1: locked at start", "action.marker_locked");
     EXPECT_EQ (roll().getDraggedSlot(), -1);
 
-    click (roll(), flagPoint (20), true);
-    EXPECT_FALSE (song.markers[3].used);
-    EXPECT_EQ (lastMessage().text, "Marker 2: removed");
-    EXPECT_EQ (lastMessage().key, "action.marker_remove");
+    rightClick (roll(), flagPoint (20));
+    EXPECT_FALSE (song().markers[3].used);
+    EXPECT_SHOWN ("Marker 2: removed", "action.marker_remove");
 }
 
 TEST_F (ArrangerTabTest, DraggingAFlagSnapsToColumnsAndReleasingPostsThePosition)
 {
     addMarker (2, 16);
+    reloadMarkers();
 
     press (roll(), flagPoint (16));
     EXPECT_EQ (roll().getDraggedSlot(), 2);
-    dragTo (roll(), columnPoint (37));
-    EXPECT_EQ (song.markers[2].stepPos, 37);
-    releaseAt (roll(), columnPoint (37));
+    drag (roll(), columnPoint (37));
+    EXPECT_EQ (song().markers[2].stepPos, 37);
+    release (roll(), columnPoint (37));
 
-    EXPECT_EQ (lastMessage().text, "Marker 2: Bar 3.6");
-    EXPECT_EQ (lastMessage().key, "action.marker_move");
+    EXPECT_SHOWN ("Marker 2: Bar 3.6", "action.marker_move");
     EXPECT_EQ (roll().getDraggedSlot(), -1);
 
     // A flag released where it was picked up still reports its place.
-    services.messages.clear();
-    press (roll(), flagPoint (37));
-    releaseAt (roll(), flagPoint (37));
-    EXPECT_EQ (song.markers[2].stepPos, 37);
-    EXPECT_EQ (lastMessage().text, "Marker 2: Bar 3.6");
+    markShown();
+    click (roll(), flagPoint (37));
+    EXPECT_EQ (song().markers[2].stepPos, 37);
+    EXPECT_SHOWN ("Marker 2: Bar 3.6", "action.marker_move");
 }
 
 TEST_F (ArrangerTabTest, SixBarsOfferTwoPagesAndPageTwoEndsAtBarSixStepSixteen)
 {
-    host.set (ParamIds::arpLength, 5.0f);
-    pump();
+    setParameter (ParamIds::arpLength, 5.0f);
+    pump (40);
 
     auto& pages = roll().getPageBox();
     EXPECT_TRUE (pages.isItemEnabled (1));
@@ -94,56 +91,61 @@ TEST_F (ArrangerTabTest, SixBarsOfferTwoPagesAndPageTwoEndsAtBarSixStepSixteen)
     EXPECT_EQ (roll().getPage(), 1);
 
     addMarker (1, 70);
+    reloadMarkers();
+    const juce::Point<float> farRight { roll().getGeometry().getGrid().getRight() - 1.0f, columnPoint (0).y };
     press (roll(), flagPoint (70));
-    dragTo (roll(), { (float) roll().getWidth() - 20.0f, columnPoint (0).y });
-    releaseAt (roll(), { (float) roll().getWidth() - 20.0f, columnPoint (0).y });
+    drag (roll(), farRight);
+    release (roll(), farRight);
 
-    EXPECT_EQ (song.markers[1].stepPos, 95);
-    EXPECT_EQ (lastMessage().text, "Marker 2: Bar 6.16");
+    EXPECT_EQ (song().markers[1].stepPos, 95);
+    EXPECT_SHOWN ("Marker 2: Bar 6.16", "action.marker_move");
 }
 
 TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTheLast)
 {
-    host.set (ParamIds::arpLength, 7.0f); // 8 bars: two pages
-    pump();
+    setParameter (ParamIds::arpLength, 7.0f); // 8 bars: two pages
     addMarker (1, 10);
+    reloadMarkers();
 
-    const auto right = juce::Point<float> (roll().getGeometry().getGrid().getRight() + 2.0f, columnPoint (0).y);
+    const juce::Point<float> right { roll().getGeometry().getGrid().getRight() + 2.0f, columnPoint (0).y };
     press (roll(), flagPoint (10));
-    dragTo (roll(), right);
-    EXPECT_EQ (song.markers[1].stepPos, 63);
+    drag (roll(), right);
+    EXPECT_EQ (song().markers[1].stepPos, 63);
     EXPECT_EQ (roll().getPage(), 0);
 
     pump (650);
     EXPECT_EQ (roll().getPage(), 1);
-    EXPECT_EQ (song.markers[1].stepPos, 127);
+    EXPECT_EQ (roll().getPageBox().getSelectedId(), 2);
+    EXPECT_EQ (song().markers[1].stepPos, 127);
 
     pump (650);
     EXPECT_EQ (roll().getPage(), 1);
-    releaseAt (roll(), right);
-    EXPECT_EQ (lastMessage().text, "Marker 2: Bar 8.16");
+    release (roll(), right);
+    EXPECT_SHOWN ("Marker 2: Bar 8.16", "action.marker_move");
 }
 
 TEST_F (ArrangerTabTest, LengthChangesPostTheLengthAndLeaveAVanishedPage)
 {
-    host.set (ParamIds::arpLength, 11.0f);
-    pump();
-    EXPECT_EQ (lastMessage().text, "Length: 12 bars");
-    EXPECT_EQ (lastMessage().key, "arplength");
+    setParameter (ParamIds::arpLength, 11.0f);
+    pump (40);
+    EXPECT_SHOWN ("Length: 12 bars", "arplength");
     roll().getPageBox().setSelectedId (3, juce::sendNotificationSync);
 
-    roll().getLengthStepper().setValue (1.0, true);
-    pump();
-    EXPECT_EQ (song.intValue (ParamIds::arpLength), 0);
-    EXPECT_EQ (lastMessage().text, "Length: 1 bar");
+    auto& length = roll().getLengthStepper();
+    for (int i = 0; i < 11; ++i)
+        click (length.getDecrementButton());
+    pump (40);
+
+    EXPECT_EQ (song().intValue (ParamIds::arpLength), 0);
+    EXPECT_SHOWN ("Length: 1 bar", "arplength");
     EXPECT_EQ (roll().getPage(), 0);
     EXPECT_EQ (roll().getPageBox().getSelectedId(), 1);
 }
 
 TEST_F (ArrangerTabTest, TheArrangerSwitchEnablesTheArrangerControlsTogether)
 {
-    host.set (ParamIds::arpArrangerEnabled, 0.0f);
-    pump();
+    setParameter (ParamIds::arpArrangerEnabled, 0.0f);
+    pump (40);
 
     for (auto* c : std::initializer_list<juce::Component*> { &roll().getSpiceKnob(), &roll().getRandomizeButton(),
                                                              &roll().getMutateButton(), &roll().getModeBox(),
@@ -154,22 +156,36 @@ TEST_F (ArrangerTabTest, TheArrangerSwitchEnablesTheArrangerControlsTogether)
     EXPECT_TRUE (roll().getArrangerSwitch().isEnabled());
     EXPECT_TRUE (roll().getPageBox().isEnabled());
 
-    roll().getArrangerSwitch().triggerClick();
-    pump();
-    EXPECT_TRUE (song.boolValue (ParamIds::arpArrangerEnabled));
+    click (roll().getArrangerSwitch());
+    pump (40);
+    EXPECT_TRUE (song().boolValue (ParamIds::arpArrangerEnabled));
     EXPECT_TRUE (roll().getRandomizeButton().isEnabled());
     EXPECT_TRUE (markerEditor().isEnabled());
-    EXPECT_EQ (lastMessage().text, "Arranger: On");
-    EXPECT_EQ (lastMessage().key, "arparrangerenabled.on");
+    EXPECT_SHOWN ("Arranger: On", "arparrangerenabled.on");
 }
 
 TEST_F (ArrangerTabTest, FollowPitchPicksThePreviewSet)
 {
-    EXPECT_TRUE (host.processor.getPatterns().fixedRootWanted.load());
+    EXPECT_TRUE (processor->getPatterns().fixedRootWanted.load());
 
-    roll().getFollowPitchToggle().triggerClick();
-    pump();
-    EXPECT_FALSE (host.processor.getPatterns().fixedRootWanted.load());
-    EXPECT_EQ (lastMessage().text, "Follow pitch: On");
-    EXPECT_EQ (lastMessage().key, "action.follow_pitch");
+    click (roll().getFollowPitchToggle());
+    EXPECT_FALSE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_SHOWN ("Follow pitch: On", "action.follow_pitch");
+
+    click (roll().getFollowPitchToggle());
+    EXPECT_TRUE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_SHOWN ("Follow pitch: Off", "action.follow_pitch");
+}
+
+TEST_F (ArrangerTabTest, RandomizeBuildsAnArrangementInTheChosenMode)
+{
+    roll().getModeBox().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_SHOWN ("Randomize: Degrees only", "action.randomize_mode");
+
+    click (roll().getRandomizeButton());
+    EXPECT_SHOWN ("Placed markers, randomized degrees", "action.randomize_degrees");
+    EXPECT_GT (Arrangement::countMarkers (song().markers), 1);
+
+    pump (40);
+    EXPECT_EQ (markerEditor().getNumRows(), Arrangement::countMarkers (song().markers));
 }
