@@ -41,14 +41,16 @@ void ArpRollView::MidiDragButton::paint (juce::Graphics& g)
 {
     const auto& palette = ThemePalette::current();
     const auto area = getLocalBounds().toFloat().reduced (0.5f);
+    // Drawn at half strength while the arranger is off, like the other buttons.
+    const auto alpha = isEnabled() ? 1.0f : 0.5f;
 
-    g.setColour (isMouseOver() ? palette.accent : palette.panel);
+    g.setColour ((isMouseOver() && isEnabled() ? palette.accent : palette.panel).withMultipliedAlpha (alpha));
     g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (palette.text.withAlpha (0.6f));
+    g.setColour (palette.text.withAlpha (0.6f * alpha));
     g.drawRoundedRectangle (area, 6.0f, 1.0f);
 
     const auto fontHeight = getHeight() >= 20 ? juce::jmin (14.0f, (float) getHeight() - 10.0f) : 10.0f;
-    g.setColour (palette.text);
+    g.setColour (palette.text.withMultipliedAlpha (alpha));
     g.setFont (fontHeight);
     g.drawText ("Drag MIDI", getLocalBounds(), juce::Justification::centred, false);
 }
