@@ -71,7 +71,7 @@ TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
 TEST_F (ArrangerDragTest, FollowPitchWithNothingHeldExportsAnEmptyFile)
 {
     click (roll().getFollowPitchToggle());
-    pump (60);
+    settle();
     roll().exportAndDragMidi();
 
     EXPECT_EQ (draggedFiles.size(), 1u);

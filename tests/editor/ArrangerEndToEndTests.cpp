@@ -34,7 +34,7 @@ protected:
         song().scenes[1] = song().captureLiveScene();
         song().scenes[1].octave = 1;
         song().previewDirty = true;
-        pump (60);
+        settle();
     }
 
     // The pitches started on each 16th step of one 4-bar pass.
@@ -76,19 +76,19 @@ TEST_F (ArrangerPlaybackTest, MarkersMadeInTheTabChangeWhatPlaysAtExactlyTheirSt
 {
     // Bar 2: switch to scene 2.
     click (roll(), columnPoint (16));
-    pump (40);
+    settle();
     line (1, 0).sceneBox.setSelectedId (2, juce::sendNotificationSync);
 
     // Bar 3: back to scene 1, shifted up a fifth.
     click (roll(), columnPoint (32));
-    pump (40);
+    settle();
     click (line (2, 0).addEntryButton);
-    pump (40);
+    settle();
     line (2, 1).kindBox.setSelectedId (3, juce::sendNotificationSync);
     line (2, 1).unitBox.setSelectedId (1, juce::sendNotificationSync);
     for (int i = 0; i < 7; ++i)
         click (line (2, 1).amountStepper.getIncrementButton());
-    pump (40);
+    settle();
 
     ASSERT_EQ (song().markers[1].stepPos, 16);
     ASSERT_EQ (song().markers[1].actions[0].sceneTarget, 1);

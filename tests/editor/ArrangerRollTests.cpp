@@ -10,14 +10,14 @@ TEST_F (ArrangerTabTest, ClickingTheRollAddsAMarkerOnThatColumn)
     EXPECT_SHOWN ("Marker 2: added at Bar 2.2", "action.marker_add");
     EXPECT_TRUE (song().previewDirty.load() || processor->getPatterns().followPitch.getGeneration() > 0);
 
-    pump (40);
+    settle();
     EXPECT_EQ (markerEditor().getNumRows(), 2);
 }
 
 TEST_F (ArrangerTabTest, ClickPastTheArrangementEndAddsNothing)
 {
     setParameter (ParamIds::arpLength, 1.0f); // 2 bars
-    pump (40);
+    settle();
     markShown();
 
     click (roll(), columnPoint (40));
@@ -79,7 +79,7 @@ TEST_F (ArrangerTabTest, DraggingAFlagSnapsToColumnsAndReleasingPostsThePosition
 TEST_F (ArrangerTabTest, SixBarsOfferTwoPagesAndPageTwoEndsAtBarSixStepSixteen)
 {
     setParameter (ParamIds::arpLength, 5.0f);
-    pump (40);
+    settle();
 
     auto& pages = roll().getPageBox();
     EXPECT_TRUE (pages.isItemEnabled (1));
@@ -113,8 +113,7 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
     EXPECT_EQ (song().markers[1].stepPos, 63);
     EXPECT_EQ (roll().getPage(), 0);
 
-    pump (650);
-    EXPECT_EQ (roll().getPage(), 1);
+    EXPECT_TRUE (pumpUntil ([this] { return roll().getPage() == 1; }, 3000));
     EXPECT_EQ (roll().getPageBox().getSelectedId(), 2);
     EXPECT_EQ (song().markers[1].stepPos, 127);
 
@@ -127,14 +126,14 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
 TEST_F (ArrangerTabTest, LengthChangesPostTheLengthAndLeaveAVanishedPage)
 {
     setParameter (ParamIds::arpLength, 11.0f);
-    pump (40);
+    settle();
     EXPECT_SHOWN ("Length: 12 bars", "arplength");
     roll().getPageBox().setSelectedId (3, juce::sendNotificationSync);
 
     auto& length = roll().getLengthStepper();
     for (int i = 0; i < 11; ++i)
         click (length.getDecrementButton());
-    pump (40);
+    settle();
 
     EXPECT_EQ (song().intValue (ParamIds::arpLength), 0);
     EXPECT_SHOWN ("Length: 1 bar", "arplength");
@@ -145,7 +144,7 @@ TEST_F (ArrangerTabTest, LengthChangesPostTheLengthAndLeaveAVanishedPage)
 TEST_F (ArrangerTabTest, TheArrangerSwitchEnablesTheArrangerControlsTogether)
 {
     setParameter (ParamIds::arpArrangerEnabled, 0.0f);
-    pump (40);
+    settle();
 
     for (auto* c : std::initializer_list<juce::Component*> { &roll().getSpiceKnob(), &roll().getRandomizeButton(),
                                                              &roll().getMutateButton(), &roll().getModeBox(),
@@ -157,7 +156,7 @@ TEST_F (ArrangerTabTest, TheArrangerSwitchEnablesTheArrangerControlsTogether)
     EXPECT_TRUE (roll().getPageBox().isEnabled());
 
     click (roll().getArrangerSwitch());
-    pump (40);
+    settle();
     EXPECT_TRUE (song().boolValue (ParamIds::arpArrangerEnabled));
     EXPECT_TRUE (roll().getRandomizeButton().isEnabled());
     EXPECT_TRUE (markerEditor().isEnabled());
@@ -186,6 +185,6 @@ TEST_F (ArrangerTabTest, RandomizeBuildsAnArrangementInTheChosenMode)
     EXPECT_SHOWN ("Placed markers, randomized degrees", "action.randomize_degrees");
     EXPECT_GT (Arrangement::countMarkers (song().markers), 1);
 
-    pump (40);
+    settle();
     EXPECT_EQ (markerEditor().getNumRows(), Arrangement::countMarkers (song().markers));
 }

@@ -4,6 +4,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/MainView.h"
 #include "editor/arranger/ArrangerTab.h"
+#include "editor/arranger/MarkerEdits.h"
 #include "model/ParameterIds.h"
 
 // The window opened on its Arranger tab, with the song reduced to Marker 1
@@ -22,7 +23,7 @@ protected:
         song().arrangementRevision++;
 
         view().getTabs().setCurrentTabIndex (1);
-        pump (60);
+        settle();
         markShown();
     }
 
@@ -67,11 +68,23 @@ protected:
         m.actions = { MarkerAction {} };
     }
 
+    // Runs the message loop until the marker editor has taken in every edit
+    // and lists every marker of the model.
+    void settle()
+    {
+        pumpUntil ([this] {
+            const auto listed = MarkerEdits::listedSlots (song().markers, MarkerEdits::lengthSteps (song()));
+            return ! markerEditor().hasPendingChange() && markerEditor().getNumRows() == listed.size();
+        });
+        pump (20);
+    }
+
     // Reloads the views from the model, as after an undo.
     void reloadMarkers()
     {
         song().arrangementRevision++;
-        pump (60);
+        pump (30);
+        settle();
         markShown();
     }
 };

@@ -51,7 +51,7 @@ TEST_F (MarkerEditorTest, RefreshingTheRowsPostsNothing)
 
     markerEditor().refreshFromModel();
     markerEditor().getRow (1)->refresh();
-    pump (40);
+    settle();
     EXPECT_TRUE (nothingShown());
 }
 
@@ -67,7 +67,7 @@ TEST_F (MarkerEditorTest, PositionSteppingMovesTheMarkerAndReleaseReorders)
     EXPECT_SHOWN ("Marker 3: Bar 3.9", "action.marker_position");
 
     second.positionStepper.onRelease();
-    pump (40);
+    settle();
     EXPECT_EQ (markerEditor().getRow (1)->getSlot(), 2);
     EXPECT_EQ (markerEditor().getRow (2)->getSlot(), 1);
 }
@@ -94,7 +94,7 @@ TEST_F (MarkerEditorTest, PlusAddsAChordTypeLineWithTheScenesValueAndMinusRemove
     reloadMarkers();
 
     click (line (1, 0).addEntryButton);
-    pump (40);
+    settle();
     ASSERT_EQ (song().markers[1].actions.size(), 2u);
     EXPECT_EQ (song().markers[1].actions[1], (MarkerAction { ActionKind::param, 0, false, ParamKind::chordType, 7, 0, 1 }));
     EXPECT_SHOWN ("Marker 2: entry added", "action.marker_entry_add");
@@ -102,7 +102,7 @@ TEST_F (MarkerEditorTest, PlusAddsAChordTypeLineWithTheScenesValueAndMinusRemove
     EXPECT_EQ (line (1, 1).valueBox.getText(), "Sus2");
 
     click (line (1, 1).removeEntryButton);
-    pump (40);
+    settle();
     EXPECT_EQ (song().markers[1].actions.size(), 1u);
     EXPECT_SHOWN ("Marker 2: entry removed", "action.marker_entry_remove");
     EXPECT_EQ (markerEditor().getRow (1)->getNumLines(), 1);
@@ -159,7 +159,7 @@ TEST_F (MarkerEditorTest, APentatonicScaleOffersFiveDegrees)
     song().markers[0].actions[0].transposeAmount = 6;
     setParameter (ParamIds::root, 1.0f);
     setParameter (ParamIds::scale, (float) ScaleIndex::pentatonicMinor);
-    pump (40);
+    settle();
 
     auto& degree = line (0, 0).degreeBox;
     EXPECT_EQ (degree.getNumItems(), 5);
@@ -177,7 +177,7 @@ TEST_F (MarkerEditorTest, AddMarkerGoesToTheBarAfterTheLastAndReportsAFullList)
     reloadMarkers();
 
     click (markerEditor().getAddMarkerButton());
-    pump (40);
+    settle();
     EXPECT_TRUE (song().markers[2].used);
     EXPECT_EQ (song().markers[2].stepPos, 48);
     EXPECT_SHOWN ("Marker 3: added at Bar 4.1", "action.marker_add");
@@ -186,7 +186,7 @@ TEST_F (MarkerEditorTest, AddMarkerGoesToTheBarAfterTheLastAndReportsAFullList)
     for (int slot = 3; slot < markerSlotCount; ++slot)
         addMarker (slot, slot);
     click (markerEditor().getAddMarkerButton());
-    pump (40);
+    settle();
     EXPECT_SHOWN ("Markers: full (max 10)", "action.marker_full");
 }
 
@@ -205,7 +205,7 @@ TEST_F (MarkerEditorTest, ChoosingASceneCancelsASceneForcedByTheHost)
     EXPECT_SHOWN ("Marker 2: Selected (restart)", "action.marker_scene");
 
     click (line (1, 0).continueToggle);
-    pump (40);
+    settle();
     EXPECT_TRUE (song().markers[1].actions[0].sceneContinue);
     EXPECT_SHOWN ("Marker 2: Selected (continue)", "action.marker_scene_continue");
 }
@@ -220,7 +220,7 @@ TEST_F (MarkerEditorTest, RemovingMarkersKeepsMarkerOne)
     EXPECT_SHOWN ("Marker 1: cannot be removed", "action.marker_locked");
 
     click (line (1, 0).removeMarkerButton);
-    pump (40);
+    settle();
     EXPECT_FALSE (song().markers[1].used);
     EXPECT_SHOWN ("Marker 2: removed", "action.marker_remove");
     EXPECT_EQ (markerEditor().getNumRows(), 1);

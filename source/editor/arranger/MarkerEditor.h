@@ -36,6 +36,7 @@ public:
     // Called by the rows.
     void postMessage (const juce::String& text, const juce::String& key);
     void triggerChange() { triggerAsyncUpdate(); }
+    bool hasPendingChange() const { return isUpdatePending(); }
     void notifyEdit();
     SongModel& getSong() noexcept { return song; }
     int getLengthSteps() const;
