@@ -188,3 +188,25 @@ TEST_F (ArrangerTabTest, RandomizeBuildsAnArrangementInTheChosenMode)
     settle();
     EXPECT_EQ (markerEditor().getNumRows(), Arrangement::countMarkers (song().markers));
 }
+
+TEST_F (ArrangerTabTest, TurningSpiceUpSwitchesTheKnobToItsDangerLook)
+{
+    setParameter (ParamIds::arpSpice, 0.5f);
+    auto& knob = roll().getSpiceKnob();
+    EXPECT_FALSE ((bool) knob.getProperties()["dangerMode"]);
+
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    press (knob, centre);
+    drag (knob, centre.translated (0.0f, -400.0f));
+    release (knob, centre.translated (0.0f, -400.0f));
+
+    EXPECT_FLOAT_EQ (song().plainValue (ParamIds::arpSpice), 1.0f);
+    EXPECT_TRUE ((bool) knob.getProperties()["dangerMode"]);
+    EXPECT_SHOWN ("Spice: 100%", "arpspice.danger");
+
+    // A change from elsewhere updates the look without a message.
+    markShown();
+    setParameter (ParamIds::arpSpice, 0.8f);
+    EXPECT_FALSE ((bool) knob.getProperties()["dangerMode"]);
+    EXPECT_TRUE (nothingShown());
+}

@@ -65,6 +65,11 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
         spiceKnob.getProperties().set ("dangerMode", value > 0.8);
         spiceKnob.repaint();
 
+        // The Arp tab's knob edits the same parameter; only the knob the
+        // user turns reports it.
+        if (! spiceKnob.isMouseButtonDown())
+            return;
+
         const auto percent = juce::roundToInt (value * 100.0);
         services.postMessage ("Spice: " + juce::String (percent) + "%", percent < 81 ? "arpspice" : "arpspice.danger");
     };
