@@ -36,8 +36,10 @@ TEST_F (ArrangerDragTest, AShortDragDoesNotExportAndItsReleaseShowsTheHint)
 
 TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
 {
+    auto& fixedRoot = processor->getPatterns().fixedRoot;
+    const auto before = fixedRoot.getGeneration();
     setParameter (ParamIds::root, 1.0f);
-    processor->refreshPreview();
+    ASSERT_TRUE (pumpUntil ([&] { return fixedRoot.getGeneration() > before && ! song().previewDirty.load(); }));
 
     press (button(), centre());
     drag (button(), centre().translated (5.0f, 0.0f));
@@ -57,7 +59,7 @@ TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
     EXPECT_EQ (midi.getTimeFormat(), 480);
     ASSERT_EQ (midi.getNumTracks(), 2);
 
-    const auto* preview = processor->getPatterns().fixedRoot.getPublished();
+    const auto* preview = processor->getPatterns().acquireForView (false);
     ASSERT_NE (preview, nullptr);
     ASSERT_FALSE (preview->notes.empty());
 
