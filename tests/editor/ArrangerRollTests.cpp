@@ -210,3 +210,21 @@ TEST_F (ArrangerTabTest, TurningSpiceUpSwitchesTheKnobToItsDangerLook)
     EXPECT_FALSE ((bool) knob.getProperties()["dangerMode"]);
     EXPECT_TRUE (nothingShown());
 }
+
+TEST_F (ArrangerTabTest, UndoTakesBackAMarkerAddedOnTheRoll)
+{
+    auto& history = processor->getHistory();
+    history.commit();
+
+    click (roll(), columnPoint (20));
+    settle();
+    ASSERT_EQ (markerEditor().getNumRows(), 2);
+    history.commit();
+    ASSERT_TRUE (history.canUndo());
+
+    editor->undo();
+    settle();
+    EXPECT_FALSE (song().markers[1].used);
+    EXPECT_EQ (markerEditor().getNumRows(), 1);
+    EXPECT_EQ (infoText().upToFirstOccurrenceOf (" - ", false, false), "Undo: Marker 2: added at Bar 2.5");
+}
