@@ -15,6 +15,20 @@ struct ArpTabBench
     PondwalkerAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditor() };
 
+    // A C major chord held, so the render has notes to build.
+    void holdChord()
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 480);
+        processor.prepareToPlay (48000.0, 480);
+        juce::AudioBuffer<float> audio (2, 480);
+        juce::MidiBuffer midi;
+
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+
+        processor.processBlock (audio, midi);
+    }
+
     ArpTab& tab()
     {
         auto& window = dynamic_cast<PondwalkerAudioProcessorEditor&> (*editor);
@@ -68,6 +82,7 @@ void ArpTabCellClickToRepaint (benchmark::State& state)
 void ArpTabCellClickRender (benchmark::State& state)
 {
     ArpTabBench bench;
+    bench.holdChord();
     auto& cell = bench.tab().getCell (GridRow::step, 5);
 
     for (auto _ : state)

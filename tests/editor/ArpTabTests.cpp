@@ -123,3 +123,28 @@ TEST_F (ArpTabFixture, HostTriggersAreServedByTheTimerAndReset)
     EXPECT_EQ (value (ParamIds::arpMutate), 0.0f);
     EXPECT_TRUE (infoText().startsWith ("Mutated")) << infoText();
 }
+
+TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
+{
+    setAndSettle (ParamIds::arpArrangerEnabled, 1.0f);
+    setAndSettle (ParamIds::arpMode, 0.0f);
+    MarkerAction mode;
+    mode.action = ActionKind::param;
+    mode.paramKind = ParamKind::mode;
+    mode.paramValue = 3;
+    processor->song.markers[0].actions.push_back (mode);
+
+    holdNotes ({ 60 });
+    pump (100);
+    playBlocks (4);
+    pump (60);
+    EXPECT_EQ (arp().getModeMenu().getText(), "Down-Up");
+    EXPECT_EQ (value (ParamIds::arpMode), 0.0f) << "the override is shown, not written";
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    playHead.playing = false;
+    processor->processBlock (audio, midi);
+    pump (60);
+    EXPECT_EQ (arp().getModeMenu().getText(), "Up");
+}
