@@ -10,6 +10,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
+#include "editor/arp/ArpTabShots.h"
 #include "editor/widgets/InlineDialog.h"
 
 namespace
@@ -26,7 +27,7 @@ void showSampleDialog (ShotStage& stage)
 
 std::vector<ScreenshotShot> screenshotShots()
 {
-    return {
+    std::vector<ScreenshotShot> shots {
         { "arp-tab", [] (ShotStage& s) { s.selectTab ("Arp"); } },
         { "arranger-tab", [] (ShotStage& s) { s.selectTab ("Arranger"); } },
         { "settings-tab", [] (ShotStage& s) { s.selectTab ("Settings"); } },
@@ -45,4 +46,9 @@ std::vector<ScreenshotShot> screenshotShots()
           [] (ShotStage& s) { s.closeOverlays(); },
           400 },
     };
+
+    for (auto& shot : arpTabShots())
+        shots.push_back (std::move (shot));
+
+    return shots;
 }
