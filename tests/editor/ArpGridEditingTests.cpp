@@ -144,6 +144,30 @@ TEST_F (ArpTabFixture, TailHandleShortensAWrappedTailAndAClickLetsGo)
     EXPECT_TRUE (infoText().startsWith ("Step row, step 7: not held")) << infoText();
 }
 
+TEST_F (ArpTabFixture, WithAllColumnsActiveTheHandleIsTheSpaceRightOfTheGrid)
+{
+    setAndSettle (ParamIds::arpTies, 1.0f);
+    setAndSettle (ParamIds::arpGridLength, 15.0f);
+    auto& song = processor->song;
+    song.liveCells[GridRow::root][15] = 1;
+    song.liveTies[GridRow::root][0] = 1;
+    song.liveTies[GridRow::root][1] = 1;
+    arp().refreshGrid();
+
+    const auto& layout = arp().getLayout();
+    const juce::Point<float> spare { (float) (layout.firstCellX + 16 * layout.cellPitch + layout.cellPitch / 2),
+                                     cellCentre (GridRow::root, 0).y };
+    press (arp(), spare);
+    drag (arp(), spare.translated (8.0f, 0.0f));
+    release (arp(), spare.translated (8.0f, 0.0f));
+    EXPECT_EQ (rowTie (GridRow::root, 2), 1);
+    EXPECT_TRUE (infoText().startsWith ("Root row, step 16: held to step 3")) << infoText();
+
+    click (arp(), spare);
+    EXPECT_EQ (rowTie (GridRow::root, 0), 0);
+    EXPECT_EQ (rowCell (GridRow::root, 15), 1);
+}
+
 TEST_F (ArpTabFixture, ClickOnATiedNotesColumnInAnotherRowChangesNothing)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
