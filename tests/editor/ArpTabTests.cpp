@@ -41,6 +41,8 @@ TEST_F (ArpTabFixture, FreeRateDialogCancelLeavesTheRateAndRestoresALiveSpeed)
     clickDialogButton (*dialog, 1);
     EXPECT_EQ (value (ParamIds::arpRate), (float) ParamIds::freeRateIndex);
     EXPECT_NEAR (value (ParamIds::arpFreeHz), 0.1f, 0.001f);
+    EXPECT_TRUE (infoText().startsWith ("Rate: 0.1 Hz")) << infoText();
+    EXPECT_EQ (arp().getRateMenu().getText(), "Free: 0.1 Hz");
 }
 
 TEST_F (ArpTabFixture, ScopeMenuDropsThePlusAndShowsSwingOnlyForTheHostValue)
