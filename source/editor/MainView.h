@@ -3,6 +3,7 @@
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
 #include "editor/PlaceholderTab.h"
+#include "editor/arp/ArpTab.h"
 #include "editor/arranger/ArrangerTab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -77,8 +78,9 @@ private:
     // Filled by the scale editor and preset panel once they exist.
     std::unique_ptr<juce::Component> scaleEditor, presetPanel;
 
-    PlaceholderTab arpTab, settingsTab;
+    ArpTab arpTab { services };
     ArrangerTab arrangerTab { services };
+    PlaceholderTab settingsTab;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)

@@ -10,6 +10,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
+#include "editor/arp/ArpTabShots.h"
 #include "editor/arranger/ArrangerShots.h"
 #include "editor/widgets/InlineDialog.h"
 
@@ -46,6 +47,10 @@ std::vector<ScreenshotShot> screenshotShots()
           [] (ShotStage& s) { s.closeOverlays(); },
           400 },
     };
+
+    for (auto& shot : arpTabShots())
+        shots.push_back (std::move (shot));
+
     appendArrangerShots (shots);
     return shots;
 }
