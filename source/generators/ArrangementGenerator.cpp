@@ -3,6 +3,7 @@
 #include "generators/PatternGenerator.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -680,7 +681,7 @@ void copySceneWithVariation (SongModel& song, int sourceSlot, int targetSlot, ju
 
     mutateGrid (scene, random, s, degreeCount, gridLength);
     mutateGrid (scene, random, s, degreeCount, gridLength);
-    PatternGenerator::reconcileFreeRate (scene, PatternGenerator::liveRateIsFree (song));
+    scene.followSongRate (songRateIsFree (song));
 
     if (targetSlot == song.currentSceneIndex)
         song.applySceneToLive (scene);

@@ -698,19 +698,6 @@ void clearTiesUnderNewNotes (const GridCells& before, const GridCells& after, Gr
     }
 }
 
-void reconcileFreeRate (Scene& scene, bool rateIsFree) noexcept
-{
-    if (rateIsFree && scene.rate != ParamIds::freeRateIndex)
-    {
-        scene.syncedRate = juce::jlimit (0, 13, scene.rate);
-        scene.rate = ParamIds::freeRateIndex;
-    }
-    else if (! rateIsFree && scene.rate == ParamIds::freeRateIndex)
-    {
-        scene.rate = juce::jlimit (0, 13, scene.syncedRate);
-    }
-}
-
 float spiceOf (const SongModel& song)
 {
     return limitSpice (song.plainValue (ParamIds::arpSpice));
@@ -726,10 +713,5 @@ int degreeCountOf (const SongModel& song)
 int gridLengthOf (const SongModel& song)
 {
     return juce::jlimit (1, gridColumns, song.intValue (ParamIds::arpGridLength) + 1);
-}
-
-bool liveRateIsFree (const SongModel& song)
-{
-    return juce::roundToInt (song.plainValue (ParamIds::arpRate)) == ParamIds::freeRateIndex;
 }
 } // namespace PatternGenerator

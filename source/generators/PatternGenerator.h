@@ -64,13 +64,8 @@ void mutateGridCell (juce::Random& random, float spice, int columnCount, int deg
 // A note placed where a tie used to continue an earlier note ends that tie.
 void clearTiesUnderNewNotes (const GridCells& before, const GridCells& after, GridTies& ties, int gridLength);
 
-// While the live rate is "Free" every scene keeps rate "Free" and remembers its
-// synced rate; otherwise a "Free" scene falls back to its synced rate.
-void reconcileFreeRate (Scene& scene, bool rateIsFree) noexcept;
-
 // Current settings as the generators read them.
 float spiceOf (const SongModel& song);
 int degreeCountOf (const SongModel& song);
 int gridLengthOf (const SongModel& song);
-bool liveRateIsFree (const SongModel& song);
 } // namespace PatternGenerator

@@ -4,6 +4,7 @@
 #include "generators/RandomizeScope.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ EditFeedback randomizeCurrentScene (SongModel& song, juce::Random& random)
             work.ccLanes[1].fill (-1);
     }
 
-    reconcileFreeRate (work, liveRateIsFree (song));
+    work.followSongRate (songRateIsFree (song));
     song.applySceneToLive (work);
 
     if (flags.modulation)

@@ -4,6 +4,7 @@
 #include "engine/Scales.h"
 #include "history/HostMoveTracker.h"
 #include "history/UndoHistory.h"
+#include "model/ParameterIds.h"
 #include "model/SongModel.h"
 #include "presets/PresetLibrary.h"
 #include "processor/AutorunQuit.h"
@@ -141,10 +142,12 @@ private:
     RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
 
     static constexpr const char* listenedParameters[] = {
-        "root", "scale", "velocitymode", "globaltranspose", "arpinputenabled", "arpvoicing", "arpaddbass",
-        "arpchordtype", "arpoctave", "arpenabled", "arpmode", "arprate", "arpoctaves", "arpgate", "arplength",
-        "arpchordrowtype", "arpgridlength", "arpcclanenumber", "arpcclane2number", "arparrangerenabled",
-        "arpswing", "arpties", "arpsceneindex"
+        ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,
+        ParamIds::arpInputEnabled, ParamIds::arpVoicing, ParamIds::arpAddBass, ParamIds::arpChordType,
+        ParamIds::arpOctave, ParamIds::arpEnabled, ParamIds::arpMode, ParamIds::arpRate, ParamIds::arpOctaves,
+        ParamIds::arpGate, ParamIds::arpLength, ParamIds::arpChordRowType, ParamIds::arpGridLength,
+        ParamIds::arpCcLaneNumber, ParamIds::arpCcLane2Number, ParamIds::arpArrangerEnabled, ParamIds::arpSwing,
+        ParamIds::arpTies, ParamIds::arpSceneIndex
     };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessor)
