@@ -45,10 +45,20 @@ void raiseLaneFloor (Lane& lane, juce::Random& random, int largestFloor);
 // Fills all 16 steps with one of five shapes, values 0..127.
 void generateLane (Lane& lane, juce::Random& random);
 
-// Rerolls the flagged sections of a scene in place; lanes are generated for
-// each target that is not laneOff.
-void generateScene (Scene& scene, juce::Random& random, float spice, int lane0Target,
-                    bool grid, bool input, bool arp, int degreeCount, int lane1Target);
+// What generateScene rerolls: the flagged sections, and each lane whose
+// target is not laneOff.
+struct SceneReroll
+{
+    bool arp = false;
+    bool input = false;
+    bool grid = false;
+    int degreeCount = 7; // notes of the scale the degree cells walk
+    std::array<int, laneCount> laneTargets { laneOff, laneOff };
+};
+
+// Rerolls the sections of a scene in place, in the order arp, input, grid,
+// lanes.
+void generateScene (Scene& scene, juce::Random& random, float spice, const SceneReroll& reroll);
 
 // The chord-row type for a draw f in [0, 1) after the chord type was chosen.
 int chordRowTypeFor (float f, int chordType) noexcept;

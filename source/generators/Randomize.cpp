@@ -54,8 +54,13 @@ EditFeedback randomizeCurrentScene (SongModel& song, juce::Random& random)
         }
     }
 
-    generateScene (work, random, s, lane0Target, flags.grid, flags.input, flags.arp,
-                   degreeCountOf (song), lane1Target);
+    SceneReroll reroll;
+    reroll.arp = flags.arp;
+    reroll.input = flags.input;
+    reroll.grid = flags.grid;
+    reroll.degreeCount = degreeCountOf (song);
+    reroll.laneTargets = { lane0Target, lane1Target };
+    generateScene (work, random, s, reroll);
 
     if (flags.modulation)
     {

@@ -306,7 +306,7 @@ TEST (PatternGenerator, ChordTypeOffAlwaysGetsABass)
     for (int run = 0; run < 20000; ++run)
     {
         Scene scene;
-        generateScene (scene, random, run % 2 == 0 ? 1.0f : 0.3f, laneOff, false, true, false, 7, laneOff);
+        generateScene (scene, random, run % 2 == 0 ? 1.0f : 0.3f, sections ({ &SceneReroll::input }));
 
         if (scene.chordType == 0)
         {
@@ -334,7 +334,7 @@ TEST (PatternGenerator, DegreeCellsSkipTheOctaveValue)
         for (int run = 0; run < 3000; ++run)
         {
             Scene scene;
-            generateScene (scene, random, 1.0f, laneOff, true, false, false, c.degreeCount, laneOff);
+            generateScene (scene, random, 1.0f, sections ({ &SceneReroll::grid }, c.degreeCount));
 
             for (auto v : scene.cells[GridRow::degree])
                 if (v != 0)
@@ -366,13 +366,13 @@ TEST (PatternGenerator, DrawsFollowTheirTables)
     for (int run = 0; run < trials; ++run)
     {
         Scene calm;
-        generateScene (calm, random, 0.0f, laneOff, false, true, true, 7, laneOff);
+        generateScene (calm, random, 0.0f, sections ({ &SceneReroll::input, &SceneReroll::arp }));
         ++octaves[calm.octave];
         ++calmModes[calm.mode];
         EXPECT_EQ (calm.rate, 3);
 
         Scene spicy;
-        generateScene (spicy, random, 1.0f, laneOff, false, false, true, 7, laneOff);
+        generateScene (spicy, random, 1.0f, sections ({ &SceneReroll::arp }));
         ++spicyModes[spicy.mode];
         ++spicyRates[spicy.rate];
     }
