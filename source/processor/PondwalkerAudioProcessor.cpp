@@ -16,8 +16,10 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     startTimerHz (30);
 
-    // A new instance starts from the factory preset "Default".
+    // A new instance starts from the factory preset "Default", and the host
+    // is told so once it has connected.
     presets.loadById ("0ea384eb");
+    initialValues.announceOnceHostConnected();
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
@@ -105,6 +107,8 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    initialValues.cancel();
+
     if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
         history.requestClear();
 }

@@ -9,6 +9,7 @@
 #include "presets/PresetLibrary.h"
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
+#include "processor/InitialValueAnnouncer.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
 #include "synth/AuditionSynth.h"
@@ -137,6 +138,7 @@ private:
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
     AutorunQuit autorunQuit;
+    InitialValueAnnouncer initialValues { *this };
 
     // Declared last: stops before anything it renders from goes away.
     RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };

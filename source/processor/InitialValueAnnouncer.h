@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// Tells the host, once, the values a new instance starts from. The plug-in
+// wrappers build the host's view of the parameters from their declared
+// defaults when they connect, which is after the constructor has applied the
+// start-up preset, and they pass on only changes made after that. So shortly
+// after construction every value that differs from its default is announced
+// again. A state the host restores first needs no announcement (the wrappers
+// pass restored values on themselves), so a restore cancels it.
+class InitialValueAnnouncer final : private juce::Timer
+{
+public:
+    explicit InitialValueAnnouncer (juce::AudioProcessor& processorToAnnounce);
+    ~InitialValueAnnouncer() override;
+
+    // Message thread, at the end of construction.
+    void announceOnceHostConnected();
+
+    // Any thread: the host restored a state.
+    void cancel() noexcept { pending = false; }
+
+private:
+    void timerCallback() override;
+
+    juce::AudioProcessor& processor;
+    std::atomic<bool> pending { false };
+};
