@@ -24,6 +24,12 @@ void InitialValueAnnouncer::announceOnceHostConnected()
     startTimer (delayMilliseconds);
 }
 
+void InitialValueAnnouncer::stateRestored() noexcept
+{
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
+        pending = false;
+}
+
 void InitialValueAnnouncer::timerCallback()
 {
     stopTimer();

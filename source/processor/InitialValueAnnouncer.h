@@ -9,8 +9,7 @@
 // defaults when they connect, which is after the constructor has applied the
 // start-up preset, and they pass on only changes made after that. So shortly
 // after construction every value that differs from its default is announced
-// again. A state the host restores first needs no announcement (the wrappers
-// pass restored values on themselves), so a restore cancels it.
+// again.
 class InitialValueAnnouncer final : private juce::Timer
 {
 public:
@@ -20,8 +19,12 @@ public:
     // Message thread, at the end of construction.
     void announceOnceHostConnected();
 
-    // Any thread: the host restored a state.
-    void cancel() noexcept { pending = false; }
+    // Any thread: the host restored a state. The VST3 wrapper copies every
+    // restored value into the host's view itself, so the announcement would
+    // only look like an edit there; the LV2 wrapper passes on only the values
+    // the restore changed, which leaves the host on the declared defaults
+    // when the state holds the start-up values, so it still announces.
+    void stateRestored() noexcept;
 
 private:
     void timerCallback() override;

@@ -5,13 +5,19 @@
 namespace
 {
 // Whole numbers to the host as well: JUCE's integer parameter reports its
-// steps only when it says it is discrete, as choices and switches do.
-class DiscreteIntParameter final : public juce::AudioParameterInt
+// steps only when it says it is discrete, as choices and switches do. Not in
+// the LV2 wrapper: it writes a discrete parameter's scale points as
+// normalised values against a plain range, which would offer menus whose
+// entries set the wrong numbers.
+class IntegerParameter final : public juce::AudioParameterInt
 {
 public:
     using AudioParameterInt::AudioParameterInt;
 
-    bool isDiscrete() const override { return true; }
+    bool isDiscrete() const override { return discrete; }
+
+private:
+    const bool discrete = juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_LV2;
 };
 
 juce::String percentText (float value, int) { return juce::String (juce::roundToInt (value * 100.0f)) + "%"; }
@@ -46,8 +52,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
         }
 
         case ParameterKind::integer:
-            return std::make_unique<DiscreteIntParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum,
-                                                           spec.defaultInt());
+            return std::make_unique<IntegerParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum, spec.defaultInt());
 
         case ParameterKind::toggle:
             return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultOn());

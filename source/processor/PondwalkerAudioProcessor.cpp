@@ -107,7 +107,7 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    initialValues.cancel();
+    initialValues.stateRestored();
 
     if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
         history.requestClear();

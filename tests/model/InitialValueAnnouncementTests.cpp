@@ -34,6 +34,24 @@ std::set<int> parametersAwayFromTheirDefaults (juce::AudioProcessor& processor)
 
     return indices;
 }
+
+// What a processor built for a wrapper announces after the host restored a
+// state into it before the message loop turned.
+std::set<int> announcedAfterRestoring (const juce::MemoryBlock& state, juce::AudioProcessor::WrapperType type)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    PondwalkerAudioProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    WrapperListener wrapper;
+    processor.addListener (&wrapper);
+
+    runMessageLoopFor (400);
+    processor.removeListener (&wrapper);
+    return wrapper.announced;
+}
 } // namespace
 
 TEST (InitialValueAnnouncement, ANewInstanceAnnouncesEveryValueItsPresetMoved)
@@ -51,25 +69,22 @@ TEST (InitialValueAnnouncement, ANewInstanceAnnouncesEveryValueItsPresetMoved)
     EXPECT_EQ (wrapper.announced, moved);
 }
 
-// The wrappers pass a restored state on themselves; announcing the values
-// again would only look like an edit to the host.
-TEST (InitialValueAnnouncement, AStateRestoredFirstIsNotAnnouncedAgain)
+// The VST3 wrapper copies a restored state into the host's view itself, so
+// announcing it again would only look like an edit; the LV2 wrapper passes on
+// only what the restore changed, which is nothing when the state holds the
+// start-up values, so there the announcement still comes.
+TEST (InitialValueAnnouncement, AStateRestoredFirstIsAnnouncedOnlyWhereTheWrapperDoesNot)
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
     juce::MemoryBlock state;
+    std::set<int> moved;
 
     {
+        juce::ScopedJuceInitialiser_GUI juceInit;
         PondwalkerAudioProcessor saved;
         saved.getStateInformation (state);
+        moved = parametersAwayFromTheirDefaults (saved);
     }
 
-    PondwalkerAudioProcessor processor;
-    processor.setStateInformation (state.getData(), (int) state.getSize());
-    WrapperListener wrapper;
-    processor.addListener (&wrapper);
-
-    runMessageLoopFor (400);
-    processor.removeListener (&wrapper);
-
-    EXPECT_TRUE (wrapper.announced.empty());
+    EXPECT_TRUE (announcedAfterRestoring (state, juce::AudioProcessor::wrapperType_VST3).empty());
+    EXPECT_EQ (announcedAfterRestoring (state, juce::AudioProcessor::wrapperType_LV2), moved);
 }
