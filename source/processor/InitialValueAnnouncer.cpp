@@ -1,39 +1,13 @@
 #include "processor/InitialValueAnnouncer.h"
 
-namespace
-{
-// A host sets up its side of a new instance in one go right after creating
-// it; the wrapper's own message thread may run beside that set-up, so the
-// announcement waits a little longer than one turn of the message loop.
-constexpr int delayMilliseconds = 100;
-} // namespace
-
-InitialValueAnnouncer::InitialValueAnnouncer (juce::AudioProcessor& processorToAnnounce)
-    : processor (processorToAnnounce)
-{
-}
-
-InitialValueAnnouncer::~InitialValueAnnouncer()
-{
-    stopTimer();
-}
-
-void InitialValueAnnouncer::announceOnceHostConnected()
-{
-    pending = true;
-    startTimer (delayMilliseconds);
-}
-
 void InitialValueAnnouncer::stateRestored() noexcept
 {
     if (processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
         pending = false;
 }
 
-void InitialValueAnnouncer::timerCallback()
+void InitialValueAnnouncer::hostPreparing()
 {
-    stopTimer();
-
     if (! pending.exchange (false))
         return;
 

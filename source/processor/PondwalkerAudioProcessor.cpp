@@ -19,7 +19,7 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     // A new instance starts from the factory preset "Default", and the host
     // is told so once it has connected.
     presets.loadById ("0ea384eb");
-    initialValues.announceOnceHostConnected();
+    initialValues.startupValuesSet();
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
@@ -68,6 +68,7 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    initialValues.hostPreparing();
     renderLoop.prepare (sampleRate, maximumBlockSize);
 
     // Rendered at once. When another thread is rendering, the song stays

@@ -2,17 +2,18 @@
 #include "HostedPlugin.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <deque>
 #include <map>
-#include <thread>
 #include <vector>
 
 namespace
@@ -378,6 +379,81 @@ struct RawInstance
         return result;
     }
 
+    // What a host does when it first activates an instance: prepare it, run
+    // one process call without audio, and take the parameter changes the
+    // component reports into the controller.
+    void activateAndTakeReportedChanges()
+    {
+        Steinberg::Vst::IAudioProcessor* processor = nullptr;
+        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor);
+
+        if (processor == nullptr)
+            return;
+
+        Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, 48000.0 };
+        processor->setupProcessing (setup);
+        component->setActive (true);
+
+        ReportedChanges reported;
+        Steinberg::Vst::ProcessData data {};
+        data.outputParameterChanges = &reported;
+        processor->process (data);
+
+        for (const auto& queue : reported.queues)
+            controller->setParamNormalized (queue.id, queue.value);
+
+        component->setActive (false);
+        processor->release();
+    }
+
+    // The parameter changes of one process call, the last value of each.
+    struct ReportedChanges final : Steinberg::Vst::IParameterChanges
+    {
+        struct Queue final : Steinberg::Vst::IParamValueQueue
+        {
+            Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+            Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
+
+            Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32, Steinberg::int32& offset, Steinberg::Vst::ParamValue& v) override
+            {
+                offset = 0;
+                v = value;
+                return Steinberg::kResultOk;
+            }
+
+            Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue v, Steinberg::int32& index) override
+            {
+                value = v;
+                index = 0;
+                return Steinberg::kResultOk;
+            }
+
+            Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
+            Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+            Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+            Steinberg::Vst::ParamID id = 0;
+            Steinberg::Vst::ParamValue value = 0.0;
+        };
+
+        Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
+        Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override { return &queues[(size_t) index]; }
+
+        Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID& id, Steinberg::int32& index) override
+        {
+            index = (Steinberg::int32) queues.size();
+            queues.emplace_back();
+            queues.back().id = id;
+            return &queues.back();
+        }
+
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+        std::deque<Queue> queues;
+    };
+
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
     Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
@@ -414,10 +490,10 @@ TEST_F (Vst3HostCheck, ControllerReportsTheStepCountsOfDiscreteParameters)
     EXPECT_EQ (steps, expectedSteps);
 }
 
-// What a host reads from the controller right after creating an instance
+// What a host reads from the controller once it has activated a new instance
 // is the patch the instance plays (the "Default" preset), not the declared
 // defaults: the same values JUCE's host reads after copying the state over.
-TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetRightAfterCreation)
+TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetOnceActivated)
 {
     auto reference = HostedPlugin::instantiate (*format, description, 48000.0, 512);
     ASSERT_NE (reference, nullptr);
@@ -426,24 +502,11 @@ TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetRightAfterCreation)
     ASSERT_NE (raw.factory, nullptr);
     RawInstance instance (*raw.factory);
     ASSERT_NE (instance.controller, nullptr);
+    instance.activateAndTakeReportedChanges();
 
     const auto& played = reference->getParameters();
     ASSERT_GE (played.size(), expectedParameterCount);
     ASSERT_NE (played[21]->getValue(), played[21]->getDefaultValue()) << "the preset should switch the arranger off";
-
-    const auto readsAsPlayed = [&]
-    {
-        for (int i = 0; i < expectedParameterCount; ++i)
-            if (std::abs (instance.controller->getParamNormalized (instance.info (i).id) - (double) played[i]->getValue()) > 1.0e-6)
-                return false;
-
-        return true;
-    };
-
-    // The plug-in's own message thread delivers the values shortly after
-    // the host has connected.
-    for (int waited = 0; waited < 200 && ! readsAsPlayed(); ++waited)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
     for (int i = 0; i < expectedParameterCount; ++i)
         EXPECT_NEAR (instance.controller->getParamNormalized (instance.info (i).id), played[i]->getValue(), 1.0e-6)

@@ -17,13 +17,6 @@ struct WrapperListener final : juce::AudioProcessorListener
     std::set<int> announced;
 };
 
-// Runs the message loop for a while; the wrappers connect before it turns.
-void runMessageLoopFor (int milliseconds)
-{
-    juce::Timer::callAfterDelay (milliseconds, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-    juce::MessageManager::getInstance()->runDispatchLoop();
-}
-
 std::set<int> parametersAwayFromTheirDefaults (juce::AudioProcessor& processor)
 {
     std::set<int> indices;
@@ -35,38 +28,37 @@ std::set<int> parametersAwayFromTheirDefaults (juce::AudioProcessor& processor)
     return indices;
 }
 
-// What a processor built for a wrapper announces after the host restored a
-// state into it before the message loop turned.
-std::set<int> announcedAfterRestoring (const juce::MemoryBlock& state, juce::AudioProcessor::WrapperType type)
+// What a processor built for a wrapper announces when it is prepared, after
+// the host restored a state into it (or not, for an empty state).
+std::set<int> announcedWhenPrepared (juce::AudioProcessor::WrapperType type, const juce::MemoryBlock& restored = {})
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
     juce::AudioProcessor::setTypeOfNextNewPlugin (type);
     PondwalkerAudioProcessor processor;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
-    processor.setStateInformation (state.getData(), (int) state.getSize());
+    if (! restored.isEmpty())
+        processor.setStateInformation (restored.getData(), (int) restored.getSize());
+
     WrapperListener wrapper;
     processor.addListener (&wrapper);
-
-    runMessageLoopFor (400);
+    processor.prepareToPlay (48000.0, 512);
+    processor.prepareToPlay (44100.0, 256);
     processor.removeListener (&wrapper);
     return wrapper.announced;
 }
 } // namespace
 
+// Announced once, at the first prepare, and exactly the values the start-up
+// preset moved away from their defaults.
 TEST (InitialValueAnnouncement, ANewInstanceAnnouncesEveryValueItsPresetMoved)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    PondwalkerAudioProcessor processor;
-    WrapperListener wrapper;
-    processor.addListener (&wrapper);
+    PondwalkerAudioProcessor fresh;
+    const auto moved = parametersAwayFromTheirDefaults (fresh);
 
-    runMessageLoopFor (400);
-    processor.removeListener (&wrapper);
-
-    const auto moved = parametersAwayFromTheirDefaults (processor);
     EXPECT_FALSE (moved.empty());
-    EXPECT_EQ (wrapper.announced, moved);
+    EXPECT_EQ (announcedWhenPrepared (juce::AudioProcessor::wrapperType_VST3), moved);
+    EXPECT_EQ (announcedWhenPrepared (juce::AudioProcessor::wrapperType_LV2), moved);
 }
 
 // The VST3 wrapper copies a restored state into the host's view itself, so
@@ -75,16 +67,11 @@ TEST (InitialValueAnnouncement, ANewInstanceAnnouncesEveryValueItsPresetMoved)
 // start-up values, so there the announcement still comes.
 TEST (InitialValueAnnouncement, AStateRestoredFirstIsAnnouncedOnlyWhereTheWrapperDoesNot)
 {
+    juce::ScopedJuceInitialiser_GUI juceInit;
     juce::MemoryBlock state;
-    std::set<int> moved;
+    PondwalkerAudioProcessor saved;
+    saved.getStateInformation (state);
 
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        PondwalkerAudioProcessor saved;
-        saved.getStateInformation (state);
-        moved = parametersAwayFromTheirDefaults (saved);
-    }
-
-    EXPECT_TRUE (announcedAfterRestoring (state, juce::AudioProcessor::wrapperType_VST3).empty());
-    EXPECT_EQ (announcedAfterRestoring (state, juce::AudioProcessor::wrapperType_LV2), moved);
+    EXPECT_TRUE (announcedWhenPrepared (juce::AudioProcessor::wrapperType_VST3, state).empty());
+    EXPECT_EQ (announcedWhenPrepared (juce::AudioProcessor::wrapperType_LV2, state), parametersAwayFromTheirDefaults (saved));
 }
