@@ -65,27 +65,6 @@ double tailAmount (float s) noexcept
     return std::sqrt (((double) s - 0.1) / 0.1);
 }
 
-bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random)
-{
-    switch (kind)
-    {
-        case 0: return true;
-        case 1: return column % 2 == 1;
-        case 2: return column % 2 == 0;
-        case 3: return column % 4 != 3;
-        case 4: return column <= 13 && (((tailMask ? 0x2D2C : 0x2D2D) >> column) & 1) != 0;
-        case 5:
-        {
-            const auto u = draw (random);
-            const auto v = draw (random);
-            return 0.4 + 0.4 * u > v;
-        }
-        case 6: return ((0x5B >> (column % 8)) & 1) != 0;
-        case 7: return ((0x49 >> (column % 8)) & 1) != 0;
-        default: return false;
-    }
-}
-
 void fillRhythm (Column& codes, int kind, int fromColumn, bool tailMask, juce::Random& random)
 {
     for (int i = fromColumn; i < gridColumns; ++i)
@@ -460,6 +439,27 @@ void curve (std::array<double, gridColumns>& v, juce::Random& random)
     }
 }
 } // namespace
+
+bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random)
+{
+    switch (kind)
+    {
+        case 0: return true;
+        case 1: return column % 2 == 1;
+        case 2: return column % 2 == 0;
+        case 3: return column % 4 != 3;
+        case 4: return column <= 13 && (((tailMask ? 0x2D2C : 0x2D2D) >> column) & 1) != 0;
+        case 5:
+        {
+            const auto u = draw (random);
+            const auto v = draw (random);
+            return 0.4 + 0.4 * u > v;
+        }
+        case 6: return ((0x5B >> (column % 8)) & 1) != 0;
+        case 7: return ((0x49 >> (column % 8)) & 1) != 0;
+        default: return false;
+    }
+}
 
 int pickWeighted (const int* weights, int count, juce::Random& random)
 {

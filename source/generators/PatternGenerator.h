@@ -19,6 +19,11 @@ inline constexpr int laneVelocity = -1;
 inline constexpr int cutoffController = 74;
 inline constexpr int decayController = 75;
 
+// Whether column 0..15 sounds in rhythm kind 0..7 of the grid generator (kind 5
+// draws two values per column). tailMask: kind 4 continuing another rhythm,
+// whose mask leaves column 0 out.
+bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random);
+
 // An index drawn in proportion to its weight; 0 when no weight is positive.
 int pickWeighted (const int* weights, int count, juce::Random& random);
 
