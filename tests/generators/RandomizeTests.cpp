@@ -608,3 +608,36 @@ TEST (PatternGenerator, ChordRowTypeThresholds)
         EXPECT_EQ (chordRowTypeFor (c.f, c.chordType), c.expected) << c.f;
     }
 }
+
+// One lane of each shape, from seeds whose first draw picks it: a random walk
+// (steps of at most 0.3), a four-step motif repeated lower, lower and higher,
+// four pulses with decaying tails, four breakpoints (the last negative) with
+// their decays, and a falling ramp.
+TEST (PatternGenerator, LaneShapesFromFixedSeeds)
+{
+    struct Case
+    {
+        int shape;
+        juce::int64 seed;
+        Lane lane;
+    };
+
+    const Case cases[] = {
+        { 0, 1, { 87, 101, 97, 108, 103, 95, 112, 99, 100, 102, 119, 113, 95, 99, 98, 106 } },
+        { 1, 2233, { 57, 42, 113, 37, 27, 12, 83, 7, 30, 15, 86, 9, 77, 63, 127, 57 } },
+        { 2, 4466, { 116, 93, 81, 73, 118, 95, 81, 74, 111, 91, 79, 72, 120, 96, 82, 74 } },
+        { 3, 6698, { 120, 87, 73, 67, 121, 87, 73, 68, 119, 86, 73, 67, 2, 38, 53, 59 } },
+        { 4, 8931, { 127, 114, 111, 102, 89, 81, 78, 68, 57, 48, 41, 31, 22, 15, 8, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Random probe (c.seed);
+        ASSERT_EQ (probe.nextInt (5), c.shape) << "seed " << c.seed;
+
+        juce::Random random (c.seed);
+        Lane lane {};
+        generateLane (lane, random);
+        EXPECT_EQ (lane, c.lane) << "shape " << c.shape;
+    }
+}
