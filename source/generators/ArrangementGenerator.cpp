@@ -282,12 +282,10 @@ void randomizeDegrees (SongModel& song, const std::vector<int>& listed, juce::Ra
 
     if (! progression.empty())
     {
+        const auto degrees = substituteAlong (progression, random, 0.1);
+
         for (int k = 0; k < count; ++k)
-        {
-            const auto previous = k > 0 ? progression[(size_t) k - 1] : -1;
-            const auto next = k + 1 < count ? progression[(size_t) k + 1] : -1;
-            setDegree (k, substituteDegree (progression[(size_t) k], previous, next, random, 0.1));
-        }
+            setDegree (k, degrees[(size_t) k]);
 
         return;
     }
@@ -659,6 +657,21 @@ int substituteDegree (int degree, int previous, int next, juce::Random& random, 
         return degree;
 
     return replacement;
+}
+
+std::vector<int> substituteAlong (const std::vector<int>& progression, juce::Random& random, double chance)
+{
+    const auto count = progression.size();
+    std::vector<int> degrees;
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        const auto previous = k > 0 ? progression[k - 1] : -1;
+        const auto next = k + 1 < count ? progression[k + 1] : -1;
+        degrees.push_back (substituteDegree (progression[k], previous, next, random, chance));
+    }
+
+    return degrees;
 }
 
 ParamOverride pickParamOverride (const Scene& scene, juce::Random& random)
