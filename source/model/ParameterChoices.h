@@ -1,5 +1,9 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
 // The choice texts of the choice parameters; index = plain value. Their
 // lengths are the choice counts every reader of an index relies on.
 namespace ParamChoices
@@ -50,4 +54,11 @@ inline constexpr const char* midiChannels[] = { "Off", "1", "2", "3", "4", "5", 
                                                 "9", "10", "11", "12", "13", "14", "15", "16" };
 
 inline constexpr const char* themes[] = { "Light", "Dark" };
+
+// A list as the menus and value texts take it.
+template <size_t numTexts>
+juce::StringArray asStringArray (const char* const (&texts)[numTexts])
+{
+    return juce::StringArray (texts, (int) numTexts);
+}
 } // namespace ParamChoices

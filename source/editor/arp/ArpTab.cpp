@@ -18,7 +18,7 @@
 #include "generators/Spice.h"
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
-#include "processor/ParameterChoices.h"
+#include "model/ParameterChoices.h"
 
 namespace
 {
@@ -170,7 +170,7 @@ void ArpTab::buildToolbar()
         }
     };
 
-    const auto scopes = ParamChoices::randomizeScopes();
+    const auto scopes = ParamChoices::asStringArray (ParamChoices::randomizeScopes);
     scopeMenu.addItem (scopes[0], 1);
     scopeMenu.addSeparator();
     for (int id = 2; id <= 6; ++id)

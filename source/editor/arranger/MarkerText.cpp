@@ -1,6 +1,6 @@
 #include "editor/arranger/MarkerText.h"
 
-#include "processor/ParameterChoices.h"
+#include "model/ParameterChoices.h"
 
 #include <cmath>
 
@@ -55,17 +55,17 @@ juce::StringArray paramValueNames (int paramKind)
     {
         case ParamKind::input:
         case ParamKind::arpOn: return { "Off", "On" };
-        case ParamKind::bass: return ParamChoices::bassOptions();
-        case ParamKind::chordType: return ParamChoices::chordTypes();
-        case ParamKind::voicing: return ParamChoices::voicings();
+        case ParamKind::bass: return ParamChoices::asStringArray (ParamChoices::bassOptions);
+        case ParamKind::chordType: return ParamChoices::asStringArray (ParamChoices::chordTypes);
+        case ParamKind::voicing: return ParamChoices::asStringArray (ParamChoices::voicings);
         case ParamKind::octave: return numbers (-2, 2, true);
-        case ParamKind::mode: return ParamChoices::arpModes();
-        case ParamKind::rate: return ParamChoices::rates();
+        case ParamKind::mode: return ParamChoices::asStringArray (ParamChoices::arpModes);
+        case ParamKind::rate: return ParamChoices::asStringArray (ParamChoices::rates);
         case ParamKind::octaves: return numbers (1, 6, false);
         case ParamKind::gate: return percentSteps (1, 20);
         case ParamKind::swing: return percentSteps (0, 21);
-        case ParamKind::root: return ParamChoices::roots();
-        case ParamKind::scale: return ParamChoices::scales();
+        case ParamKind::root: return ParamChoices::asStringArray (ParamChoices::roots);
+        case ParamKind::scale: return ParamChoices::asStringArray (ParamChoices::scales);
         default: break;
     }
 
