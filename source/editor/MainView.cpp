@@ -1,6 +1,7 @@
 #include "editor/MainView.h"
 
 #include "editor/EditorServices.h"
+#include "editor/PondwalkerAudioProcessorEditor.h"
 #include "editor/presets/PresetPanel.h"
 #include "editor/presets/PresetSaveDialog.h"
 #include "editor/scale/ScaleEditorPanel.h"
@@ -22,6 +23,11 @@ MainView::MainView (EditorServices& editorServices)
     header.presets.presetBox.onPopupRequested = [this] { openPresetPanel(); };
     header.presets.saveButton.onClick = [this] {
         PresetSaveDialog::open (services, header.presets, [this] (const juce::String& text, const juce::String& key) { showMessage (text, key); });
+    };
+
+    settingsTab.onThemeChanged = [this] {
+        if (auto* editor = findParentComponentOfClass<PondwalkerAudioProcessorEditor>())
+            editor->applyTheme();
     };
 
     tabs.setTabBarDepth (tabBarDepth);

@@ -3,6 +3,7 @@
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
 #include "editor/PlaceholderTab.h"
+#include "editor/settings/SettingsTab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -75,7 +76,8 @@ private:
     // Filled by the scale editor and preset panel once they exist.
     std::unique_ptr<juce::Component> scaleEditor, presetPanel;
 
-    PlaceholderTab arpTab, arrangerTab, settingsTab;
+    PlaceholderTab arpTab, arrangerTab;
+    SettingsTab settingsTab { services };
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
