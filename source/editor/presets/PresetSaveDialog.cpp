@@ -37,8 +37,18 @@ void selectSaved (PresetControls& controls, const std::vector<PresetEntry>& entr
     controls.updateSelectionState();
 }
 
-void confirmDelete (EditorServices& services, PresetControls& controls, PresetSaveDialog::ShowMessage showMessage,
-                    const juce::String& id, const juce::String& name)
+} // namespace
+
+int PresetSaveDialog::itemAfterDelete (int oldIndex, int entryCount, int defaultIndex)
+{
+    if (juce::isPositiveAndBelow (oldIndex, entryCount))
+        return oldIndex + 1;
+
+    return defaultIndex >= 0 ? defaultIndex + 1 : 0;
+}
+
+void PresetSaveDialog::confirmDelete (EditorServices& services, PresetControls& controls, ShowMessage showMessage,
+                                      const juce::String& id, const juce::String& name)
 {
     auto& dialog = services.showInlineDialog ("Are you sure?", quoted (name) + " will be permanently deleted.");
     dialog.addButton ("Delete", 1);
@@ -71,24 +81,19 @@ void confirmDelete (EditorServices& services, PresetControls& controls, PresetSa
         showMessage ("Preset deleted: " + quoted (name), {});
     };
 }
-} // namespace
-
-int PresetSaveDialog::itemAfterDelete (int oldIndex, int entryCount, int defaultIndex)
-{
-    if (juce::isPositiveAndBelow (oldIndex, entryCount))
-        return oldIndex + 1;
-
-    return defaultIndex >= 0 ? defaultIndex + 1 : 0;
-}
-
 void PresetSaveDialog::open (EditorServices& services, PresetControls& controls, ShowMessage showMessage)
 {
     const auto& entries = services.context().presets.entries();
     const auto selected = controls.presetBox.getSelectedId() - 1;
     const auto isUser = controls.selectedIsUserPreset() && juce::isPositiveAndBelow (selected, (int) entries.size());
-    const auto id = isUser ? entries[(size_t) selected].id : juce::String();
-    const auto name = isUser ? entries[(size_t) selected].name : juce::String();
+    openFor (services, controls, std::move (showMessage), isUser ? entries[(size_t) selected].id : juce::String(),
+             isUser ? entries[(size_t) selected].name : juce::String());
+}
 
+void PresetSaveDialog::openFor (EditorServices& services, PresetControls& controls, ShowMessage showMessage,
+                                const juce::String& id, const juce::String& name)
+{
+    const auto isUser = id.isNotEmpty();
     auto& dialog = services.showInlineDialog ("Save Preset", "Name for the preset:");
     dialog.addTextEditor ("name", name, "Preset name:");
     dialog.addButton ("Save As", saveAsResult);

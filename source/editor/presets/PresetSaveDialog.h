@@ -20,6 +20,15 @@ using ShowMessage = std::function<void (const juce::String& text, const juce::St
 // delete's message must not vanish in the quiet window of the load after it.
 void open (EditorServices& services, PresetControls& controls, ShowMessage showMessage);
 
+// The same dialog for the preset with that id and name: a user preset when
+// the id is not empty, else a factory one (the field starts empty).
+void openFor (EditorServices& services, PresetControls& controls, ShowMessage showMessage,
+              const juce::String& userPresetId, const juce::String& userPresetName);
+
+// "Are you sure?" before the user preset with that id is deleted.
+void confirmDelete (EditorServices& services, PresetControls& controls, ShowMessage showMessage,
+                    const juce::String& id, const juce::String& name);
+
 // The item to select after the preset at oldIndex was deleted: the same
 // position when it still exists, else the factory "Default". An item id
 // (index + 1); 0 when neither exists.
