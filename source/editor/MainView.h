@@ -3,6 +3,7 @@
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
 #include "editor/PlaceholderTab.h"
+#include "editor/arranger/ArrangerTab.h"
 #include "editor/settings/SettingsTab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,6 +53,7 @@ public:
     HeaderBar& getHeader() noexcept { return header; }
     InfoBar& getInfoBar() noexcept { return infoBar; }
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
+    ArrangerTab& getArrangerTab() noexcept { return arrangerTab; }
 
 private:
     struct WheelWatcher final : juce::MouseListener
@@ -76,7 +78,8 @@ private:
     // Filled by the scale editor and preset panel once they exist.
     std::unique_ptr<juce::Component> scaleEditor, presetPanel;
 
-    PlaceholderTab arpTab, arrangerTab;
+    PlaceholderTab arpTab;
+    ArrangerTab arrangerTab { services };
     SettingsTab settingsTab { services };
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 

@@ -10,6 +10,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
+#include "editor/arranger/ArrangerShots.h"
 #include "editor/presets/PresetPanel.h"
 #include "editor/presets/PresetSaveDialog.h"
 #include "editor/scale/ScaleEditorPanel.h"
@@ -140,7 +141,7 @@ void showSampleDialog (ShotStage& stage)
 
 std::vector<ScreenshotShot> screenshotShots()
 {
-    return {
+    std::vector<ScreenshotShot> shots {
         { "arp-tab", [] (ShotStage& s) { s.selectTab ("Arp"); } },
         { "arranger-tab", [] (ShotStage& s) { s.selectTab ("Arranger"); } },
         { "settings-tab", [] (ShotStage& s) { s.selectTab ("Settings"); } },
@@ -175,4 +176,6 @@ std::vector<ScreenshotShot> screenshotShots()
         { "settings-tab-standalone", [] (ShotStage& s) { showSettingsTabAs (s, true); }, removeOverlay },
         { "settings-tab-plugin", [] (ShotStage& s) { showSettingsTabAs (s, false); }, removeOverlay },
     };
+    appendArrangerShots (shots);
+    return shots;
 }
