@@ -164,10 +164,11 @@ private:
     PatternPublisher patterns;
     BlockParameterSource blockParameters { parameters };
     std::atomic<bool> renderRequested { false };
+    std::atomic<int> parameterRevision { 0 };
 
     RenderLoop renderLoop { RenderLoopLinks { song, patterns, auditionSynth, blockParameters, panicRequested,
                                               randomizeRequested, mutateRequested, renderRequested,
-                                              standalonePlaying, internalBpm } };
+                                              standalonePlaying, internalBpm, parameterRevision } };
 
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };

@@ -19,10 +19,6 @@ constexpr int bytesPerEvent = 16;
 // held-note tracker's scratch buffer.
 constexpr int passThroughBytes = 32768;
 
-// An offline block waits at most this long for a render the message thread
-// has in progress.
-constexpr int offlineRenderWaitMs = 2000;
-
 int outputChannelFor (int channelChoice, int lastChannel) noexcept
 {
     if (channelChoice >= 1)
@@ -66,6 +62,7 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
     links.synth.prepare (sampleRate, juce::jmax (maximumBlockSize, 1));
 
     engine.flush (nullptr, 1);
+    inBlockRenderer.reset();
     resetFreeRun();
     wasFree = false;
     arpWasOn = false;
@@ -257,25 +254,11 @@ const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const 
 const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settings, const BlockContext& context)
 {
     // Offline, blocks come back to back and the message thread may never get
-    // to render: the pattern is brought up to date here, waiting for a render
-    // the message thread has in progress.
+    // to render: the block renders its pattern itself, from the song as the
+    // message thread last published it.
     const auto playsByItself = context.standalone ? links.standalonePlaying.load() : settings.autoplay;
-
-    for (int waited = 0; waited < offlineRenderWaitMs; ++waited)
-    {
-        const auto* published = links.patterns.followPitch.acquire();
-
-        if (published != nullptr && ! links.song.previewDirty.load()
-            && published->heldNotesRevision == heldNotes.getRevision())
-            return published;
-
-        if (links.patterns.refresh (links.song, heldNotes, playsByItself))
-            return links.patterns.followPitch.acquire();
-
-        juce::Thread::sleep (1);
-    }
-
-    return links.patterns.followPitch.acquire();
+    return &inBlockRenderer.render (links.song, links.patterns.songSnapshots, heldNotes, playsByItself,
+                                    links.parameterRevision.load (std::memory_order_acquire));
 }
 
 void RenderLoop::bookKeyPress()

@@ -2,6 +2,7 @@
 
 #include "engine/ArpEngine.h"
 #include "engine/HeldNotes.h"
+#include "engine/InBlockRenderer.h"
 #include "processor/BlockSettings.h"
 #include "processor/TransportState.h"
 
@@ -27,6 +28,7 @@ struct RenderLoopLinks
     std::atomic<bool>& renderRequested; // raised here, served by the message thread
     const std::atomic<bool>& standalonePlaying;
     const std::atomic<double>& internalBpm;
+    const std::atomic<int>& parameterRevision; // counts changes of the parameters a render reads
 };
 
 // What the host tells one block beyond its buffers.
@@ -35,7 +37,7 @@ struct BlockContext
     juce::AudioPlayHead* playHead = nullptr;
     double sampleRate = 44100.0;
     bool standalone = false;   // running in the standalone wrapper
-    bool nonRealtime = false;  // offline bounce: renders happen inside the block
+    bool nonRealtime = false;  // offline bounce: the block renders its own pattern
 };
 
 // The per-block work of the processor: held notes, Autoplay, the live
@@ -106,6 +108,7 @@ private:
     HeldNotes heldNotes;
     Autoplay autoplay;
     ArpEngine engine;
+    InBlockRenderer inBlockRenderer;
     juce::MidiBuffer panicMidi;
 
     TransportState transport;
