@@ -58,6 +58,7 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
     heldNotes.clearAll();
     heldNotes.reserveMidiBytes (passThroughBytes);
     panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
+    sentNotes.clear();
 
     links.synth.prepare (sampleRate, juce::jmax (maximumBlockSize, 1));
 
@@ -116,6 +117,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
 
     renderAudition (audio, midi, settings);
     applyMutedChannel (midi, settings, channel);
+    sentNotes.take (midi);
 }
 
 bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
@@ -129,6 +131,8 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     panicMidi.clear();
     engine.flush (&panicMidi, channel);
     endPassthroughNotes (panicMidi, channel);
+    sentNotes.take (panicMidi);
+    sentNotes.endAll (panicMidi);
     ShortMidi::controller (panicMidi, channel, 123, 0, 0);
     ShortMidi::controller (panicMidi, channel, 120, 0, 0);
 
@@ -562,6 +566,7 @@ void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings&
         if (! outputMuted)
         {
             const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
+            sentNotes.endAll (midi);
             ShortMidi::controller (midi, channel, 123, 0, 0);
             ShortMidi::controller (midi, channel, 120, 0, 0);
         }

@@ -4,6 +4,7 @@
 #include "engine/HeldNotes.h"
 #include "engine/InBlockRenderer.h"
 #include "processor/BlockSettings.h"
+#include "processor/SentNotes.h"
 #include "processor/TransportState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -109,6 +110,7 @@ private:
     Autoplay autoplay;
     ArpEngine engine;
     InBlockRenderer inBlockRenderer;
+    SentNotes sentNotes;
     juce::MidiBuffer panicMidi;
 
     TransportState transport;

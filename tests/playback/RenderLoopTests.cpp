@@ -156,7 +156,7 @@ TEST_F (RenderLoopTest, ChannelChangeEndsNotesOnTheOldChannel)
     EXPECT_FALSE (noteOns (events).empty());
 }
 
-TEST_F (RenderLoopTest, ChannelOffSendsAllNotesOffOnceAndKeepsTheSynthSounding)
+TEST_F (RenderLoopTest, ChannelOffEndsEverySentNoteThenSendsAllNotesOffOnceAndKeepsTheSynthSounding)
 {
     host.set (arpEnabled, 0.0f);
     host.set (synthEnabled, 1.0f);
@@ -164,12 +164,19 @@ TEST_F (RenderLoopTest, ChannelOffSendsAllNotesOffOnceAndKeepsTheSynthSounding)
     const auto first = host.process (512);
     EXPECT_EQ (pitchesOf (first, true), (std::set<int> { 60, 63, 67 }));
 
+    // Receivers that ignore All Notes Off get a note-off for each note first.
     host.set (midiChannel, 0.0f);
     const auto muted = host.process (512);
-    ASSERT_EQ (muted.size(), 2u);
-    EXPECT_TRUE (muted[0].isController (123));
-    EXPECT_TRUE (muted[1].isController (120));
-    EXPECT_EQ (muted[0].channel, 1);
+    ASSERT_EQ (muted.size(), 5u);
+    EXPECT_EQ (pitchesOf ({ muted.begin(), muted.begin() + 3 }, false), (std::set<int> { 60, 63, 67 }));
+    EXPECT_TRUE (muted[3].isController (123));
+    EXPECT_TRUE (muted[4].isController (120));
+
+    for (const auto& e : muted)
+    {
+        EXPECT_EQ (e.channel, 1);
+        EXPECT_EQ (e.sample, 0);
+    }
 
     host.press (67);
     host.release (60);

@@ -28,7 +28,8 @@ juce::int64 soakSeed()
     return value != nullptr ? (juce::int64) std::atoll (value) : 0;
 }
 
-// What a receiver would have sounding, channel by channel, from the output.
+// What a receiver would have sounding, channel by channel, from the output:
+// only an explicit note-off on its channel ends a note.
 class SoundingNotes
 {
 public:
@@ -45,12 +46,12 @@ public:
 
             auto& channel = counts[(size_t) e.channel - 1];
 
+            // All Notes Off ends nothing here: receivers may ignore it, and a
+            // DAW recording the output keeps the unmatched notes in its clip.
             if (e.isNoteOn())
                 ++channel[(size_t) e.data1];
             else if (e.isNoteOff() && channel[(size_t) e.data1] > 0)
                 --channel[(size_t) e.data1];
-            else if (e.isController (123))
-                channel.fill (0);
         }
 
         return ::testing::AssertionSuccess();
@@ -90,7 +91,7 @@ void randomChange (HeadlessProcessor& host, juce::Random& r)
         case 13: host.set (arpMode, (float) r.nextInt (16)); break;
         case 14: host.set (arpEnabled, r.nextInt (3) != 0 ? 1.0f : 0.0f); break;
         case 15: host.set (arpTies, r.nextBool() ? 1.0f : 0.0f); break;
-        case 16: host.set (midiChannel, (float) r.nextInt (17)); break;
+        case 16: host.set (midiChannel, r.nextInt (3) == 0 ? 0.0f : (float) (1 + r.nextInt (16))); break;
         case 17: host.set (globalTranspose, (float) r.nextInt (5)); break;
         case 18: if (r.nextInt (4) == 0) host.processor.panicRequested = true; break;
         case 19: host.set (arpArrangerEnabled, r.nextBool() ? 1.0f : 0.0f); break;
