@@ -340,11 +340,14 @@ void ArpEngine::sendLaneEventsInSegment (const SyncedBlock& block, const Segment
 }
 
 //==============================================================================
-void ArpEngine::playFree (const PatternPreview& pattern, double& phase, int& stepCounter, float hz,
-                          int numSamples, double sampleRate, int channel, juce::MidiBuffer& output) noexcept
+void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, float hz, int numSamples,
+                          double sampleRate, int channel, juce::MidiBuffer& output) noexcept
 {
     if (numSamples < 1 || ! (sampleRate > 0.0))
         return;
+
+    auto& phase = clock.phase;
+    auto& stepCounter = clock.stepCounter;
 
     const auto rate = (double) juce::jlimit (0.1f, 50.0f, hz);
     const auto samplesPerStep = sampleRate / rate;
@@ -399,6 +402,7 @@ void ArpEngine::playFree (const PatternPreview& pattern, double& phase, int& ste
 
         sendFreeLaneEvents (pattern, stepCounter, h, h, juce::jmin (p1, h + 1.0), p0, samplesPerStep, last, channel, output);
         stepCounter = (stepCounter + 1) % cycle;
+        clock.stepIndex = pattern.cycleLength >= 1 ? (pattern.cycleLength + stepCounter - 1) % pattern.cycleLength : -1;
     }
 
     for (int i = 0; i < freePendingOffs.size();)

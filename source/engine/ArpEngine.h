@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FixedList.h"
+#include "engine/FreeRunClock.h"
 #include "engine/PatternPreview.h"
 #include "engine/PitchList.h"
 
@@ -49,10 +50,10 @@ public:
                      double samplesPer16th, float swing, int numSamples, int channel,
                      bool notesAllowed, juce::MidiBuffer& output) noexcept;
 
-    // Audio thread. Advances the free-run clock (phase in steps, hz steps per
-    // second) by one block and plays the steps whose start it crosses.
-    void playFree (const PatternPreview& pattern, double& phase, int& stepCounter, float hz,
-                   int numSamples, double sampleRate, int channel, juce::MidiBuffer& output) noexcept;
+    // Audio thread. Advances the free-run clock (hz steps per second) by one
+    // block and plays the steps whose start it crosses.
+    void playFree (const PatternPreview& pattern, FreeRunClock& clock, float hz, int numSamples,
+                   double sampleRate, int channel, juce::MidiBuffer& output) noexcept;
 
     bool hasSoundingNotes() const noexcept         { return ! sounding.isEmpty(); }
     int getNumSoundingNotes() const noexcept       { return sounding.size(); }

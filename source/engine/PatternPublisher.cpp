@@ -79,7 +79,7 @@ bool PatternPublisher::renderFollowPitch (const SongModel& song, const HeldNotes
         return false;
 
     // The song may have changed since the last refresh; it stays marked
-    // dirty, so that refresh still renders set B.
+    // dirty, so that refresh still renders fixedRoot.
     songSnapshots.publish (song);
     fillRenderInput (input, song, songSnapshots.latestPublished(), held, playsByItself, forceRoot);
     renderInto (followPitch, input);

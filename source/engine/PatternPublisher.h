@@ -11,9 +11,9 @@ class SongModel;
 
 // The processor's two preview sets and the decision when to re-render them.
 //
-// - Set A (followPitch) is rendered from the held notes (or the Autoplay
+// - followPitch is rendered from the held notes (or the Autoplay
 //   root); the audio thread plays it: followPitch.acquire() once per block.
-// - Set B (fixedRoot) is rendered from the root note alone, only while
+// - fixedRoot is rendered from the root note alone, only while
 //   fixedRootWanted is set; it is never played.
 //
 // Renders run on the message thread (the processor's timer and render poll,
@@ -35,8 +35,9 @@ public:
     // thread: every refresh that finds the song dirty publishes it first.
     SongSnapshotExchange songSnapshots;
 
-    // Message thread: the processor's timer and render poll. Renders set A (and B when wanted) when the song is
-    // marked dirty or the held notes changed since the last refresh. Returns
+    // Message thread: the processor's timer and render poll. Renders
+    // followPitch (and fixedRoot when wanted) when the song is marked dirty
+    // or the held notes changed since the last refresh. Returns
     // false only when another thread was rendering; true means the published
     // patterns are up to date (rendered now or nothing to do); the set's
     // generation tells whether a render happened.
@@ -45,7 +46,7 @@ public:
     bool refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself);
 
     // prepareToPlay (forceRoot off) and the standalone Play button when it
-    // starts (forceRoot on): renders set A at once. Returns false only when
+    // starts (forceRoot on): renders followPitch at once. Returns false only when
     // another thread was rendering.
     bool renderFollowPitch (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
                             bool forceRoot);

@@ -84,7 +84,7 @@ public:
     // Message thread: a snapshot of everything a render reads.
     RenderInput makeRenderInput (bool forceRoot) const;
 
-    // The two preview sets: set A is what plays, the roll view and the MIDI
+    // The two preview sets: followPitch is what plays, the roll view and the MIDI
     // export read them; fixedRootWanted lives here too.
     PatternPublisher& getPatterns() noexcept             { return patterns; }
     const PatternPublisher& getPatterns() const noexcept { return patterns; }

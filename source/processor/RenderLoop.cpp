@@ -48,13 +48,9 @@ RenderLoop::RenderLoop (const RenderLoopLinks& linksToUse)
 
 void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
 {
-    transport = {};
-    transport.sampleRate = sampleRate;
-    transport.samplesPerBeat = sampleRate * 0.5;
-    transport.samplesPerBar = sampleRate * 2.0;
+    transportReader.reset (sampleRate);
+    transport = transportReader.get();
 
-    internalSampleCounter = 0.0;
-    wasStandalonePlaying = false;
     heldNotes.clearAll();
     heldNotes.reserveMidiBytes (passThroughBytes);
     panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
@@ -64,15 +60,14 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
 
     engine.flush (nullptr, 1);
     inBlockRenderer.reset();
-    resetFreeRun();
+    freeClock.reset();
+    catchUp.reset();
+    arpOffChord.forget();
     wasFree = false;
     arpWasOn = false;
     wasPlaying = false;
     heldWasNonEmpty = false;
-    heldWasEmpty = true;
     expectedNextPosition = -1.0;
-    catchUpPending = false;
-    passthroughNotes.clear();
     setPlayheadStep (-1);
     lastChannel = 0;
     outputMuted = false;
@@ -106,7 +101,8 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     // After the held notes have taken the block's note messages, so that the
     // old channel's note-offs go out instead of reading as key releases.
     endNotesOnChannelChange (midi, channel);
-    bookKeyPress();
+    catchUp.book (heldNotes.getHeld().isEmpty(), transport.samplesPer16th() > 0.0 ? transport.position / transport.samplesPer16th() : 0.0,
+                  heldNotes.getRevision());
     const auto liveChord = buildBlockChord (settings);
 
     const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
@@ -130,7 +126,7 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
     panicMidi.clear();
     engine.flush (&panicMidi, channel);
-    endPassthroughNotes (panicMidi, channel);
+    arpOffChord.end (panicMidi, channel);
     sentNotes.take (panicMidi);
     sentNotes.endAll (panicMidi);
     ShortMidi::controller (panicMidi, channel, 123, 0, 0);
@@ -149,51 +145,16 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
 
 void RenderLoop::readTransport (const BlockContext& context, int numSamples)
 {
-    auto tempo = links.internalBpm.load (std::memory_order_relaxed);
-    auto position = internalSampleCounter;
-    auto playing = true;
+    TransportReader::Sources sources;
+    sources.playHead = context.playHead;
+    sources.sampleRate = context.sampleRate;
+    sources.standalone = context.standalone;
+    sources.standalonePlaying = links.standalonePlaying.load (std::memory_order_relaxed);
+    sources.internalBpm = links.internalBpm.load (std::memory_order_relaxed);
+    transport = transportReader.read (sources, numSamples);
 
-    if (context.standalone)
-    {
-        playing = links.standalonePlaying.load (std::memory_order_relaxed);
-
-        if (playing && ! wasStandalonePlaying)
-            internalSampleCounter = 0.0;
-
-        position = internalSampleCounter;
-        wasStandalonePlaying = playing;
-    }
-    else if (context.playHead != nullptr)
-    {
-        if (const auto info = context.playHead->getPosition())
-        {
-            playing = info->getIsPlaying();
-
-            if (const auto bpm = info->getBpm())
-                tempo = *bpm;
-
-            if (const auto samples = info->getTimeInSamples())
-                position = (double) *samples;
-        }
-    }
-
-    // A tempo no bar can be built from would make every length infinite.
-    if (! (tempo > 0.0) || ! std::isfinite (tempo))
-        tempo = 120.0;
-
-    if (! std::isfinite (position))
-        position = internalSampleCounter;
-
-    transport.sampleRate = context.sampleRate;
-    transport.tempo = tempo;
-    transport.position = position;
-    transport.playing = playing;
-    transport.samplesPerBeat = context.sampleRate * 60.0 / tempo;
-    transport.samplesPerBar = 4.0 * transport.samplesPerBeat;
-
-    internalSampleCounter += numSamples;
-    playingShared.store (playing, std::memory_order_relaxed);
-    tempoShared.store (tempo, std::memory_order_relaxed);
+    playingShared.store (transport.playing, std::memory_order_relaxed);
+    tempoShared.store (transport.tempo, std::memory_order_relaxed);
 }
 
 void RenderLoop::endForcedSceneOnTransportStart()
@@ -222,7 +183,7 @@ void RenderLoop::endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChan
     if (lastChannel >= 1 && lastChannel != outputChannel)
     {
         engine.flush (&midi, lastChannel);
-        endPassthroughNotes (midi, lastChannel);
+        arpOffChord.end (midi, lastChannel);
     }
 
     lastChannel = outputChannel;
@@ -265,25 +226,6 @@ const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settin
                                     links.parameterRevision.load (std::memory_order_acquire));
 }
 
-void RenderLoop::bookKeyPress()
-{
-    const auto e = transport.samplesPer16th();
-    const auto nothingHeld = heldNotes.getHeld().isEmpty();
-
-    if (nothingHeld)
-    {
-        catchUpPending = false;
-    }
-    else if (heldWasEmpty)
-    {
-        keyPressPosition = e > 0.0 ? transport.position / e : 0.0;
-        catchUpPending = true;
-        keyPressRevision = heldNotes.getRevision();
-    }
-
-    heldWasEmpty = nothingHeld;
-}
-
 RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings)
 {
     ChordSettings chordSettings;
@@ -306,8 +248,8 @@ RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings
 bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                                int channel, int numSamples)
 {
-    if (! passthroughNotes.isEmpty())
-        endPassthroughNotes (midi, channel);
+    if (arpOffChord.isSounding())
+        arpOffChord.end (midi, channel);
 
     if (! transport.playing)
     {
@@ -315,7 +257,7 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
             engine.flush (&midi, channel);
 
         setPlayheadStep (-1);
-        catchUpPending = false;
+        catchUp.cancel();
         wasPlaying = false;
         arpWasOn = true;
         return false;
@@ -324,7 +266,7 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
     if (! wasPlaying)
     {
         engine.flush (&midi, channel);
-        resetFreeRun();
+        freeClock.reset();
     }
 
     wasPlaying = true;
@@ -343,7 +285,7 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
         engine.flush (&midi, channel);
 
         if (free)
-            resetFreeRun();
+            freeClock.reset();
     }
 
     wasFree = free;
@@ -371,58 +313,19 @@ void RenderLoop::playFreeRate (juce::MidiBuffer& midi, const BlockSettings& sett
 {
     // A key pressed after silence restarts the clock once the pattern
     // rendered with it has arrived.
-    if (catchUpPending && ! pattern.notes.empty() && pattern.heldNotesRevision - keyPressRevision >= 0)
+    if (catchUp.takeFreeRestart (pattern))
     {
         engine.flush (&midi, channel);
-        resetFreeRun();
-        catchUpPending = false;
+        freeClock.reset();
     }
     else if (arpJustOn)
     {
-        resetFreeRun();
+        freeClock.reset();
     }
 
-    if (pattern.generation != lastGeneration)
-    {
-        const auto cycle = juce::jmax (pattern.cycleLength, 1);
-        freeStepCounter = ((freeStepCounter % cycle) + cycle) % cycle;
-
-        if (freeStepIndex >= 0)
-            freeStepIndex = (cycle + freeStepCounter - 1) % cycle;
-
-        lastGeneration = pattern.generation;
-    }
-
-    const auto oldPhase = freePhase;
-    engine.playFree (pattern, freePhase, freeStepCounter, juce::jlimit (0.1f, 50.0f, settings.freeHz), numSamples,
-                     transport.sampleRate, channel, midi);
-
-    if (std::ceil (freePhase) > std::ceil (oldPhase))
-        freeStepIndex = pattern.cycleLength >= 1 ? (pattern.cycleLength + freeStepCounter - 1) % pattern.cycleLength : -1;
-
-    const auto& times = pattern.stepTimes;
-
-    if (freeStepIndex < 0 || freeStepIndex >= (int) times.size())
-    {
-        setPlayheadStep (-1);
-        return;
-    }
-
-    const auto stepStart = times[(size_t) freeStepIndex];
-    const auto nextStart = freeStepIndex + 1 < (int) times.size() ? times[(size_t) freeStepIndex + 1] : (double) pattern.length;
-    auto elapsed = juce::jmin (freePhase - (std::ceil (freePhase) - 1.0), 0.999999999);
-
-    if (! (elapsed > 0.0))
-        elapsed = 0.0;
-
-    auto step = std::floor (stepStart + elapsed * (nextStart - stepStart));
-    const auto firstWholeStep = std::ceil (stepStart - 0.000001);
-
-    if (nextStart > firstWholeStep)
-        step = juce::jmax (step, firstWholeStep);
-
-    const auto lastStep = (double) (juce::jmax (pattern.length, 1) - 1);
-    setPlayheadStep (step >= 0.0 ? (int) juce::jmin (step, lastStep) : 0);
+    freeClock.follow (pattern);
+    engine.playFree (pattern, freeClock, settings.freeHz, numSamples, transport.sampleRate, channel, midi);
+    setPlayheadStep (freeClock.playheadStep (pattern));
 }
 
 void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
@@ -442,13 +345,7 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
 
     expectedNextPosition = position + numSamples;
 
-    auto catchUpFrom = a;
-
-    if (catchUpPending && ! pattern.notes.empty())
-    {
-        catchUpPending = false;
-        catchUpFrom = keyPressPosition - juce::jmin (transport.sampleRate * 0.02 / e, 0.45);
-    }
+    const auto catchUpFrom = catchUp.takeSyncedFrom (pattern, a, transport.sampleRate, e);
 
     engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel,
                        ! heldNotes.getHeld().isEmpty(), midi);
@@ -501,42 +398,13 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
             engine.setDisplayChord (span->pitches.data(), span->noteCount);
         }
 
-        if (chord != passthroughNotes)
-        {
-            endPassthroughNotes (midi, channel);
-
-            for (auto pitch : chord)
-                ShortMidi::noteOn (midi, channel, pitch, velocity, 0);
-
-            passthroughNotes = chord;
-            chordStartedThisBlock = chord;
-        }
-
+        arpOffChord.attackWhole (midi, chord, channel, velocity);
         return span != nullptr;
     }
 
     // Without the arranger only the notes that changed are re-attacked.
     setPlayheadStep (-1);
-    const auto& chord = liveChord.transposed;
-
-    if (chord != passthroughNotes)
-    {
-        for (auto pitch : passthroughNotes)
-            if (! chord.contains (pitch))
-                ShortMidi::noteOff (midi, channel, pitch, 0);
-
-        for (auto pitch : chord)
-        {
-            if (! passthroughNotes.contains (pitch))
-            {
-                ShortMidi::noteOn (midi, channel, pitch, velocity, 0);
-                chordStartedThisBlock.add (pitch);
-            }
-        }
-
-        passthroughNotes = chord;
-    }
-
+    arpOffChord.attackChanges (midi, liveChord.transposed, channel, velocity);
     return false;
 }
 
@@ -575,34 +443,14 @@ void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings&
     }
     else if (outputMuted)
     {
-        // Notes the chord has just started need no second attack.
-        for (auto pitch : passthroughNotes)
-            if (! chordStartedThisBlock.contains (pitch))
-                ShortMidi::noteOn (midi, outputChannel, pitch, 100, 0);
-
+        arpOffChord.attackAfterMute (midi, outputChannel);
         outputMuted = false;
     }
 
-    chordStartedThisBlock.clear();
+    arpOffChord.endBlock();
 }
 
 //==============================================================================
-void RenderLoop::resetFreeRun() noexcept
-{
-    freePhase = 0.0;
-    freeStepCounter = 0;
-    lastGeneration = -1;
-    freeStepIndex = -1;
-}
-
-void RenderLoop::endPassthroughNotes (juce::MidiBuffer& midi, int channel) noexcept
-{
-    for (auto pitch : passthroughNotes)
-        ShortMidi::noteOff (midi, channel, pitch, 0);
-
-    passthroughNotes.clear();
-}
-
 void RenderLoop::requestRender() noexcept
 {
     links.song.previewDirty.store (true);

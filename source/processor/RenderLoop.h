@@ -3,9 +3,11 @@
 #include "engine/ArpEngine.h"
 #include "engine/HeldNotes.h"
 #include "engine/InBlockRenderer.h"
+#include "processor/ArpOffChord.h"
 #include "processor/BlockSettings.h"
+#include "processor/KeyPressCatchUp.h"
 #include "processor/SentNotes.h"
-#include "processor/TransportState.h"
+#include "processor/TransportReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -85,7 +87,6 @@ private:
     const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
                                           const PatternPreview* pattern, const BlockContext& context);
     const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context);
-    void bookKeyPress();
     LiveChord buildBlockChord (const BlockSettings& settings);
     bool playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                        int channel, int numSamples);
@@ -99,8 +100,6 @@ private:
     void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
     void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);
 
-    void resetFreeRun() noexcept;
-    void endPassthroughNotes (juce::MidiBuffer& midi, int channel) noexcept;
     void requestRender() noexcept;
     void setPlayheadStep (int step) noexcept;
 
@@ -113,29 +112,22 @@ private:
     SentNotes sentNotes;
     juce::MidiBuffer panicMidi;
 
-    TransportState transport;
-    double internalSampleCounter = 0.0;
-    bool wasStandalonePlaying = false;
+    TransportReader transportReader;
+    TransportState transport; // this block's
+    FreeRunClock freeClock;
+    KeyPressCatchUp catchUp;
+    ArpOffChord arpOffChord;
+
     bool wasPlayingForOverride = false;
     bool wasPlaying = false;
     int playheadStep = -1;
-    PitchList passthroughNotes;
-    PitchList chordStartedThisBlock; // Arp-off chord notes attacked in this block
     int lastChannel = 0;
     bool outputMuted = false;
     float lastRandomizeValue = 0.0f;
     float lastMutateValue = 0.0f;
-    double freePhase = 0.0;
-    int freeStepCounter = 0;
-    int freeStepIndex = -1;
-    int lastGeneration = -1;
     bool wasFree = false;
     bool arpWasOn = true;
     bool heldWasNonEmpty = false;
-    bool heldWasEmpty = true;
-    bool catchUpPending = false;
-    double keyPressPosition = 0.0;
-    int keyPressRevision = 0;
     double expectedNextPosition = -1.0;
 
     std::atomic<int> playheadStepShared { -1 };

@@ -233,15 +233,14 @@ TEST (ArpEngineFree, TwoHertzAtFortyEightKilohertzStepsEvery24000Samples)
 {
     ArpEngine engine;
     auto p = everySixteenth (4, 60);
-    double phase = 0.0;
-    int counter = 0;
+    FreeRunClock clock;
     std::vector<juce::int64> onTimes, offTimes;
     juce::int64 time = 0;
 
     for (int block = 0; block < 200; ++block)
     {
         juce::MidiBuffer out;
-        engine.playFree (p, phase, counter, 2.0f, 512, 48000.0, 1, out);
+        engine.playFree (p, clock, 2.0f, 512, 48000.0, 1, out);
 
         for (const auto& ev : eventsOf (out))
             (ev.isNoteOn() ? onTimes : offTimes).push_back (time + ev.sample);
@@ -257,7 +256,7 @@ TEST (ArpEngineFree, TwoHertzAtFortyEightKilohertzStepsEvery24000Samples)
         EXPECT_EQ (offTimes[i], (juce::int64) i * 24000 + 12000) << "half a step: length 0.5 of a step of 1";
     }
 
-    EXPECT_EQ (counter, (int) (onTimes.size() % 4));
+    EXPECT_EQ (clock.stepCounter, (int) (onTimes.size() % 4));
 }
 
 TEST (ArpEngineFree, LaneEventsFollowTheirStepsTimeline)
@@ -270,15 +269,14 @@ TEST (ArpEngineFree, LaneEventsFollowTheirStepsTimeline)
 
     // 1 Hz: each step of two 16ths takes 48000 samples, the lane event in
     // its middle comes 24000 samples in; blocks cut across both.
-    double phase = 0.0;
-    int counter = 0;
+    FreeRunClock clock;
     std::vector<juce::int64> laneTimes;
     juce::int64 time = 0;
 
     for (int block = 0; block < 100; ++block)
     {
         juce::MidiBuffer out;
-        engine.playFree (p, phase, counter, 1.0f, 1000, 48000.0, 1, out);
+        engine.playFree (p, clock, 1.0f, 1000, 48000.0, 1, out);
 
         for (const auto& ev : eventsOf (out))
             if (ev.type == 0xB0)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "processor/TransportState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Where the transport is in each block: the host's play head, or the
+// standalone app's own clock (its Play button and tempo), or, with neither,
+// a clock of its own that counts the samples played. Audio thread.
+class TransportReader final
+{
+public:
+    struct Sources
+    {
+        juce::AudioPlayHead* playHead = nullptr;
+        double sampleRate = 44100.0;
+        bool standalone = false; // the standalone app's clock is the transport
+        bool standalonePlaying = false; // its Play button
+        double internalBpm = 120.0; // its tempo, and the tempo without a host
+    };
+
+    // prepareToPlay: the internal clock starts again from 0.
+    void reset (double sampleRate) noexcept;
+
+    // Once per block: reads the transport for a block of numSamples.
+    const TransportState& read (const Sources& sources, int numSamples) noexcept;
+
+    const TransportState& get() const noexcept { return state; }
+
+private:
+    TransportState state;
+    double internalSampleCounter = 0.0;
+    bool wasStandalonePlaying = false;
+};
