@@ -123,6 +123,21 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
     bool changed = false;
     bool anyConsumed = false;
     bool injectedDone = injected.count == 0;
+    auto wasEmpty = held.isEmpty();
+    emptiedAt = -1;
+
+    // Where the held set last went from some notes to none in this block.
+    auto noteEmptying = [&] (int sample)
+    {
+        const auto empty = held.isEmpty();
+
+        if (empty && ! wasEmpty)
+            emptiedAt = sample;
+        else if (! empty)
+            emptiedAt = -1;
+
+        wasEmpty = empty;
+    };
 
     kept.clear();
 
@@ -135,10 +150,12 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
         {
             changed = handleInjected (injected) || changed;
             injectedDone = true;
+            noteEmptying (0);
         }
 
         bool consumed = false;
         changed = handleEvent (metadata.data, metadata.numBytes, consumed) || changed;
+        noteEmptying (metadata.samplePosition);
 
         if (consumed)
             anyConsumed = true;
@@ -147,7 +164,10 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
     }
 
     if (! injectedDone)
+    {
         changed = handleInjected (injected) || changed;
+        noteEmptying (0);
+    }
 
     // The buffer only shrinks, so refilling it keeps within its storage.
     if (anyConsumed)

@@ -61,6 +61,11 @@ public:
     // held set changed.
     bool processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injected = {}) noexcept;
 
+    // Audio thread: the sample of the event with which the last processMidi
+    // released the last held note, -1 unless that block ended with nothing
+    // held after holding something.
+    int getEmptiedAt() const noexcept                { return emptiedAt; }
+
     // Audio thread, once per block before processMidi. Switching Latch off
     // drops every note no longer physically down; returns true when that
     // rewrote the held set (and so bumped the revision).
@@ -100,6 +105,7 @@ private:
     PitchList pressed; // in press order, distinct
     bool latchOn = false;
     bool pendingLatchClear = false;
+    int emptiedAt = -1;
     std::array<juce::uint8, 128> velocities {};
 
     juce::MidiBuffer kept; // scratch for the events that stay

@@ -67,7 +67,7 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
     arpWasOn = false;
     wasPlaying = false;
     heldWasNonEmpty = false;
-    expectedNextPosition = -1.0;
+    expectingStep = false;
     setPlayheadStep (-1);
     lastChannel = 0;
     outputMuted = false;
@@ -101,8 +101,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     // After the held notes have taken the block's note messages, so that the
     // old channel's note-offs go out instead of reading as key releases.
     endNotesOnChannelChange (midi, channel);
-    catchUp.book (heldNotes.getHeld().isEmpty(), transport.samplesPer16th() > 0.0 ? transport.position / transport.samplesPer16th() : 0.0,
-                  heldNotes.getRevision());
+    catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision());
     const auto liveChord = buildBlockChord (settings);
 
     const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
@@ -201,9 +200,7 @@ const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const 
 
     if (settings.arpEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty())
     {
-        const auto step = Autoplay::loopStepAt (transport.position, transport.samplesPerBar, (double) pattern->length);
-
-        if (const auto* span = pattern->findSpan (step))
+        if (const auto* span = pattern->findSpan (loopStep (transport.step, pattern->length)))
             inputs.patternRootPitchClass = span->keyRoot;
     }
 
@@ -267,6 +264,7 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
     {
         engine.flush (&midi, channel);
         freeClock.reset();
+        expectingStep = false;
     }
 
     wasPlaying = true;
@@ -280,6 +278,10 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
 
     const auto free = settings.rate == StepTiming::freeRate;
 
+    // The synced player takes up where it left off only from its own last block.
+    if (arpJustOn || free)
+        expectingStep = false;
+
     if (free != wasFree)
     {
         engine.flush (&midi, channel);
@@ -290,18 +292,26 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
 
     wasFree = free;
 
-    // Tied notes stop with the keys.
+    // Tied notes stop with the keys: where the last key let go in the block
+    // at synced rates, since nothing starts after it there.
     const auto anyHeld = ! heldNotes.getHeld().isEmpty();
-
-    if (heldWasNonEmpty && ! anyHeld && settings.ties)
-        engine.flush (&midi, channel);
-
+    const auto tiesEnd = heldWasNonEmpty && ! anyHeld && settings.ties;
     heldWasNonEmpty = anyHeld;
 
     if (free)
+    {
+        if (tiesEnd)
+            engine.flush (&midi, channel);
+
         playFreeRate (midi, settings, *pattern, channel, numSamples, arpJustOn);
+    }
     else
+    {
         playSyncedRate (midi, settings, *pattern, channel, numSamples);
+
+        if (tiesEnd)
+            engine.flush (&midi, channel, juce::jmax (heldNotes.getEmptiedAt(), 0));
+    }
 
     const auto shown = showSpanAtPlayhead (*pattern);
     arpWasOn = true;
@@ -333,22 +343,32 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
 {
     const auto e = transport.samplesPer16th();
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
-    const auto position = transport.position;
-    const auto a = position / e;
-    const auto b = (position + numSamples) / e;
+    const auto a = transport.step;
+    const auto b = a + numSamples / e;
 
     // A jump by whole loops keeps the notes sounding; any other ends them.
-    if (expectedNextPosition >= 0.0 && engine.hasSoundingNotes()
-        && std::abs (position - expectedNextPosition) > juce::jmax (numSamples * 0.25, 64.0)
-        && std::abs (std::remainder ((position - expectedNextPosition) / e, loopLength)) > 0.05)
+    // What is left is the host's rounding, or a tempo change inside the
+    // last block: the block neither replays what the last one played nor
+    // loses what it did not reach.
+    const auto moved = expectingStep ? a - expectedNextStep : 0.0;
+    const auto jumped = std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / e;
+
+    if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)
         engine.flush (&midi, channel);
 
-    expectedNextPosition = position + numSamples;
+    expectedNextStep = b;
+    expectingStep = true;
 
-    const auto catchUpFrom = catchUp.takeSyncedFrom (pattern, a, transport.sampleRate, e);
+    ArpEngine::SyncedLimits limits;
+    limits.playFrom = ! jumped && moved < 0.0 ? a - moved : a;
+    limits.notesUntil = notesUntilSample (numSamples);
 
-    engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel,
-                       ! heldNotes.getHeld().isEmpty(), midi);
+    auto catchUpFrom = catchUp.takeSyncedFrom (pattern, a, transport.sampleRate, e);
+
+    if (! jumped && moved > 0.0)
+        catchUpFrom = juce::jmin (catchUpFrom, a - moved);
+
+    engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel, limits, midi);
 
     setPlayheadStep (loopStep (a, pattern.length));
 }
@@ -384,7 +404,7 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
         && ! heldNotes.getHeld().isEmpty())
     {
         // The chord follows the markers: every change re-attacks it whole.
-        setPlayheadStep (loopStep (transport.position / e, pattern->length));
+        setPlayheadStep (loopStep (transport.step, pattern->length));
 
         PitchList chord;
         const auto* span = pattern->findSpan (playheadStep);
@@ -451,6 +471,16 @@ void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings&
 }
 
 //==============================================================================
+// Notes start while keys are held, and in the block that released the last
+// one, before the sample of that release.
+int RenderLoop::notesUntilSample (int numSamples) const noexcept
+{
+    if (! heldNotes.getHeld().isEmpty())
+        return numSamples;
+
+    return juce::jlimit (0, numSamples, heldNotes.getEmptiedAt());
+}
+
 void RenderLoop::requestRender() noexcept
 {
     links.song.previewDirty.store (true);

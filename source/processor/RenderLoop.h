@@ -100,6 +100,7 @@ private:
     void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
     void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);
 
+    int notesUntilSample (int numSamples) const noexcept;
     void requestRender() noexcept;
     void setPlayheadStep (int step) noexcept;
 
@@ -128,7 +129,8 @@ private:
     bool wasFree = false;
     bool arpWasOn = true;
     bool heldWasNonEmpty = false;
-    double expectedNextPosition = -1.0;
+    double expectedNextStep = 0.0; // where the last synced block ended, in 16ths
+    bool expectingStep = false;    // the last block played at a synced rate
 
     std::atomic<int> playheadStepShared { -1 };
     std::atomic<bool> playingShared { false };

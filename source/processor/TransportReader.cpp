@@ -1,6 +1,7 @@
 #include "processor/TransportReader.h"
 
 #include <cmath>
+#include <optional>
 
 void TransportReader::reset (double sampleRate) noexcept
 {
@@ -17,6 +18,7 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     auto tempo = sources.internalBpm;
     auto position = internalSampleCounter;
     auto playing = true;
+    std::optional<double> quarterNotes;
 
     if (sources.standalone)
     {
@@ -39,6 +41,9 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
 
             if (const auto samples = info->getTimeInSamples())
                 position = (double) *samples;
+
+            if (const auto ppq = info->getPpqPosition(); ppq && std::isfinite (*ppq))
+                quarterNotes = *ppq;
         }
     }
 
@@ -55,6 +60,8 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     state.playing = playing;
     state.samplesPerBeat = sources.sampleRate * 60.0 / tempo;
     state.samplesPerBar = 4.0 * state.samplesPerBeat;
+    state.musical = quarterNotes.has_value();
+    state.step = quarterNotes ? *quarterNotes * 4.0 : position / state.samplesPer16th();
 
     internalSampleCounter += numSamples;
     return state;

@@ -6,7 +6,9 @@
 
 // Where the transport is in each block: the host's play head, or the
 // standalone app's own clock (its Play button and tempo), or, with neither,
-// a clock of its own that counts the samples played. Audio thread.
+// a clock of its own that counts the samples played. The musical position
+// is the host's, in quarter notes, whenever the host gives one; otherwise it
+// is derived from the samples at the current tempo. Audio thread.
 class TransportReader final
 {
 public:

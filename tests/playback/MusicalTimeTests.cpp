@@ -1,0 +1,251 @@
+#include "HeadlessProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+using namespace ParamIds;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+// A host with a tempo map: each block plays at its own tempo and the
+// musical position moves on by it. Records where every block stood, so that
+// any sample time can be read back as a musical position.
+class TempoMapHost
+{
+public:
+    TempoMapHost()
+    {
+        host.set (arpArrangerEnabled, 0.0f);
+        host.playHead.givesPpq = true;
+
+        for (auto note : { 60, 64, 67 })
+            host.press (note);
+
+        host.process (512);
+        host.render();
+        host.playHead.playing = true;
+    }
+
+    void block (int numSamples, double bpm)
+    {
+        host.playHead.bpm = bpm;
+        blocks.push_back ({ time, host.playHead.ppqPosition, bpm });
+
+        for (const auto& e : host.process (numSamples))
+            events.push_back ({ time + e.sample, e });
+
+        host.render();
+        time += numSamples;
+    }
+
+    // The host jumps (a loop, a locate): the next block starts there.
+    void jumpTo (double ppq) { host.playHead.ppqPosition = ppq; }
+
+    // In 16ths, from the block the sample lies in.
+    double stepAt (juce::int64 sample) const
+    {
+        auto it = std::upper_bound (blocks.begin(), blocks.end(), sample,
+                                    [] (juce::int64 s, const Block& b) { return s < b.start; });
+        const auto& b = *std::prev (it);
+        return 4.0 * (b.ppq + (double) (sample - b.start) * b.bpm / (60.0 * sampleRate));
+    }
+
+    double samplesPer16thAt (juce::int64 sample) const
+    {
+        auto it = std::upper_bound (blocks.begin(), blocks.end(), sample,
+                                    [] (juce::int64 s, const Block& b) { return s < b.start; });
+        return sampleRate * 15.0 / std::prev (it)->bpm;
+    }
+
+    // Every note starts on the host's 16th grid (within a sample), lasts at
+    // most its gate of half a 16th, and no pitch starts again while it sounds.
+    ::testing::AssertionResult notesFollowTheGrid (int& notesChecked) const
+    {
+        std::map<int, juce::int64> sounding;
+
+        for (const auto& t : events)
+        {
+            const auto pitch = t.event.data1;
+
+            if (t.event.isNoteOn())
+            {
+                const auto step = stepAt (t.time);
+                const auto off = std::abs (step - std::round (step)) * samplesPer16thAt (t.time);
+
+                if (off > 1.0)
+                    return ::testing::AssertionFailure() << "note " << pitch << " at " << t.time << " is " << off
+                                                         << " samples off the grid (step " << step << ")";
+
+                if (sounding.count (pitch) != 0)
+                    return ::testing::AssertionFailure() << "note " << pitch << " attacked again at " << t.time;
+
+                sounding[pitch] = t.time;
+                ++notesChecked;
+            }
+            else if (t.event.isNoteOff() && sounding.count (pitch) != 0)
+            {
+                const auto length = stepAt (t.time) - stepAt (sounding[pitch]);
+
+                if (length > 0.5 + 1.0 / samplesPer16thAt (t.time))
+                    return ::testing::AssertionFailure() << "note " << pitch << " from " << sounding[pitch]
+                                                         << " lasts " << length << " 16ths";
+
+                sounding.erase (pitch);
+            }
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+
+    HeadlessProcessor host;
+
+private:
+    struct Block
+    {
+        juce::int64 start;
+        double ppq;
+        double bpm;
+    };
+
+    std::vector<Block> blocks;
+    std::vector<TimedEvent> events;
+    juce::int64 time = 0;
+};
+
+struct TempoCase
+{
+    const char* name;
+    std::function<void (TempoMapHost&)> play;
+};
+} // namespace
+
+TEST (MusicalTime, NotesStayOnTheHostsGridThroughTempoChanges)
+{
+    const TempoCase cases[] = {
+        { "steps down and up mid-note",
+          [] (TempoMapHost& h) {
+              // Each change comes 100 samples into a sounding note.
+              for (const auto bpm : { 120.0, 100.0, 60.0, 133.0, 120.0 })
+                  for (int i = 0; i < 60; ++i)
+                      h.block (i == 0 ? 100 : 480, bpm);
+          } },
+        { "a ramp that changes every block",
+          [] (TempoMapHost& h) {
+              for (int i = 0; i < 600; ++i)
+                  h.block (256 + (i * 37) % 300, 90.0 + 50.0 * std::sin (i * 0.05));
+          } },
+        { "a host loop that ends mid-bar",
+          [] (TempoMapHost& h) {
+              // Loop from beat 1 to beat 3.75, the block split at its end.
+              constexpr double loopStart = 1.0, loopEnd = 3.75;
+              h.jumpTo (loopStart);
+
+              for (int i = 0; i < 900; ++i)
+              {
+                  const auto left = (loopEnd - h.host.playHead.ppqPosition) * 60.0 * sampleRate / 110.0;
+                  const auto n = (int) juce::jmin (512.0, std::round (left));
+
+                  if (n < 1)
+                  {
+                      h.jumpTo (loopStart);
+                      continue;
+                  }
+
+                  h.block (n, 110.0);
+              }
+          } },
+        { "a jump after a tempo change",
+          [] (TempoMapHost& h) {
+              for (int i = 0; i < 100; ++i)
+                  h.block (512, 120.0);
+
+              for (int i = 0; i < 50; ++i)
+                  h.block (512, 87.0);
+
+              h.jumpTo (37.3);
+
+              for (int i = 0; i < 200; ++i)
+                  h.block (512, 87.0);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TempoMapHost h;
+        c.play (h);
+
+        int notes = 0;
+        EXPECT_TRUE (h.notesFollowTheGrid (notes));
+        EXPECT_GT (notes, 15);
+    }
+}
+
+// A key let go inside a block: a step that starts before the release plays
+// (to its gate, or with ties to the release); none starts after it.
+TEST (MusicalTime, KeyReleaseInsideABlockActsAtItsSample)
+{
+    // 1024-sample blocks at 120 bpm: the step at 30000 lies 304 samples
+    // into the block from 29696.
+    constexpr int blockSize = 1024;
+    constexpr juce::int64 blockStart = 29696;
+    constexpr juce::int64 stepStart = 30000;
+
+    struct Case
+    {
+        const char* name;
+        int releaseOffset;
+        bool ties;
+        juce::int64 expectedOff; // -1: the step does not play
+    };
+
+    const Case cases[] = {
+        { "released after the step started", 304 + 639, false, stepStart + 3000 },
+        { "tied, released after the step started", 304 + 639, true, blockStart + 304 + 639 },
+        { "released before the step", 100, false, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HeadlessProcessor host;
+        host.set (arpArrangerEnabled, 0.0f);
+        host.set (arpTies, c.ties ? 1.0f : 0.0f);
+        host.press (60);
+        host.process (512);
+        host.render();
+        host.playHead.moveTo (0, sampleRate);
+        host.playHead.playing = true;
+        host.run (blockStart, blockSize);
+
+        host.release (60, c.releaseOffset);
+        std::vector<TimedEvent> events;
+
+        for (const auto& t : host.run (8 * blockSize, blockSize))
+            events.push_back ({ blockStart + t.time, t.event });
+
+        juce::int64 on = -1, off = -1;
+
+        for (const auto& t : events)
+        {
+            if (t.event.isNoteOn() && on < 0)
+                on = t.time;
+            else if (t.event.isNoteOff() && on >= 0 && off < 0)
+                off = t.time;
+        }
+
+        if (c.expectedOff < 0)
+        {
+            EXPECT_EQ (on, -1);
+            continue;
+        }
+
+        EXPECT_EQ (on, stepStart);
+        EXPECT_EQ (off, c.expectedOff);
+    }
+}
