@@ -343,14 +343,24 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
 {
     const auto e = transport.samplesPer16th();
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
-    const auto a = transport.step;
+    auto a = transport.step;
+    auto moved = expectingStep ? a - expectedNextStep : 0.0;
+
+    // Within a sample of where the last block ended, the block starts there
+    // exactly: the host's position in quarter notes carries its own
+    // rounding, and a note on the edge must fall in one block only.
+    if (expectingStep && std::abs (moved) * e < 1.0)
+    {
+        a = expectedNextStep;
+        moved = 0.0;
+    }
+
     const auto b = a + numSamples / e;
 
     // A jump by whole loops keeps the notes sounding; any other ends them.
-    // What is left is the host's rounding, or a tempo change inside the
-    // last block: the block neither replays what the last one played nor
-    // loses what it did not reach.
-    const auto moved = expectingStep ? a - expectedNextStep : 0.0;
+    // What is left is a tempo change inside the last block: the block
+    // neither replays what the last one played nor loses what it did not
+    // reach.
     const auto jumped = std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / e;
 
     if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)

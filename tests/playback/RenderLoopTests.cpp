@@ -417,3 +417,58 @@ TEST_F (RenderLoopTest, TheLastBlocksTempoIsReportedAndPrepareResetsIt)
     host.prepare (512);
     EXPECT_EQ (host.processor.getTransportTempo(), 120.0);
 }
+
+// Hosts report a slightly negative position during pre-roll and count-in.
+TEST_F (RenderLoopTest, NegativeHostPositionsGiveAValidColumnAndNotesOnTheGrid)
+{
+    host.set (arpArrangerEnabled, 0.0f);
+    holdWhileStopped ({ 60, 64, 67 });
+    host.playHead.givesPpq = true;
+    host.playHead.moveTo (-10000, host.sampleRate);
+    host.playHead.playing = true;
+
+    std::vector<TimedEvent> events;
+
+    for (juce::int64 done = 0; done < 40000; done += 500)
+    {
+        for (const auto& e : host.process (500))
+            events.push_back ({ done + e.sample, e });
+
+        host.render();
+        const auto step = host.processor.getPlayheadStep();
+        const auto* pattern = host.processor.getPatterns().acquireForView (true);
+        ASSERT_NE (pattern, nullptr);
+        EXPECT_GE (step, 0) << "after " << done;
+        EXPECT_LT (step, pattern->length) << "after " << done;
+    }
+
+    const auto ons = noteOns (events);
+    ASSERT_GE (ons.size(), 4u);
+
+    // Within a sample: the host's quarter notes carry their own rounding.
+    for (const auto& on : ons)
+    {
+        const auto fromGrid = ((on.time - 10000 + 1) % sixteenth + sixteenth) % sixteenth - 1;
+        EXPECT_LE (std::abs (fromGrid), 1) << "note at " << on.time;
+    }
+}
+
+// A key pressed while the pattern had not caught up, then the host prepares
+// again: the first key after that is not caught up from the old press.
+TEST_F (RenderLoopTest, PrepareToPlayClearsAPendingCatchUp)
+{
+    host.set (arpArrangerEnabled, 0.0f);
+    startAt (0);
+    host.run (24000, 480);
+    host.press (60);
+    host.process (480); // no render: the catch-up waits for the pattern
+
+    host.prepare (480);
+    host.playHead.timeInSamples = 6 * sixteenth + 1000;
+    host.press (62); // 1000 samples after step 6: too late to catch up
+
+    const auto events = host.run (2 * sixteenth, 480);
+    const auto ons = noteOns (events);
+    ASSERT_FALSE (ons.empty());
+    EXPECT_EQ (ons[0].time, sixteenth - 1000) << "the first note is the next step's";
+}
