@@ -5,8 +5,22 @@
 
 #include <limits>
 
-const PatternPreview& InBlockRenderer::render (const SongModel& song, SongSnapshotExchange& snapshots,
-                                               const HeldNotes& held, bool playsByItself, int parameterRevision)
+InBlockRenderer::InBlockRenderer()
+{
+    pattern.notes.reserve (maxNotes);
+    pattern.ccEvents.reserve (maxCcEvents);
+    pattern.chordSpans.reserve (maxSpans);
+    pattern.stepTimes.reserve (maxStepTimes);
+    scratch.reserve (maxNotes, maxCcEvents, maxLoopLength);
+
+    // Copying the markers in reuses their action lists.
+    for (auto& marker : input.markers)
+        marker.actions.reserve ((size_t) maxMarkerActions);
+}
+
+const PatternPreview* InBlockRenderer::render (const SongModel& song, SongSnapshotExchange& snapshots,
+                                               const HeldNotes& held, bool playsByItself, int parameterRevision,
+                                               bool realtime)
 {
     const auto& snapshot = snapshots.acquire();
 
@@ -17,15 +31,16 @@ const PatternPreview& InBlockRenderer::render (const SongModel& song, SongSnapsh
     wanted.forcedScene = song.playingSceneOverride.load (std::memory_order_relaxed);
     wanted.playsByItself = playsByItself;
 
-    if (rendered && wanted == key)
-        return pattern;
+    if (rendered && wanted == key && ! (pattern.overflowed && ! realtime))
+        return pattern.overflowed ? nullptr : &pattern;
 
     fillRenderInput (input, song, snapshot, held.copySnapshot(), playsByItself, false);
-    renderPreview (pattern, input);
+    pattern.fixedCapacity = realtime;
+    renderPreview (pattern, input, scratch);
     pattern.generation = nextGeneration;
     nextGeneration = nextGeneration == std::numeric_limits<int>::min() ? -1 : nextGeneration - 1;
 
     key = wanted;
     rendered = true;
-    return pattern;
+    return pattern.overflowed ? nullptr : &pattern;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/HeldNotes.h"
 #include "engine/PatternPreview.h"
+#include "engine/PatternRenderer.h"
 #include "engine/RenderInput.h"
 #include "model/SongRenderSnapshot.h"
 
@@ -34,16 +35,27 @@ struct InBlockRenderKey
 class InBlockRenderer final
 {
 public:
-    InBlockRenderer() = default;
+    // The storage a realtime render may fill; a pattern that needs more is
+    // left to the message thread.
+    static constexpr size_t maxNotes = 16384;
+    static constexpr size_t maxCcEvents = 8192;
+    static constexpr size_t maxSpans = 256;
+    static constexpr size_t maxStepTimes = 8192;
+    static constexpr size_t maxLoopLength = 4096;
+
+    // Message thread: reserves everything a realtime render uses.
+    InBlockRenderer();
 
     // Renders again when anything the pattern is made from has changed since
     // the last render (parameterRevision counts parameter changes); returns
-    // the pattern, valid until the next call.
-    const PatternPreview& render (const SongModel& song, SongSnapshotExchange& snapshots, const HeldNotes& held,
-                                  bool playsByItself, int parameterRevision);
+    // the pattern, valid until the next call. In realtime the render never
+    // allocates: nullptr when the pattern did not fit the reserved storage.
+    const PatternPreview* render (const SongModel& song, SongSnapshotExchange& snapshots, const HeldNotes& held,
+                                  bool playsByItself, int parameterRevision, bool realtime);
 
-    // nullptr before the first render.
-    const PatternPreview* getPattern() const noexcept { return rendered ? &pattern : nullptr; }
+    // The pattern of the last render, without rendering; nullptr when there
+    // is none or it did not fit.
+    const PatternPreview* getLast() const noexcept { return rendered && ! pattern.overflowed ? &pattern : nullptr; }
 
     // prepareToPlay: the next call renders whatever it finds.
     void reset() noexcept { key = {}; }
@@ -51,6 +63,7 @@ public:
 private:
     RenderInput input;
     PatternPreview pattern;
+    RenderScratch scratch;
     InBlockRenderKey key;
     bool rendered = false;
 

@@ -60,6 +60,7 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
 
     engine.flush (nullptr, 1);
     inBlockRenderer.reset();
+    playedOwnPattern = false;
     freeClock.reset();
     catchUp.reset();
     arpOffChord.forget();
@@ -207,20 +208,35 @@ const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const 
     if (heldNotes.processMidi (midi, autoplay.step (heldNotes, inputs)))
         requestRender();
 
-    if (context.nonRealtime)
-        return renderInsideBlock (settings, context);
+    // The block that lets go of the last key plays on with the pattern of
+    // the keys, up to the release.
+    if (heldNotes.getHeld().isEmpty() && heldNotes.getEmptiedAt() > 0)
+        return playedOwnPattern ? inBlockRenderer.getLast() : pattern;
 
-    return pattern;
+    const PatternPreview* own = nullptr;
+
+    // Offline every block renders what changed itself. In realtime the
+    // message thread renders a new chord a block or more later: until its
+    // pattern has the held notes this block ends with, the block renders it
+    // itself, so that the chord's first notes start on time.
+    if (context.nonRealtime)
+        own = renderInsideBlock (settings, context, false);
+    else if (pattern == nullptr || pattern->heldNotesRevision != heldNotes.getRevision())
+        own = renderInsideBlock (settings, context, true);
+
+    playedOwnPattern = own != nullptr;
+    return own != nullptr ? own : pattern;
 }
 
-const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settings, const BlockContext& context)
+const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settings, const BlockContext& context,
+                                                     bool realtime)
 {
     // Offline, blocks come back to back and the message thread may never get
-    // to render: the block renders its pattern itself, from the song as the
-    // message thread last published it.
+    // to render: every block renders its pattern itself when anything in it
+    // changed, from the song as the message thread last published it.
     const auto playsByItself = context.standalone ? links.standalonePlaying.load() : settings.autoplay;
-    return &inBlockRenderer.render (links.song, links.patterns.songSnapshots, heldNotes, playsByItself,
-                                    links.parameterRevision.load (std::memory_order_acquire));
+    return inBlockRenderer.render (links.song, links.patterns.songSnapshots, heldNotes, playsByItself,
+                                   links.parameterRevision.load (std::memory_order_acquire), realtime);
 }
 
 RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings)

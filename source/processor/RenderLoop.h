@@ -86,7 +86,7 @@ private:
     void endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChannel);
     const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
                                           const PatternPreview* pattern, const BlockContext& context);
-    const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context);
+    const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context, bool realtime);
     LiveChord buildBlockChord (const BlockSettings& settings);
     bool playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                        int channel, int numSamples);
@@ -119,6 +119,7 @@ private:
     KeyPressCatchUp catchUp;
     ArpOffChord arpOffChord;
 
+    bool playedOwnPattern = false; // the last block played the in-block render
     bool wasPlayingForOverride = false;
     bool wasPlaying = false;
     int playheadStep = -1;

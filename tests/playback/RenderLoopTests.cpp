@@ -237,7 +237,7 @@ TEST_F (RenderLoopTest, KeyPressedTenMillisecondsLateCatchesTheStepUp)
     const auto ons = noteOns (events);
     const auto offs = noteOffs (events);
     ASSERT_EQ (ons.size(), 1u);
-    EXPECT_EQ (ons[0].time, 480) << "started in the first block after the render";
+    EXPECT_EQ (ons[0].time, 0) << "started in the key's own block";
     ASSERT_EQ (offs.size(), 1u);
     EXPECT_EQ (offs[0].time, 3000 - 480) << "and ends with its step's gate";
 }
