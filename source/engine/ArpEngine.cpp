@@ -374,7 +374,9 @@ void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, fl
 
     auto sampleOf = [&] (double stepPhase) { return (stepPhase - p0) * samplesPerStep; };
 
-    if (p0 != std::floor (p0))
+    // The rest of the step the clock is in; a clock restarted inside the
+    // block (negative phase) is in none yet.
+    if (p0 > 0.0 && p0 != std::floor (p0))
         sendFreeLaneEvents (pattern, (stepCounter + cycle - 1) % cycle, std::ceil (p0) - 1.0, p0,
                             juce::jmin (p1, std::ceil (p0)), p0, samplesPerStep, last, channel, output);
 

@@ -12,6 +12,14 @@ void FreeRunClock::reset() noexcept
     followedAny = false;
 }
 
+void FreeRunClock::restartAt (int sample, float hz, double sampleRate) noexcept
+{
+    reset();
+
+    if (sampleRate > 0.0)
+        phase = -(double) juce::jmax (sample, 0) * (double) juce::jlimit (0.1f, 50.0f, hz) / sampleRate;
+}
+
 void FreeRunClock::follow (const PatternPreview& pattern) noexcept
 {
     if (followedAny && pattern.generation == followedGeneration)

@@ -12,6 +12,9 @@ public:
     // Back to the start: the next block's first sample is the first step.
     void reset() noexcept;
 
+    // The same, with the first step at a sample inside the next block.
+    void restartAt (int sample, float hz, double sampleRate) noexcept;
+
     // A newly published pattern may have another cycle: the step numbers are
     // folded into it so that playback goes on from the same place.
     void follow (const PatternPreview& pattern) noexcept;

@@ -125,8 +125,10 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
     bool injectedDone = injected.count == 0;
     auto wasEmpty = held.isEmpty();
     emptiedAt = -1;
+    filledAt = -1;
 
-    // Where the held set last went from some notes to none in this block.
+    // Where the held set last went from some notes to none in this block,
+    // and from none to some.
     auto noteEmptying = [&] (int sample)
     {
         const auto empty = held.isEmpty();
@@ -135,6 +137,11 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
             emptiedAt = sample;
         else if (! empty)
             emptiedAt = -1;
+
+        if (! empty && wasEmpty)
+            filledAt = sample;
+        else if (empty)
+            filledAt = -1;
 
         wasEmpty = empty;
     };

@@ -66,6 +66,11 @@ public:
     // held after holding something.
     int getEmptiedAt() const noexcept                { return emptiedAt; }
 
+    // Audio thread: the sample at which the last processMidi went from
+    // nothing held to some notes, -1 unless that block ended holding notes
+    // it started without.
+    int getFilledAt() const noexcept                 { return filledAt; }
+
     // Audio thread, once per block before processMidi. Switching Latch off
     // drops every note no longer physically down; returns true when that
     // rewrote the held set (and so bumped the revision).
@@ -106,6 +111,7 @@ private:
     bool latchOn = false;
     bool pendingLatchClear = false;
     int emptiedAt = -1;
+    int filledAt = -1;
     std::array<juce::uint8, 128> velocities {};
 
     juce::MidiBuffer kept; // scratch for the events that stay

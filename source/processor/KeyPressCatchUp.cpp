@@ -2,8 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-void KeyPressCatchUp::book (bool nothingHeld, double position, int heldNotesRevision) noexcept
+void KeyPressCatchUp::book (bool nothingHeld, double position, int heldNotesRevision, int pressSample) noexcept
 {
+    pressedThisBlock = false;
+
     if (nothingHeld)
     {
         pending = false;
@@ -12,6 +14,8 @@ void KeyPressCatchUp::book (bool nothingHeld, double position, int heldNotesRevi
     {
         keyPressPosition = position;
         keyPressRevision = heldNotesRevision;
+        keyPressSample = juce::jmax (pressSample, 0);
+        pressedThisBlock = true;
         pending = true;
     }
 
@@ -34,12 +38,12 @@ double KeyPressCatchUp::takeSyncedFrom (const PatternPreview& pattern, double a,
     return keyPressPosition - juce::jmin (sampleRate * windowSeconds / samplesPer16th, maxWindowSteps);
 }
 
-bool KeyPressCatchUp::takeFreeRestart (const PatternPreview& pattern) noexcept
+int KeyPressCatchUp::takeFreeRestart (const PatternPreview& pattern) noexcept
 {
     // The clock waits for the pattern rendered with the key.
     if (! pending || pattern.notes.empty() || pattern.heldNotesRevision - keyPressRevision < 0)
-        return false;
+        return -1;
 
     pending = false;
-    return true;
+    return pressedThisBlock ? keyPressSample : 0;
 }

@@ -13,8 +13,9 @@ public:
     static constexpr double maxWindowSteps = 0.45;
 
     // Once per block, after the held notes have taken the block's MIDI:
-    // position is the transport's, in 16ths.
-    void book (bool nothingHeld, double position, int heldNotesRevision) noexcept;
+    // position is the transport's, in 16ths; pressSample where in the block
+    // the first key went down (-1 when none did).
+    void book (bool nothingHeld, double position, int heldNotesRevision, int pressSample) noexcept;
 
     void cancel() noexcept { pending = false; }
     void reset() noexcept;
@@ -24,8 +25,10 @@ public:
     double takeSyncedFrom (const PatternPreview& pattern, double a, double sampleRate,
                            double samplesPer16th) noexcept;
 
-    // The free rate: true once, when the clock must restart for the key.
-    bool takeFreeRestart (const PatternPreview& pattern) noexcept;
+    // The free rate: once, when the clock must restart for the key, the
+    // sample of this block to restart at (the key's own in its block, else
+    // 0); -1 otherwise.
+    int takeFreeRestart (const PatternPreview& pattern) noexcept;
 
     bool isPending() const noexcept { return pending; }
 
@@ -34,4 +37,6 @@ private:
     bool heldWasEmpty = true;
     double keyPressPosition = 0.0;
     int keyPressRevision = 0;
+    int keyPressSample = 0;
+    bool pressedThisBlock = false;
 };

@@ -102,7 +102,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     // After the held notes have taken the block's note messages, so that the
     // old channel's note-offs go out instead of reading as key releases.
     endNotesOnChannelChange (midi, channel);
-    catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision());
+    catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision(), heldNotes.getFilledAt());
     const auto liveChord = buildBlockChord (settings);
 
     const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
@@ -339,10 +339,10 @@ void RenderLoop::playFreeRate (juce::MidiBuffer& midi, const BlockSettings& sett
 {
     // A key pressed after silence restarts the clock once the pattern
     // rendered with it has arrived.
-    if (catchUp.takeFreeRestart (pattern))
+    if (const auto restartSample = catchUp.takeFreeRestart (pattern); restartSample >= 0)
     {
         engine.flush (&midi, channel);
-        freeClock.reset();
+        freeClock.restartAt (restartSample, settings.freeHz, transport.sampleRate);
     }
     else if (arpJustOn)
     {

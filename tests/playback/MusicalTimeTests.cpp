@@ -249,3 +249,78 @@ TEST (MusicalTime, KeyReleaseInsideABlockActsAtItsSample)
         EXPECT_EQ (off, c.expectedOff);
     }
 }
+
+namespace
+{
+// C E G pressed inside a block while the transport plays; the message
+// thread gets its turn after every block, as in a host.
+struct FirstNoteCase
+{
+    const char* name;
+    std::function<void (HeadlessProcessor&)> setUp;
+    bool free;
+    juce::int64 length; // of the first note, in samples
+};
+
+// The first note-on after the press and how long it sounds.
+std::pair<juce::int64, juce::int64> firstNote (const std::vector<TimedEvent>& events)
+{
+    juce::int64 on = -1;
+    int pitch = -1;
+
+    for (const auto& t : events)
+    {
+        if (on < 0 && t.event.isNoteOn())
+        {
+            on = t.time;
+            pitch = t.event.data1;
+        }
+        else if (on >= 0 && t.event.isNoteOff() && t.event.data1 == pitch)
+        {
+            return { on, t.time - on };
+        }
+    }
+
+    return { on, -1 };
+}
+} // namespace
+
+TEST (MusicalTime, FirstNoteOfAChordStartsAtItsOwnSampleWithItsFullLength)
+{
+    const FirstNoteCase cases[] = {
+        { "synced", [] (HeadlessProcessor& h) { h.set (arpArrangerEnabled, 0.0f); }, false, 3000 },
+        { "synced with the arranger", [] (HeadlessProcessor&) {}, false, 3000 },
+        // Swing 0.6 moves the end of an even step's half gate to 0.65 of it.
+        { "synced with swing", [] (HeadlessProcessor& h) { h.set (arpArrangerEnabled, 0.0f); h.set (arpSwing, 0.6f); }, false, 3900 },
+        // 8 Hz: steps of 6000 samples, the clock starting with the keys.
+        { "free", [] (HeadlessProcessor& h) { h.set (arpArrangerEnabled, 0.0f); h.set (arpRate, 14.0f); h.set (arpFreeHz, 8.0f); }, true, 3000 },
+    };
+
+    // Step 10 starts at 60000; the keys go down halfway between the start
+    // of its block and the step, so both fall in one block.
+    constexpr juce::int64 step = 60000;
+
+    for (const auto blockSize : { 64, 512, 1024, 2048 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + ", blocks of " + std::to_string (blockSize));
+            HeadlessProcessor host (sampleRate, blockSize);
+            c.setUp (host);
+            host.render();
+            host.playHead.playing = true;
+
+            const auto blockStart = step - step % blockSize;
+            const auto pressOffset = (int) (step % blockSize) / 2;
+            host.run (blockStart, blockSize);
+
+            for (auto note : { 60, 64, 67 })
+                host.press (note, 100, pressOffset);
+
+            const auto [on, length] = firstNote (host.run (16 * 6000, blockSize));
+
+            EXPECT_EQ (on, c.free ? pressOffset : step - blockStart);
+            EXPECT_EQ (length, c.length);
+        }
+    }
+}
