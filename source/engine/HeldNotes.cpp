@@ -332,12 +332,12 @@ SyntheticNotes Autoplay::step (const HeldNotes& heldNotes, const AutoplayInputs&
     return events;
 }
 
-int Autoplay::loopStepAt (double positionInSamples, double samplesPerBar, double loopLength) noexcept
+int Autoplay::loopStepAt (double position, double loopLength) noexcept
 {
-    if (! (samplesPerBar > 0.0) || ! (loopLength > 0.0) || ! std::isfinite (positionInSamples))
+    if (! (loopLength > 0.0) || ! std::isfinite (position))
         return -1;
 
-    auto step = std::floor (std::fmod (positionInSamples / (samplesPerBar / 16.0), loopLength));
+    auto step = std::floor (std::fmod (position, loopLength));
 
     if (step < 0.0)
         step += loopLength;

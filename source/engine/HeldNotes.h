@@ -154,10 +154,10 @@ public:
 
     int getNote() const noexcept               { return note; }
 
-    // The 16th step of the loop at a position, for finding the chord span
-    // Autoplay follows: floor (fmod (position / (samplesPerBar / 16), loop
-    // length)), made non-negative; -1 when the bar or loop length is not positive.
-    static int loopStepAt (double positionInSamples, double samplesPerBar, double loopLength) noexcept;
+    // The 16th step of the loop at a musical position in 16ths, for finding
+    // the chord span Autoplay follows: floor (fmod (position, loop length)),
+    // made non-negative; -1 when the loop length is not positive.
+    static int loopStepAt (double position, double loopLength) noexcept;
 
 private:
     int note = -1;

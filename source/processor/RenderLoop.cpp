@@ -201,7 +201,7 @@ const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const 
 
     if (settings.arpEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty())
     {
-        if (const auto* span = pattern->findSpan (loopStep (transport.step, pattern->length)))
+        if (const auto* span = pattern->findSpan (Autoplay::loopStepAt (transport.step, (double) pattern->length)))
             inputs.patternRootPitchClass = span->keyRoot;
     }
 
