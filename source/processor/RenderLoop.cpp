@@ -364,14 +364,15 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
 
     // Within a sample of where the last block ended, the block starts there
     // exactly: the host's position in quarter notes carries its own
-    // rounding, and a note on the edge must fall in one block only.
-    if (expectingStep && std::abs (moved) * e < 1.0)
+    // rounding, and a note on the edge must fall in one block only. From
+    // samples both ends are exact already.
+    if (transport.musical && expectingStep && std::abs (moved) * e < 1.0)
     {
         a = expectedNextStep;
         moved = 0.0;
     }
 
-    const auto b = a + numSamples / e;
+    const auto b = transport.musical ? a + numSamples / e : (transport.position + numSamples) / e;
 
     // A jump by whole loops keeps the notes sounding; any other ends them.
     // What is left is a tempo change inside the last block: the block

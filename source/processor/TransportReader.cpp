@@ -11,6 +11,17 @@ void TransportReader::reset (double sampleRate) noexcept
     state.samplesPerBar = sampleRate * 2.0;
     internalSampleCounter = 0.0;
     wasStandalonePlaying = false;
+    expectedPosition = -1.0;
+    quarterNotesStuck = false;
+}
+
+bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
+{
+    if (playing && position == expectedPosition && quarterNotes == lastQuarterNotes)
+        quarterNotesStuck = true;
+
+    lastQuarterNotes = quarterNotes;
+    return ! quarterNotesStuck;
 }
 
 const TransportState& TransportReader::read (const Sources& sources, int numSamples) noexcept
@@ -60,6 +71,10 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     state.playing = playing;
     state.samplesPerBeat = sources.sampleRate * 60.0 / tempo;
     state.samplesPerBar = 4.0 * state.samplesPerBeat;
+    if (quarterNotes && ! quarterNotesMove (*quarterNotes, position, playing))
+        quarterNotes.reset();
+
+    expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();
     state.step = quarterNotes ? *quarterNotes * 4.0 : position / state.samplesPer16th();
 

@@ -21,7 +21,8 @@ public:
         double internalBpm = 120.0; // its tempo, and the tempo without a host
     };
 
-    // prepareToPlay: the internal clock starts again from 0.
+    // prepareToPlay: the internal clock starts again from 0, and the host's
+    // musical position is trusted again.
     void reset (double sampleRate) noexcept;
 
     // Once per block: reads the transport for a block of numSamples.
@@ -30,7 +31,14 @@ public:
     const TransportState& get() const noexcept { return state; }
 
 private:
+    // Some hosts send a musical position that only moves on whole beats:
+    // once it stands still while the samples move on, the samples are used.
+    bool quarterNotesMove (double quarterNotes, double position, bool playing) noexcept;
+
     TransportState state;
     double internalSampleCounter = 0.0;
     bool wasStandalonePlaying = false;
+    double lastQuarterNotes = 0.0;
+    double expectedPosition = -1.0;
+    bool quarterNotesStuck = false;
 };

@@ -324,3 +324,41 @@ TEST (MusicalTime, FirstNoteOfAChordStartsAtItsOwnSampleWithItsFullLength)
         }
     }
 }
+
+// A host whose musical position only moves on whole beats (its samples move
+// on every block) is followed by its samples.
+TEST (MusicalTime, MusicalPositionThatStandsStillFallsBackToSamples)
+{
+    HeadlessProcessor host;
+    host.set (arpArrangerEnabled, 0.0f);
+    host.press (60);
+    host.process (512);
+    host.render();
+    host.playHead.givesPpq = true;
+    host.playHead.playing = true;
+
+    std::vector<TimedEvent> events;
+
+    for (juce::int64 done = 0; done < 48000; done += 500)
+    {
+        host.playHead.ppqPosition = std::floor ((double) done / 24000.0);
+
+        for (const auto& e : host.process (500))
+            events.push_back ({ done + e.sample, e });
+
+        host.render();
+    }
+
+    int ons = 0;
+
+    for (const auto& t : events)
+    {
+        if (t.event.isNoteOn())
+        {
+            EXPECT_EQ (t.time % 6000, 0) << "note at " << t.time;
+            ++ons;
+        }
+    }
+
+    EXPECT_EQ (ons, 8);
+}
