@@ -47,8 +47,11 @@ struct BlockContext
 // chord, pattern playback, panic, channel changes, the Arp-off chord and the
 // audition synth.
 //
-// process() belongs to the audio thread and never allocates, locks or waits
-// in realtime mode. prepare() runs wherever the host calls prepareToPlay,
+// process() belongs to the audio thread and never locks or waits; in
+// realtime mode it never allocates either (an offline block's own render
+// may grow its pattern). A block whose held notes changed renders the new
+// chord's pattern itself until the message thread's render has caught up.
+// prepare() runs wherever the host calls prepareToPlay,
 // while no block is being processed. The getters marked "any thread" are what
 // the editor reads.
 class RenderLoop final
