@@ -41,7 +41,8 @@ void stableSort (std::vector<Item>& items, std::vector<Item>& buffer, Less less)
 {
     const auto n = items.size();
 
-    if (n < 2)
+    // The renderer mostly appends in time order already.
+    if (n < 2 || std::is_sorted (items.begin(), items.end(), less))
         return;
 
     buffer.resize (n);
