@@ -1,7 +1,6 @@
 #include "processor/TransportReader.h"
 
 #include <cmath>
-#include <optional>
 
 void TransportReader::reset (double sampleRate) noexcept
 {
@@ -12,7 +11,20 @@ void TransportReader::reset (double sampleRate) noexcept
     internalSampleCounter = 0.0;
     wasStandalonePlaying = false;
     expectedPosition = -1.0;
+    expectedQuarterNotes.reset();
     quarterNotesStuck = false;
+}
+
+double TransportReader::followOn (double quarterNotes, double position) const noexcept
+{
+    // A little over one tick of the finest common host resolution.
+    constexpr double hostRounding = 1.0 / 1920.0 + 1.0e-9;
+
+    if (position == expectedPosition && expectedQuarterNotes
+        && std::abs (quarterNotes - *expectedQuarterNotes) <= hostRounding)
+        return *expectedQuarterNotes;
+
+    return quarterNotes;
 }
 
 bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
@@ -73,6 +85,16 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     state.samplesPerBar = 4.0 * state.samplesPerBeat;
     if (quarterNotes && ! quarterNotesMove (*quarterNotes, position, playing))
         quarterNotes.reset();
+
+    state.samplesFollowOn = playing && position == expectedPosition;
+
+    if (quarterNotes)
+        quarterNotes = followOn (*quarterNotes, position);
+
+    expectedQuarterNotes.reset();
+
+    if (playing && quarterNotes)
+        expectedQuarterNotes = *quarterNotes + numSamples / state.samplesPerBeat;
 
     expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();

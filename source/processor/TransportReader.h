@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // Where the transport is in each block: the host's play head, or the
 // standalone app's own clock (its Play button and tempo), or, with neither,
 // a clock of its own that counts the samples played. The musical position
@@ -35,7 +37,14 @@ private:
     // once it stands still while the samples move on, the samples are used.
     bool quarterNotesMove (double quarterNotes, double position, bool playing) noexcept;
 
+    // Hosts round their musical position (to ticks of a beat, often 1/1920
+    // quarter): a block that follows on from the last one keeps counting
+    // from where that one ended unless the host's position says otherwise
+    // by more than such rounding, so notes stay on the sample grid.
+    double followOn (double quarterNotes, double position) const noexcept;
+
     TransportState state;
+    std::optional<double> expectedQuarterNotes;
     double internalSampleCounter = 0.0;
     bool wasStandalonePlaying = false;
     double lastQuarterNotes = 0.0;
