@@ -11,20 +11,33 @@ void TransportReader::reset (double sampleRate) noexcept
     internalSampleCounter = 0.0;
     wasStandalonePlaying = false;
     expectedPosition = -1.0;
-    expectedQuarterNotes.reset();
+    ownCount.reset();
     quarterNotesStuck = false;
 }
 
-double TransportReader::followOn (double quarterNotes, double position) const noexcept
+double TransportReader::followOn (double hostQuarterNotes, double position) noexcept
 {
-    // A little over one tick of the finest common host resolution.
-    constexpr double hostRounding = 1.0 / 1920.0 + 1.0e-9;
+    // Half a tick of the finest common host resolution, and a little over.
+    constexpr double halfTick = 0.5 / 1920.0 + 1.0e-9;
 
-    if (position == expectedPosition && expectedQuarterNotes
-        && std::abs (quarterNotes - *expectedQuarterNotes) <= hostRounding)
-        return *expectedQuarterNotes;
+    if (position == expectedPosition && ownCount)
+    {
+        const auto difference = hostQuarterNotes - *ownCount;
+        const auto low = juce::jmax (offsetLow, difference - halfTick);
+        const auto high = juce::jmin (offsetHigh, difference + halfTick);
 
-    return quarterNotes;
+        if (low <= high)
+        {
+            offsetLow = low;
+            offsetHigh = high;
+            return *ownCount + 0.5 * (low + high);
+        }
+    }
+
+    ownCount = hostQuarterNotes;
+    offsetLow = -halfTick;
+    offsetHigh = halfTick;
+    return hostQuarterNotes;
 }
 
 bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
@@ -91,10 +104,10 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     if (quarterNotes)
         quarterNotes = followOn (*quarterNotes, position);
 
-    expectedQuarterNotes.reset();
-
     if (playing && quarterNotes)
-        expectedQuarterNotes = *quarterNotes + numSamples / state.samplesPerBeat;
+        *ownCount += numSamples / state.samplesPerBeat;
+    else
+        ownCount.reset();
 
     expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();
