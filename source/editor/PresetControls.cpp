@@ -113,11 +113,7 @@ void PresetControls::loadSelected()
     history.announceEdit (message, false);
     presets.loadByIndex (index);
 
-    juce::Timer::callAfterDelay (loadedMessageDelayMs,
-                                 [this, box = juce::Component::SafePointer<PresetComboBox> (&presetBox), message] {
-                                     if (box != nullptr)
-                                         showMessage (message, {});
-                                 });
+    loadedMessage.showAfter (message, loadedMessageDelayMs);
 }
 
 void PresetControls::selectPrevious()

@@ -50,10 +50,35 @@ public:
 private:
     void loadSelected();
 
+    // Shows a load's message once the load's quiet window is over; stops
+    // with the header, so nothing is left pending when the window closes.
+    class DelayedMessage final : private juce::Timer
+    {
+    public:
+        explicit DelayedMessage (const ShowMessage& showToUse) : show (showToUse) {}
+
+        void showAfter (const juce::String& textToShow, int delayMs)
+        {
+            text = textToShow;
+            startTimer (delayMs);
+        }
+
+    private:
+        void timerCallback() override
+        {
+            stopTimer();
+            show (text, {});
+        }
+
+        const ShowMessage& show;
+        juce::String text;
+    };
+
     EditorServices& services;
     juce::String selectedPresetId;
     bool ready = false;
     ShowMessage showMessage;
+    DelayedMessage loadedMessage { showMessage };
 
     JUCE_DECLARE_NON_COPYABLE (PresetControls)
 };

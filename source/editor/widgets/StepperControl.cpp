@@ -122,6 +122,7 @@ void StepperControl::mouseDown (const juce::MouseEvent& event)
         direction = event.eventComponent == &minusButton ? -1 : 1;
         stepBy (direction);
         repeatInterval = firstRepeatMs;
+        nextRepeatDueMs = juce::Time::getMillisecondCounterHiRes() + repeatInterval;
         startTimer (repeatInterval);
     }
     else if (event.eventComponent == &valueLabel)
@@ -159,7 +160,18 @@ void StepperControl::timerCallback()
         return;
     }
 
+    // JUCE's timers may fire a little early when the message thread is
+    // busy; a repeat never comes before its time.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (now < nextRepeatDueMs - 1.0)
+    {
+        startTimer (juce::jmax (1, juce::roundToInt (nextRepeatDueMs - now)));
+        return;
+    }
+
     stepBy (direction);
     repeatInterval = juce::jmax (fastestRepeatMs, (int) (repeatInterval * 0.7));
+    nextRepeatDueMs = now + repeatInterval;
     startTimer (repeatInterval);
 }

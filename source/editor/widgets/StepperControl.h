@@ -54,6 +54,7 @@ private:
 
     int direction = 0;
     int repeatInterval = 400;
+    double nextRepeatDueMs = 0.0;
     double dragStartValue = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepperControl)
