@@ -52,10 +52,12 @@ struct LiveState
 };
 
 // A generator for the n-th run of a test. Neighbouring seeds of juce::Random
-// give nearly equal first draws, so the seed is spread first.
+// give nearly equal first draws, so the seed is spread first. The product
+// wraps, so it is formed unsigned: signed overflow would let an optimising
+// compiler assume the caller's seed loop never gets past n = 2.
 inline juce::Random seededRandom (juce::int64 n)
 {
-    return juce::Random ((n + 1) * 0x2545F4914F6CDD1DLL);
+    return juce::Random ((juce::int64) ((juce::uint64) (n + 1) * 0x2545F4914F6CDD1DULL));
 }
 
 // Number of columns whose six cells differ.
