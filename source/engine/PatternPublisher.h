@@ -15,8 +15,8 @@ class SongModel;
 // - Set B (fixedRoot) is rendered from the root note alone, only while
 //   fixedRootWanted is set; it is never played.
 //
-// Renders run on the message thread (timer, asynchronous update, standalone
-// Play) and inside prepareToPlay or an offline block. Should two threads try
+// Renders run on the message thread (the processor's timer and render poll,
+// standalone Play) and inside prepareToPlay or an offline block. Should two threads try
 // to render at once, the later one gives up instead of waiting (the song
 // stays marked dirty, so a later refresh renders).
 class PatternPublisher final
@@ -30,8 +30,8 @@ public:
     // Set by the Arranger tab while its "Follow pitch" toggle is off.
     std::atomic<bool> fixedRootWanted { true };
 
-    // Message thread: the processor's timer and asynchronous update (and an
-    // offline block). Renders set A (and B when wanted) when the song is
+    // Message thread: the processor's timer and render poll (and an offline
+    // block). Renders set A (and B when wanted) when the song is
     // marked dirty or the held notes changed since the last refresh. Returns
     // false only when another thread was rendering; true means the published
     // patterns are up to date (rendered now or nothing to do); the set's

@@ -1,5 +1,6 @@
 #include "processor/PondwalkerAudioProcessor.h"
 
+#include "editor/PondwalkerAudioProcessorEditor.h"
 #include "model/PluginState.h"
 #include "model/ParameterIds.h"
 #include "processor/ParameterLayout.h"
@@ -23,7 +24,7 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
     stopTimer();
-    cancelPendingUpdate();
+    saveSettledTempo();
 
     for (auto* id : listenedParameters)
         parameters.removeParameterListener (id, this);
@@ -93,7 +94,7 @@ void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
 juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PondwalkerAudioProcessorEditor (*this);
 }
 
 // The standalone app keeps no project, so it writes and reads no state.
@@ -109,15 +110,24 @@ void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeIn
         history.requestClear();
 }
 
+// A dragged tempo control calls this many times a second: the file is
+// written once the value has rested for a moment (or when the app closes).
 void PondwalkerAudioProcessor::setInternalBpm (double bpm)
 {
     internalBpm = bpm;
 
     if (settingsFile != nullptr)
-    {
-        settingsFile->setValue ("internalBpm", bpm);
-        settingsFile->saveIfNeeded();
-    }
+        tempoSaveDueAt = juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter() + tempoSettleMs);
+}
+
+void PondwalkerAudioProcessor::saveSettledTempo()
+{
+    if (tempoSaveDueAt == 0 || settingsFile == nullptr)
+        return;
+
+    tempoSaveDueAt = 0;
+    settingsFile->setValue ("internalBpm", internalBpm.load());
+    settingsFile->saveIfNeeded();
 }
 
 void PondwalkerAudioProcessor::setStandalonePlaying (bool shouldPlay)
@@ -187,11 +197,9 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
 void PondwalkerAudioProcessor::timerCallback()
 {
     refreshPreview();
-}
 
-void PondwalkerAudioProcessor::handleAsyncUpdate()
-{
-    refreshPreview();
+    if (tempoSaveDueAt != 0 && (juce::int32) (juce::Time::getMillisecondCounter() - tempoSaveDueAt) >= 0)
+        saveSettledTempo();
 }
 
 void PondwalkerAudioProcessor::refreshPreview()

@@ -8,6 +8,7 @@
 #include "presets/PresetLibrary.h"
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
+#include "processor/EditorContext.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
 #include "synth/AuditionSynth.h"
@@ -21,8 +22,7 @@
 // and hands the per-block work to the engine.
 class PondwalkerAudioProcessor final : public juce::AudioProcessor,
                                        private juce::AudioProcessorValueTreeState::Listener,
-                                       private juce::Timer,
-                                       private juce::AsyncUpdater
+                                       private juce::Timer
 {
 public:
     PondwalkerAudioProcessor();
@@ -108,16 +108,52 @@ public:
     // when the host loads a project.
     PwkUndo::UndoHistory& getHistory() noexcept          { return history; }
 
+    // Message thread: everything the window works through.
+    EditorContext& getEditorContext() noexcept           { return editorContext; }
+
 private:
+    // The editor's read-only view of playback, answered by the render loop.
+    class LoopPlaybackView final : public PlaybackView
+    {
+    public:
+        explicit LoopPlaybackView (const RenderLoop& loopToShow) : loop (loopToShow) {}
+
+        int getPlayheadStep() const noexcept override          { return loop.getPlayheadStep(); }
+        bool isTransportPlaying() const noexcept override      { return loop.isPlaying(); }
+        double getTransportTempo() const noexcept override     { return loop.getTempo(); }
+        PitchList getDisplayChord() const noexcept override    { return loop.getDisplayChord(); }
+        HeldNotesSnapshot getHeldNotes() const noexcept override { return loop.copyHeldNotes(); }
+
+    private:
+        const RenderLoop& loop;
+    };
+
+    // The standalone app's Play button and tempo, forwarded to the processor.
+    class StandaloneControls final : public StandaloneTransport
+    {
+    public:
+        explicit StandaloneControls (PondwalkerAudioProcessor& owner) : processor (owner) {}
+
+        bool isPlaying() const noexcept override  { return processor.isStandalonePlaying(); }
+        void setPlaying (bool shouldPlay) override { processor.setStandalonePlaying (shouldPlay); }
+        double getTempo() const noexcept override { return processor.getInternalBpm(); }
+        void setTempo (double bpm) override       { processor.setInternalBpm (bpm); }
+
+    private:
+        PondwalkerAudioProcessor& processor;
+    };
+
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
-    void handleAsyncUpdate() override;
+    void saveSettledTempo();
 
     static bool isStandaloneWrapper();
     void openSettingsFile();
 
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::atomic<double> internalBpm { 120.0 };
+    juce::uint32 tempoSaveDueAt = 0; // 0: nothing to save
+    static constexpr juce::uint32 tempoSettleMs = 500;
     std::atomic<bool> standalonePlaying { false };
     std::atomic<int> lastBuiltInScale { 1 };
 
@@ -136,6 +172,18 @@ private:
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
     AutorunQuit autorunQuit;
+
+    LoopPlaybackView playbackView { renderLoop };
+    StandaloneControls standaloneControls { *this };
+    EditorContext editorContext { parameters,
+                                  song,
+                                  presets,
+                                  history,
+                                  patterns,
+                                  playbackView,
+                                  EditorRequests { panicRequested, randomizeRequested, mutateRequested,
+                                                   followPlayingScene },
+                                  runsStandalone ? &standaloneControls : nullptr };
 
     // Declared last: stops before anything it renders from goes away.
     RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };

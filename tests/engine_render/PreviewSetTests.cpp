@@ -57,7 +57,7 @@ TEST (PreviewSet, BuffersHeldByReadersSurviveAnyNumberOfRenders)
     ASSERT_NE (editor, nullptr);
     ASSERT_NE (audio, editor);
 
-    // Two renders within one block (timer and asynchronous update) and more.
+    // Two renders within one block (timer and render poll) and more.
     for (int round = 9; round < 21; ++round)
     {
         const auto* target = &set.beginWrite();

@@ -115,3 +115,23 @@ TEST_F (ProcessorLifecycleTest, BusesAreOneStereoOutputWithoutInput)
     EXPECT_TRUE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
 }
+
+TEST_F (ProcessorLifecycleTest, EditorContextReachesTheProcessorsOwnParts)
+{
+    auto& context = processor.getEditorContext();
+
+    EXPECT_EQ (&context.parameters, &processor.parameters);
+    EXPECT_EQ (&context.song, &processor.song);
+    EXPECT_EQ (&context.presets, &processor.presets);
+    EXPECT_EQ (&context.history, &processor.getHistory());
+    EXPECT_EQ (&context.patterns, &processor.getPatterns());
+    EXPECT_EQ (&context.requests.panic, &processor.panicRequested);
+    EXPECT_EQ (&context.requests.followPlayingScene, &processor.followPlayingScene);
+
+    // Not the standalone wrapper: there is no transport of its own.
+    EXPECT_EQ (context.standalone, nullptr);
+
+    EXPECT_EQ (context.playback.getPlayheadStep(), -1);
+    EXPECT_FALSE (context.playback.isTransportPlaying());
+    EXPECT_TRUE (context.playback.getHeldNotes().notes.isEmpty());
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the built Pondwalker VST3 in a real DAW (Ardour 7, headless on its
+# Dummy backend) with a MIDI logger after it on the same track, and checks
+# what it played: the 16th grid at 120 bpm, tempo changes, parameters
+# through save and reopen, and offline export against realtime playback.
+#
+# Usage: scripts/daw-check.sh [debug|release]   (default: debug)
+# Exits non-zero when any case fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+preset=${1:-debug}
+case "$preset" in
+    debug) config=Debug ;;
+    release) config=Release ;;
+    *) echo "usage: $0 [debug|release]" >&2; exit 2 ;;
+esac
+
+packages=(ardour lv2-dev gcc pkg-config python3)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target Pondwalker_VST3 pondwalker-render
+
+build="$root/build/$preset"
+bundle="$build/Pondwalker_artefacts/$config/VST3/Pondwalker.vst3"
+work="$build/daw"
+rm -rf "$work"
+mkdir -p "$work/home/.vst3" "$work/home/.lv2/midilog.lv2" "$work/config/ardour7" "$work/cache" "$work/data" "$work/out"
+
+# Everything Ardour reads or writes stays inside $work: its own HOME and
+# XDG folders, so only the bundle under test and the logger are scanned
+# besides what the system itself installs.
+# Keep the build's time stamps: the host trusts its scan cache only when
+# the cache is newer than the module.
+cp -rp "$bundle" "$work/home/.vst3/"
+logger="$work/home/.lv2/midilog.lv2"
+cp tests/daw/midilog.lv2/*.ttl "$logger/"
+cc -std=c99 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags lv2) \
+    tests/daw/midilog.lv2/midilog.c -o "$logger/midilog.so"
+cat > "$work/config/ardour7/config" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="hide-dummy-backend" value="0"/>
+  </Config>
+</Ardour>
+XML
+
+ardour_env=(HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+            XDG_DATA_HOME="$work/data" LV2_PATH="$work/home/.lv2"
+            PWK_DAW_SCRIPTS="$root/tests/daw" PWK_DAW_OUT="$work/out" PWK_DAW_SESSION="$work/session")
+
+env "${ardour_env[@]}" LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner \
+    "$work/home/.vst3/Pondwalker.vst3" >"$work/out/scan.txt" 2>&1 \
+    || { cat "$work/out/scan.txt"; echo "daw: the VST3 scan failed"; exit 1; }
+
+"$build/tools/pondwalker-render" --preset Default --notes C4,E4,G4 --output "$work/out/expected.mid" >/dev/null
+
+# Each script prints a closing "daw: session ..." line once all it did worked.
+run_session () {
+    local script=$1 log=$2 output="$work/out/${1%.lua}.txt"
+    if ! env "${ardour_env[@]}" PONDWALKER_MIDI_LOG="$work/out/$log" timeout 300 \
+        ardour7-lua "$root/tests/daw/$script" >"$output" 2>&1 \
+        || ! grep -q "^daw: session" "$output"; then
+        tail -n 30 "$output"
+        echo "daw: $script did not finish"
+        exit 1
+    fi
+}
+run_session record.lua record-log.txt
+run_session reopen.lua reopen-log.txt
+
+python3 tests/daw/check.py "$work/out" "$work/session"

@@ -1,0 +1,274 @@
+#include "editor/HeaderBar.h"
+
+#include "editor/EditorServices.h"
+#include "editor/InfoDescriptions.h"
+#include "editor/theme/PwkLookAndFeel.h"
+#include "model/ParameterIds.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+juce::StringArray choicesOf (juce::AudioProcessorValueTreeState& parameters, const char* id)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (id)))
+        return choice->choices;
+
+    return {};
+}
+
+juce::ComboBox& filledWith (juce::ComboBox& box, const juce::StringArray& items)
+{
+    box.addItemList (items, 1);
+    return box;
+}
+
+juce::String valueKey (const juce::String& parameterId, const juce::String& choiceName)
+{
+    return parameterId + "." + choiceName.toLowerCase().replaceCharacter (' ', '-');
+}
+
+juce::String playingText (const PitchList& chord)
+{
+    if (chord.size() == 0)
+        return {};
+
+    juce::StringArray names;
+
+    for (int i = 0; i < chord.size(); ++i)
+        names.add (juce::MidiMessage::getMidiNoteName (chord[i], true, true, 4));
+
+    return "Playing: " + names.joinIntoString (" ");
+}
+} // namespace
+
+HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessage showMessage)
+    : presets (editorServices, std::move (showMessage)), services (editorServices), rootAttachment (services.context().parameters, ParamIds::root, filledWith (rootMenu, choicesOf (services.context().parameters, ParamIds::root))), scaleAttachment (services.context().parameters, ParamIds::scale, filledWith (scaleMenu, choicesOf (services.context().parameters, ParamIds::scale)))
+{
+    statusLabel.setJustificationType (juce::Justification::centredLeft);
+    statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
+    statusLabel.setTitle ("Playing notes");
+    rootLabel.setJustificationType (juce::Justification::centredRight);
+    scaleLabel.setJustificationType (juce::Justification::centredRight);
+
+    rootMenu.setTitle ("Root");
+    rootMenu.setHelpText (describe ("root"));
+    scaleMenu.setTitle ("Scale");
+    scaleMenu.setHelpText (describe ("scale.custom"));
+
+    rootMenu.onChange = [this] { rootChanged(); };
+    scaleMenu.onChange = [this] { scaleChanged(); };
+    scaleMenu.isActionItem = [] (int id) { return id == editScaleItemId; };
+    scaleMenu.addExtraItems = [] (juce::PopupMenu& menu) {
+        menu.addSeparator();
+        menu.addItem (editScaleItemId, "Edit scale...");
+    };
+    scaleMenu.onItemPicked = [this] (int id) { handleScalePick (id); };
+
+    for (auto* component : std::initializer_list<juce::Component*> { &statusLabel, &rootLabel, &rootMenu,
+                                                                     &scaleLabel, &scaleMenu })
+        addAndMakeVisible (*component);
+
+    presets.addTo (*this);
+
+    if (services.context().standalone != nullptr)
+    {
+        playButton = std::make_unique<juce::TextButton> (services.context().standalone->isPlaying() ? "Stop" : "Play");
+        playButton->setClickingTogglesState (true);
+        playButton->setToggleState (services.context().standalone->isPlaying(), juce::dontSendNotification);
+        playButton->setTitle ("Play");
+        playButton->setHelpText (describe ("action.play"));
+        playButton->onClick = [this] { togglePlay(); };
+        addAndMakeVisible (*playButton);
+    }
+
+    applyTheme();
+}
+
+HeaderBar::~HeaderBar() = default;
+
+void HeaderBar::setConstructed()
+{
+    constructed = true;
+    presets.setReady();
+}
+
+void HeaderBar::rootChanged()
+{
+    if (! constructed)
+        return;
+
+    const auto text = rootMenu.getText();
+    services.postMessage ("Root: " + text, text == "Off" ? "root.off" : "root");
+}
+
+void HeaderBar::scaleChanged()
+{
+    if (! constructed)
+        return;
+
+    const auto text = scaleMenu.getText();
+    services.postMessage ("Scale: " + text, valueKey ("scale", text));
+}
+
+void HeaderBar::handleScalePick (int id)
+{
+    if (id != editScaleItemId && id != customScaleItemId)
+        return;
+
+    const auto current = services.context().song.intValue (ParamIds::scale);
+
+    if (markerScale == -1 || markerScale == current)
+    {
+        if (id == editScaleItemId)
+            services.postMessage ("Edit scale", "action.edit_scale");
+
+        if (onOpenScaleEditor != nullptr)
+            onOpenScaleEditor();
+
+        return;
+    }
+
+    if (id == editScaleItemId || markerScale == customScaleItemId - 1)
+    {
+        services.postMessage ("Edit scale: unavailable", "action.edit_scale_blocked");
+        return;
+    }
+
+    if (onOpenScaleEditor != nullptr)
+        onOpenScaleEditor();
+}
+
+void HeaderBar::togglePlay()
+{
+    auto* transport = services.context().standalone;
+
+    if (transport == nullptr)
+        return;
+
+    const auto playing = playButton->getToggleState();
+    transport->setPlaying (playing);
+    playButton->setButtonText (playing ? "Stop" : "Play");
+    services.postMessage (playing ? "Play: On" : "Play: Off", "action.play");
+}
+
+void HeaderBar::updateStatusText()
+{
+    statusLabel.setText (playingText (services.context().playback.getDisplayChord()), juce::dontSendNotification);
+}
+
+void HeaderBar::syncRootAndScaleFromMarkers()
+{
+    auto& context = services.context();
+    auto* arranger = context.parameters.getRawParameterValue (ParamIds::arpArrangerEnabled);
+    const auto arrangerOn = arranger == nullptr || arranger->load() > 0.5f;
+    const auto playhead = context.playback.getPlayheadStep();
+
+    auto forcedRoot = -2; // -2: not forced; -1: "Off"
+    auto forcedScale = -1;
+
+    if (arrangerOn && playhead >= 0)
+    {
+        std::vector<const Marker*> passed;
+
+        for (const auto& marker : context.song.markers)
+            if (marker.used && marker.stepPos <= playhead)
+                passed.push_back (&marker);
+
+        std::stable_sort (passed.begin(), passed.end(),
+                          [] (const Marker* a, const Marker* b) { return a->stepPos < b->stepPos; });
+
+        for (const auto* marker : passed)
+        {
+            for (const auto& action : marker->actions)
+            {
+                if (action.action != ActionKind::param)
+                    continue;
+
+                if (action.paramKind == ParamKind::root)
+                    forcedRoot = action.paramValue < 1 ? -1 : juce::jmin (action.paramValue, 12) - 1;
+                else if (action.paramKind == ParamKind::scale)
+                    forcedScale = juce::jlimit (0, 15, action.paramValue);
+            }
+        }
+    }
+
+    markerScale = forcedScale;
+    const auto forced = forcedRoot != -2 || forcedScale != -1;
+
+    if (! forced && ! headerOverrideActive)
+        return;
+
+    auto rootIndex = context.song.intValue (ParamIds::root);
+    auto scaleIndex = context.song.intValue (ParamIds::scale);
+
+    if (forcedRoot != -2)
+        rootIndex = forcedRoot + 1;
+
+    if (forcedScale != -1)
+        scaleIndex = forcedScale;
+
+    rootMenu.setSelectedItemIndex (rootIndex, juce::dontSendNotification);
+    scaleMenu.setSelectedItemIndex (scaleIndex, juce::dontSendNotification);
+    headerOverrideActive = forced;
+}
+
+void HeaderBar::updateScaleEnablement()
+{
+    const auto enabled = rootMenu.getSelectedItemIndex() != 0;
+    scaleMenu.setEnabled (enabled);
+    scaleLabel.setEnabled (enabled);
+}
+
+void HeaderBar::applyTheme()
+{
+    const auto& p = ThemePalette::current();
+    statusLabel.setColour (juce::Label::textColourId, p.accent);
+
+    for (auto* label : { &rootLabel, &scaleLabel, &presets.presetsLabel })
+        label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
+
+    repaint();
+}
+
+void HeaderBar::paint (juce::Graphics& g)
+{
+    const auto& p = ThemePalette::current();
+    const auto card = juce::Rectangle<float> (8.0f, 8.0f, (float) getWidth() - 16.0f, 40.0f);
+    g.setColour (p.panel);
+    g.fillRoundedRectangle (card, 6.0f);
+    g.setColour (p.border);
+    g.drawRoundedRectangle (card, 6.0f, 1.0f);
+}
+
+void HeaderBar::resized()
+{
+    constexpr int labelY = 12, labelHeight = 32, controlY = 15, controlHeight = 26;
+    auto left = 22;
+    auto right = getWidth() - 22;
+
+    if (playButton != nullptr)
+    {
+        playButton->setBounds (22, controlY, 48, controlHeight);
+        left = 82;
+    }
+
+    // From the right end leftwards; each width shrinks to what is left.
+    const auto place = [&] (juce::Component& component, int width, int gapAfter, bool isLabel) {
+        const auto w = juce::jlimit (0, juce::jmax (0, right - left), width);
+        component.setBounds (right - w, isLabel ? labelY : controlY, w, isLabel ? labelHeight : controlHeight);
+        right = juce::jmax (left, right - w - gapAfter);
+    };
+
+    place (presets.saveButton, 48, 4, false);
+    place (presets.nextButton, 22, 3, false);
+    place (presets.presetBox, 132, 3, false);
+    place (presets.previousButton, 22, 4, false);
+    place (presets.presetsLabel, 52, 4, true);
+    place (scaleMenu, 142, 4, false);
+    place (scaleLabel, 40, 4, true);
+    place (rootMenu, 48, 4, false);
+    place (rootLabel, 36, 0, true);
+    statusLabel.setBounds (left, labelY, juce::jmax (0, right - left), labelHeight);
+}

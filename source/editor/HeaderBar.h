@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editor/PresetControls.h"
+#include "editor/widgets/ItemPickComboBox.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+class EditorServices;
+
+// The window's top row: what is playing, the root and scale menus (the scale
+// menu ends with an "Edit scale..." action), the preset row and, in the
+// standalone app, Play. Message thread.
+class HeaderBar final : public juce::Component
+{
+public:
+    static constexpr int editScaleItemId = 1000;
+    static constexpr int customScaleItemId = 16;
+
+    HeaderBar (EditorServices& services, PresetControls::ShowMessage showMessage);
+    ~HeaderBar() override;
+
+    // Opens the scale editor (the main view owns it).
+    std::function<void()> onOpenScaleEditor;
+
+    // The main view's timer steps, in this order.
+    void updateStatusText();
+    void syncRootAndScaleFromMarkers();
+    void updateScaleEnablement();
+
+    // Set last by the owner: menu changes report only after this.
+    void setConstructed();
+
+    void applyTheme();
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // What a pick in the scale menu does (also for the tests).
+    void handleScalePick (int id);
+
+    int getMarkerScale() const noexcept { return markerScale; }
+
+    juce::Label statusLabel;
+    juce::Label rootLabel { "rootLabel", "Root" }, scaleLabel { "scaleLabel", "Scale" };
+    juce::ComboBox rootMenu { "root" };
+    ItemPickComboBox scaleMenu { "scale" };
+    PresetControls presets;
+    std::unique_ptr<juce::TextButton> playButton;
+
+private:
+    void rootChanged();
+    void scaleChanged();
+    void togglePlay();
+
+    EditorServices& services;
+    juce::AudioProcessorValueTreeState::ComboBoxAttachment rootAttachment, scaleAttachment;
+
+    bool constructed = false;
+    bool headerOverrideActive = false;
+    int markerScale = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
+};

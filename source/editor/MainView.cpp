@@ -1,0 +1,189 @@
+#include "editor/MainView.h"
+
+#include "editor/EditorServices.h"
+#include "editor/theme/ThemePalette.h"
+
+namespace
+{
+// A wheel gesture counts as one edit while events keep coming this often.
+constexpr juce::uint32 wheelGestureMs = 350;
+} // namespace
+
+MainView::MainView (EditorServices& editorServices)
+    : services (editorServices), header (editorServices, [this] (const juce::String& text, const juce::String& key) { showMessage (text, key); })
+{
+    addAndMakeVisible (header);
+    addAndMakeVisible (infoBar);
+
+    header.onOpenScaleEditor = [this] { openScaleEditor(); };
+
+    tabs.setTabBarDepth (tabBarDepth);
+    tabs.setOutline (0);
+    const auto background = ThemePalette::current().background;
+    tabs.addTab ("Arp", background, &arpTab, false);
+    tabs.addTab ("Arranger", background, &arrangerTab, false);
+    tabs.addTab ("Settings", background, &settingsTab, false);
+    addAndMakeVisible (tabs);
+
+    startTimer (20);
+    addMouseListener (&wheelWatcher, true);
+    services.context().history.ensureBaseline();
+    header.setConstructed();
+}
+
+MainView::~MainView()
+{
+    stopTimer();
+    removeMouseListener (&wheelWatcher);
+    services.context().history.commit();
+}
+
+void MainView::postMessage (const juce::String& text, const juce::String& key)
+{
+    auto& song = services.context().song;
+    auto& history = services.context().history;
+
+    if (song.now() < song.hostMoveQuietUntil)
+    {
+        history.announceEdit (text, true);
+        return;
+    }
+
+    history.announceEdit (text, false);
+    showMessage (text, key);
+}
+
+void MainView::showMessage (const juce::String& text, const juce::String& key)
+{
+    infoBar.showMessage (text, key);
+}
+
+// The undo and redo messages go straight to the info bar: restoring a step
+// opens the model's quiet window, which would swallow them, and they are
+// not edits of their own to label.
+void MainView::undo()
+{
+    juce::String label;
+
+    if (services.context().history.undo (label))
+        showMessage ("Undo: " + label, "action.undo");
+    else
+        showMessage ("Nothing to undo", "action.undo_empty");
+}
+
+void MainView::redo()
+{
+    juce::String label;
+
+    if (services.context().history.redo (label))
+        showMessage ("Redo: " + label, "action.redo");
+    else
+        showMessage ("Nothing to redo", "action.redo_empty");
+}
+
+void MainView::openScaleEditor()
+{
+    if (scaleEditor != nullptr)
+        return;
+
+    closePresetPanel (-1);
+    // The scale editor panel is created here, anchored under the scale menu.
+}
+
+void MainView::closeScaleEditor()
+{
+    if (scaleEditor == nullptr)
+        return;
+
+    scaleEditor->setVisible (false);
+    removeChildComponent (scaleEditor.get());
+    deleteLater (std::move (scaleEditor));
+}
+
+void MainView::openPresetPanel()
+{
+    if (presetPanel != nullptr)
+        return;
+
+    closeScaleEditor();
+    // The preset panel is created here, anchored under the preset row.
+}
+
+void MainView::closePresetPanel (int index)
+{
+    if (presetPanel == nullptr)
+        return;
+
+    presetPanel->setVisible (false);
+    removeChildComponent (presetPanel.get());
+    deleteLater (std::move (presetPanel));
+
+    if (index >= 0)
+        juce::MessageManager::callAsync ([safeThis = SafePointer<MainView> (this), index] {
+            if (safeThis != nullptr)
+                safeThis->header.presets.presetBox.setSelectedId (index + 1, juce::sendNotificationSync);
+        });
+}
+
+void MainView::deleteLater (std::unique_ptr<juce::Component> component)
+{
+    std::shared_ptr<juce::Component> owned (std::move (component));
+    juce::MessageManager::callAsync ([owned] {});
+}
+
+void MainView::applyTheme()
+{
+    const auto background = ThemePalette::current().background;
+
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        tabs.setTabBackgroundColour (i, background);
+
+    header.applyTheme();
+    infoBar.applyTheme();
+    arpTab.applyTheme();
+    arrangerTab.applyTheme();
+    settingsTab.applyTheme();
+    repaint();
+}
+
+void MainView::paint (juce::Graphics& g)
+{
+    g.fillAll (ThemePalette::current().background);
+}
+
+void MainView::resized()
+{
+    auto area = getLocalBounds();
+    header.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), headerHeight)));
+    infoBar.setBounds (area.removeFromBottom (juce::jmin (area.getHeight(), footerHeight)));
+    tabs.setBounds (area);
+
+    // Each panel covers the view and anchors its card under its header control.
+    for (auto* panel : { scaleEditor.get(), presetPanel.get() })
+        if (panel != nullptr)
+            panel->setBounds (getLocalBounds());
+}
+
+void MainView::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+    {
+        closeScaleEditor();
+        closePresetPanel (-1);
+    }
+}
+
+bool MainView::pointerBusy() const
+{
+    return juce::Desktop::getInstance().getNumDraggingMouseSources() > 0
+           || juce::Time::getMillisecondCounter() - wheelWatcher.lastWheelMs < wheelGestureMs;
+}
+
+void MainView::tick()
+{
+    services.context().history.tick (pointerBusy());
+    infoBar.expire();
+    header.updateStatusText();
+    header.syncRootAndScaleFromMarkers();
+    header.updateScaleEnablement();
+}

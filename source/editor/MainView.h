@@ -1,0 +1,82 @@
+#pragma once
+
+#include "editor/HeaderBar.h"
+#include "editor/InfoBar.h"
+#include "editor/PlaceholderTab.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class EditorServices;
+
+// Everything inside the window at its logical size: the header, the tabs
+// and the info bar. Runs the window's 20 ms timer. Message thread.
+class MainView final : public juce::Component, private juce::Timer
+{
+public:
+    static constexpr int headerHeight = 48;
+    static constexpr int footerHeight = 48;
+    static constexpr int tabBarDepth = 38;
+
+    explicit MainView (EditorServices& services);
+    ~MainView() override;
+
+    // The one feedback path: quiet while the model pushes values itself,
+    // otherwise announced to the edit history and shown.
+    void postMessage (const juce::String& text, const juce::String& key);
+    // The display step alone.
+    void showMessage (const juce::String& text, const juce::String& key);
+
+    void undo();
+    void redo();
+
+    void openScaleEditor();
+    void closeScaleEditor();
+    void openPresetPanel();
+    void closePresetPanel (int index);
+    bool hasOpenPanel() const noexcept { return scaleEditor != nullptr || presetPanel != nullptr; }
+
+    void refreshPresetBox() { header.presets.refreshPresetBox(); }
+
+    void applyTheme();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // One pass of the 20 ms timer.
+    void tick();
+
+    HeaderBar& getHeader() noexcept { return header; }
+    InfoBar& getInfoBar() noexcept { return infoBar; }
+    juce::TabbedComponent& getTabs() noexcept { return tabs; }
+
+private:
+    struct WheelWatcher final : juce::MouseListener
+    {
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override
+        {
+            lastWheelMs = juce::Time::getMillisecondCounter();
+        }
+
+        juce::uint32 lastWheelMs = 0;
+    };
+
+    void timerCallback() override { tick(); }
+    bool pointerBusy() const;
+    static void deleteLater (std::unique_ptr<juce::Component> component);
+
+    WheelWatcher wheelWatcher;
+    EditorServices& services;
+    InfoBar infoBar;
+    HeaderBar header;
+
+    // Filled by the scale editor and preset panel once they exist.
+    std::unique_ptr<juce::Component> scaleEditor, presetPanel;
+
+    PlaceholderTab arpTab, arrangerTab, settingsTab;
+    juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
+};

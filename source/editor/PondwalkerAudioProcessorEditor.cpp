@@ -1,0 +1,181 @@
+#include "editor/PondwalkerAudioProcessorEditor.h"
+
+#include "editor/widgets/InlineDialog.h"
+#include "model/ParameterIds.h"
+#include "processor/PondwalkerAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+// Half to even, as the window's first size of 787 x 712 needs.
+int roundHalfEven (double value) { return (int) std::nearbyint (value); }
+
+int heightFor (bool complexShown)
+{
+    return complexShown ? PondwalkerAudioProcessorEditor::expandedHeight
+                        : PondwalkerAudioProcessorEditor::compactHeight;
+}
+} // namespace
+
+PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), pondwalker (p), editorContext (p), mainView (*this)
+{
+    setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (mainView);
+    setWantsKeyboardFocus (true);
+    setResizable (true, true);
+
+    complexWanted = context().song.boolValue (ParamIds::arpComplex);
+    baseHeight = heightFor (complexWanted.load());
+    updateEditorSize (false);
+    context().parameters.addParameterListener (ParamIds::arpComplex, this);
+
+    ThemePalette::setCurrent (ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)));
+    applyTheme();
+}
+
+PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
+{
+    context().parameters.removeParameterListener (ParamIds::arpComplex, this);
+    cancelPendingUpdate();
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* dialog = dynamic_cast<InlineDialog*> (getChildComponent (i)))
+            delete dialog;
+
+    setLookAndFeel (nullptr);
+}
+
+void PondwalkerAudioProcessorEditor::postMessage (const juce::String& text, const juce::String& key)
+{
+    mainView.postMessage (text, key);
+}
+
+InlineDialog& PondwalkerAudioProcessorEditor::showInlineDialog (const juce::String& title, const juce::String& message)
+{
+    // Owned by the component tree until its result callback closes it.
+    auto* dialog = new InlineDialog (title, message);
+    addAndMakeVisible (dialog);
+    dialog->toFront (true);
+    positionInlineDialog (*dialog);
+    return *dialog;
+}
+
+void PondwalkerAudioProcessorEditor::undo() { mainView.undo(); }
+
+void PondwalkerAudioProcessorEditor::redo() { mainView.redo(); }
+
+void PondwalkerAudioProcessorEditor::applyTheme()
+{
+    lookAndFeel.applyPalette (ThemePalette::current());
+    // Stock widgets copy some colours from the look and feel when told of a change.
+    sendLookAndFeelChange();
+    mainView.applyTheme();
+    repaint();
+}
+
+void PondwalkerAudioProcessorEditor::positionInlineDialog (InlineDialog& dialog)
+{
+    const auto area = getLocalBounds().toFloat().transformedBy (layoutTransform.inverted()).getSmallestIntegerContainer();
+    dialog.setMaxCardWidth (mainViewWidth);
+    dialog.setTransform ({});
+    dialog.setBounds (area);
+    dialog.setTransform (layoutTransform);
+}
+
+bool PondwalkerAudioProcessorEditor::hasOpenDialog() const
+{
+    for (auto* child : getChildren())
+        if (dynamic_cast<InlineDialog*> (child) != nullptr)
+            return true;
+
+    return false;
+}
+
+void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
+{
+    setResizeLimits ((int) (baseWidth * 0.75), (int) (baseHeight * 0.75), baseWidth * 2, baseHeight * 2);
+
+    if (auto* sizeLimits = getConstrainer())
+        sizeLimits->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+
+    const auto scale = keepScale && getWidth() >= 1 ? getWidth() / (double) baseWidth : 0.95;
+    setSize (roundHalfEven (baseWidth * scale), roundHalfEven (baseHeight * scale));
+}
+
+void PondwalkerAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (ThemePalette::current().background);
+}
+
+void PondwalkerAudioProcessorEditor::resized()
+{
+    const auto width = (float) getWidth();
+    const auto height = (float) getHeight();
+    const auto scale = juce::jmin (height / (float) baseHeight, width / (float) baseWidth);
+
+    mainView.setBounds (12, 0, mainViewWidth, baseHeight);
+    layoutTransform = juce::AffineTransform::scale (scale).translated (
+        juce::jmax (0.0f, (width - (float) baseWidth * scale) / 2.0f),
+        juce::jmax (0.0f, (height - (float) baseHeight * scale) / 2.0f));
+    mainView.setTransform (layoutTransform);
+
+    for (auto* child : getChildren())
+        if (auto* dialog = dynamic_cast<InlineDialog*> (child))
+            positionInlineDialog (*dialog);
+}
+
+bool PondwalkerAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (! mods.isCommandDown() || mods.isAltDown())
+        return false;
+
+    const auto code = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
+    const auto isUndo = code == 'z' && ! mods.isShiftDown();
+    const auto isRedo = (code == 'z' && mods.isShiftDown()) || (code == 'y' && ! mods.isShiftDown());
+
+    if (! isUndo && ! isRedo)
+        return false;
+
+    // A panel or dialog holds the user's attention: the shortcut is used up.
+    if (mainView.hasOpenPanel() || hasOpenDialog())
+        return true;
+
+    if (isUndo)
+        undo();
+    else
+        redo();
+
+    return true;
+}
+
+void PondwalkerAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+    {
+        mainView.closeScaleEditor();
+        mainView.closePresetPanel (-1);
+    }
+}
+
+void PondwalkerAudioProcessorEditor::parameterChanged (const juce::String&, float newValue)
+{
+    // Any thread, the audio thread included: a flag and a prepared message,
+    // nothing allocated.
+    complexWanted = newValue > 0.5f;
+    triggerAsyncUpdate();
+}
+
+void PondwalkerAudioProcessorEditor::handleAsyncUpdate()
+{
+    const auto wanted = heightFor (complexWanted.load());
+
+    if (wanted == baseHeight)
+        return;
+
+    baseHeight = wanted;
+    updateEditorSize (true);
+}

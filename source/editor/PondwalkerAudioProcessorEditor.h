@@ -1,0 +1,67 @@
+#pragma once
+
+#include "editor/EditorServices.h"
+#include "editor/MainView.h"
+#include "editor/ProcessorEditorContext.h"
+#include "editor/theme/PwkLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class PondwalkerAudioProcessor;
+class InlineDialog;
+
+// The plug-in window: lays the interface out once at its logical size and
+// shows it uniformly scaled to the window, centred. Owns the look and feel,
+// the undo shortcuts and the inline dialogs. The one editor class that knows
+// the processor. Message thread, except parameterChanged.
+class PondwalkerAudioProcessorEditor final : public juce::AudioProcessorEditor, public EditorServices, private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
+{
+public:
+    static constexpr int baseWidth = 828;
+    static constexpr int compactHeight = 750;
+    static constexpr int expandedHeight = 830;
+    static constexpr int mainViewWidth = 804;
+
+    explicit PondwalkerAudioProcessorEditor (PondwalkerAudioProcessor& processor);
+    ~PondwalkerAudioProcessorEditor() override;
+
+    EditorContext& context() noexcept override { return editorContext.get(); }
+    using EditorServices::postMessage;
+    void postMessage (const juce::String& text, const juce::String& key) override;
+    InlineDialog& showInlineDialog (const juce::String& title, const juce::String& message) override;
+    void undo() override;
+    void redo() override;
+
+    // Reapplies the current palette to the look and feel and every screen.
+    void applyTheme();
+
+    void positionInlineDialog (InlineDialog& dialog);
+    bool hasOpenDialog() const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    MainView& getMainView() noexcept { return mainView; }
+    int getBaseHeight() const noexcept { return baseHeight; }
+    juce::AffineTransform getLayoutTransform() const noexcept { return layoutTransform; }
+    PwkLookAndFeel& getPwkLookAndFeel() noexcept { return lookAndFeel; }
+
+private:
+    void updateEditorSize (bool keepScale);
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    PondwalkerAudioProcessor& pondwalker;
+    ProcessorEditorContext editorContext;
+    juce::AffineTransform layoutTransform;
+    int baseHeight = compactHeight;
+    std::atomic<bool> complexWanted { false };
+    PwkLookAndFeel lookAndFeel;
+    MainView mainView;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessorEditor)
+};

@@ -1,0 +1,210 @@
+#include "editor/theme/PwkLookAndFeel.h"
+
+namespace
+{
+bool hasFlag (const juce::Component& component, const char* name)
+{
+    return (bool) component.getProperties().getWithDefault (name, false);
+}
+
+bool liesInsideChoiceProperty (const juce::Component& component)
+{
+    return component.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr;
+}
+
+constexpr int tabGap = 8;
+constexpr int tabShapeHeight = 26;
+constexpr int tabWidth = 96;
+} // namespace
+
+PwkLookAndFeel::PwkLookAndFeel()
+{
+    setDefaultSansSerifTypefaceName (uiTypefaceName);
+
+    // Fonts are resolved through the default look and feel, so plain fonts
+    // created anywhere in the window get the same typeface.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (uiTypefaceName);
+
+    applyPalette (ThemePalette::current());
+}
+
+juce::Font PwkLookAndFeel::uiFont (float height, int styleFlags)
+{
+    return juce::Font (uiTypefaceName, height, styleFlags);
+}
+
+void PwkLookAndFeel::applyPalette (const ThemePalette& p)
+{
+    setColourScheme (p.isDark ? getDarkColourScheme() : getLightColourScheme());
+
+    for (int id : { (int) juce::Label::textColourId, (int) juce::TextButton::textColourOnId,
+                    (int) juce::TextButton::textColourOffId, (int) juce::ComboBox::textColourId,
+                    (int) juce::ToggleButton::textColourId })
+        setColour (id, p.text);
+
+    setColour (juce::ComboBox::outlineColourId, p.outline);
+    setColour (juce::TextButton::buttonColourId, p.control);
+    setColour (juce::ComboBox::backgroundColourId, p.control);
+    setColour (juce::PopupMenu::backgroundColourId, p.panel);
+    setColour (juce::PopupMenu::textColourId, p.text);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, p.accent);
+    setColour (juce::PopupMenu::highlightedTextColourId, p.isDark ? juce::Colours::black : juce::Colours::white);
+}
+
+juce::Font PwkLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return uiFont (15.0f); }
+
+juce::Font PwkLookAndFeel::getPopupMenuFont() { return uiFont (15.0f); }
+
+juce::Font PwkLookAndFeel::getTabButtonFont (juce::TabBarButton&, float) { return uiFont (15.0f); }
+
+juce::Font PwkLookAndFeel::getLabelFont (juce::Label& label)
+{
+    return uiFont (15.0f, label.getFont().getStyleFlags());
+}
+
+juce::Font PwkLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return uiFont (hasFlag (box, "rowLabelFont") ? 11.0f : 15.0f);
+}
+
+void PwkLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+                                           bool highlighted, bool down)
+{
+    const auto area = button.getLocalBounds().toFloat().reduced (0.5f);
+    auto base = colour.withMultipliedSaturation (0.9f).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+
+    if (down)
+        base = base.contrasting (0.2f);
+    else if (highlighted)
+        base = base.contrasting (0.05f);
+
+    g.setColour (base);
+    g.fillRoundedRectangle (area, 6.0f);
+    g.setColour (button.findColour (juce::ComboBox::outlineColourId));
+    g.drawRoundedRectangle (area, 6.0f, 1.0f);
+}
+
+void PwkLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                   juce::ComboBox& box)
+{
+    const auto corner = liesInsideChoiceProperty (box) ? 0.0f : 6.0f;
+
+    g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
+    g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, corner);
+    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
+    g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, corner, 1.0f);
+
+    if (! hasFlag (box, "showArrow"))
+        return;
+
+    const auto cx = (float) width - 10.0f;
+    const auto cy = (float) height / 2.0f;
+    juce::Path chevron;
+    chevron.startNewSubPath (cx - 4.0f, cy - 2.0f);
+    chevron.lineTo (cx, cy + 2.0f);
+    chevron.lineTo (cx + 4.0f, cy - 2.0f);
+    g.setColour (box.findColour (juce::ComboBox::textColourId));
+    g.strokePath (chevron, juce::PathStrokeType (1.5f));
+}
+
+void PwkLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    const auto arrowRoom = hasFlag (box, "showArrow") ? 20 : 0;
+    label.setBounds (1, 1, box.getWidth() - 2 - arrowRoom, box.getHeight() - 2);
+    label.setFont (getComboBoxFont (box));
+}
+
+juce::PopupMenu::Options PwkLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    return juce::PopupMenu::Options()
+        .withTargetComponent (&box)
+        .withItemThatMustBeVisible (box.getSelectedId())
+        .withMinimumWidth (box.getWidth())
+        .withMaximumNumColumns (1)
+        .withStandardItemHeight (label.getHeight());
+}
+
+juce::Component* PwkLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    if (auto* target = options.getTargetComponent())
+        return target->getTopLevelComponent();
+
+    return options.getParentComponent();
+}
+
+void PwkLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    if (! editor.isEnabled())
+        return;
+
+    const auto focused = editor.hasKeyboardFocus (true) && ! editor.isReadOnly();
+    g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId
+                                            : juce::TextEditor::outlineColourId));
+    g.drawRect (0, 0, width, height, 1);
+}
+
+void PwkLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                       float startAngle, float endAngle, juce::Slider& slider)
+{
+    const auto& p = ThemePalette::current();
+    const auto danger = hasFlag (slider, "dangerMode");
+    const auto area = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (4.0f);
+    const auto r = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f;
+    const auto centre = area.getCentre();
+    const auto circle = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre);
+
+    g.setColour (p.control);
+    g.fillEllipse (circle);
+    g.setColour (danger ? juce::Colour (dangerRed) : p.outline);
+    g.drawEllipse (circle, danger ? 2.5f : 1.5f);
+
+    const auto angle = startAngle + position * (endAngle - startAngle) - juce::MathConstants<float>::halfPi;
+    const auto dot = centre + juce::Point<float> (std::cos (angle), std::sin (angle)) * (0.7f * r);
+    const auto dotRadius = 0.22f * r;
+    g.setColour (danger ? juce::Colour (dangerRed) : p.accent);
+    g.fillEllipse (juce::Rectangle<float> (2.0f * dotRadius, 2.0f * dotRadius).withCentre (dot));
+}
+
+int PwkLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int)
+{
+    const auto last = button.getTabbedButtonBar().getNumTabs() - 1;
+    const auto index = button.getIndex();
+    return tabWidth + (index == 0 ? tabGap : 0) + (index == last ? tabGap : 0);
+}
+
+void PwkLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver, bool)
+{
+    const auto& p = ThemePalette::current();
+    const auto first = button.getIndex() == 0;
+    const auto last = button.getIndex() == button.getTabbedButtonBar().getNumTabs() - 1;
+    const auto height = button.getHeight();
+    const auto top = juce::jlimit (0, juce::jmax (0, height - tabShapeHeight),
+                                   (int) std::floor ((height - tabShapeHeight + tabGap) / 2.0));
+    const auto left = first ? (float) tabGap : 0.0f;
+    const auto right = (float) button.getWidth() - (last ? (float) tabGap : 0.0f);
+    const auto shape = juce::Rectangle<float> (left, (float) top, right - left,
+                                               (float) juce::jmin (tabShapeHeight, height));
+
+    juce::Path path;
+    path.addRoundedRectangle (shape.getX(), shape.getY(), shape.getWidth(), shape.getHeight(), 6.0f, 6.0f, first,
+                              last, first, last);
+
+    auto fill = p.panel;
+
+    if (! button.isFrontTab())
+    {
+        fill = p.control.withMultipliedSaturation (0.9f);
+
+        if (isMouseOver)
+            fill = fill.contrasting (0.05f);
+    }
+
+    g.setColour (fill);
+    g.fillPath (path);
+    g.setColour (p.isDark ? p.outline : p.border);
+    g.strokePath (path, juce::PathStrokeType (1.0f));
+
+    g.setColour (p.text);
+    g.setFont (getTabButtonFont (button, shape.getHeight()));
+    g.drawText (button.getButtonText(), shape.toNearestInt(), juce::Justification::centred, false);
+}

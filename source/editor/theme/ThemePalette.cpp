@@ -1,0 +1,68 @@
+#include "editor/theme/ThemePalette.h"
+
+#include <atomic>
+
+namespace
+{
+ThemePalette makeDark()
+{
+    ThemePalette p;
+    p.isDark = true;
+    p.background = juce::Colour (0xff323e44);
+    p.panel = juce::Colour (0xff202036);
+    p.border = juce::Colour (0xff404060);
+    p.outline = juce::Colour (0xff555577);
+    p.control = juce::Colour (0xff3a3a5c);
+    p.inset = juce::Colour (0xff2a2a44);
+    p.litText = juce::Colour (0xd9000000);
+    p.accent = juce::Colour (0xff00d4ff);
+    p.text = juce::Colour (0xffc8c8d8);
+    p.green = juce::Colour (0xff7ed957);
+    p.purple = juce::Colour (0xffb87bff);
+    p.yellow = juce::Colour (0xffffd84a);
+    p.blue = juce::Colour (0xff4f9bff);
+    p.orange = juce::Colour (0xffff8c4a);
+    return p;
+}
+
+ThemePalette makeLight()
+{
+    auto p = makeDark();
+    p.isDark = false;
+    p.background = juce::Colour (0xffffffff);
+    p.panel = juce::Colour (0xffffffff);
+    p.border = juce::Colour (0xffa8b8d4);
+    p.outline = juce::Colour (0xff7090b8);
+    p.control = juce::Colour (0xffffffff);
+    p.inset = juce::Colour (0xffe6ecf5);
+    p.accent = juce::Colour (0xff2070d0);
+    p.text = juce::Colour (0xff1f3a5c);
+    return p;
+}
+
+// Atomic only so that a benchmark or tool thread reading it is well defined;
+// the editor switches it on the message thread.
+std::atomic<const ThemePalette*>& currentPointer() noexcept
+{
+    static std::atomic<const ThemePalette*> pointer { &ThemePalette::light() };
+    return pointer;
+}
+} // namespace
+
+const ThemePalette& ThemePalette::dark() noexcept
+{
+    static const ThemePalette palette = makeDark();
+    return palette;
+}
+
+const ThemePalette& ThemePalette::light() noexcept
+{
+    static const ThemePalette palette = makeLight();
+    return palette;
+}
+
+const ThemePalette& ThemePalette::current() noexcept { return *currentPointer().load(); }
+
+void ThemePalette::setCurrent (const ThemePalette& palette) noexcept { currentPointer().store (&palette); }
+
+const ThemePalette& ThemePalette::forThemeIndex (int index) noexcept { return index == 1 ? dark() : light(); }

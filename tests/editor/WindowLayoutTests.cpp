@@ -1,0 +1,105 @@
+#include "EditorFixture.h"
+
+#include "model/ParameterIds.h"
+
+namespace
+{
+using Editor = PondwalkerAudioProcessorEditor;
+
+class WindowLayout : public EditorFixture
+{
+protected:
+    // The host resizes the window through the editor's constrainer.
+    void hostResize (int width, int height)
+    {
+        auto bounds = juce::Rectangle<int> (editor->getX(), editor->getY(), width, height);
+        editor->getConstrainer()->checkBounds (bounds, editor->getBounds(), juce::Desktop::getInstance().getDisplays().getTotalBounds (true),
+                                               false, false, true, true);
+        editor->setSize (bounds.getWidth(), bounds.getHeight());
+    }
+
+    void setComplex (bool on)
+    {
+        setParameter (ParamIds::arpComplex, on ? 1.0f : 0.0f);
+        pumpUntil ([&] { return editor->getBaseHeight() == (on ? Editor::expandedHeight : Editor::compactHeight); });
+    }
+};
+} // namespace
+
+TEST_F (WindowLayout, OpensAt95PercentOfTheLogicalSize)
+{
+    EXPECT_EQ (editor->getWidth(), 787);
+    EXPECT_EQ (editor->getHeight(), 712);
+    EXPECT_EQ (view().getBounds(), juce::Rectangle<int> (12, 0, 804, 750));
+}
+
+TEST_F (WindowLayout, OpensTallerWhenTheExtraRowsAreShown)
+{
+    closeEditor();
+    setParameter (ParamIds::arpComplex, 1.0f);
+    openEditor();
+
+    EXPECT_EQ (editor->getWidth(), 787);
+    EXPECT_EQ (editor->getHeight(), 788);
+}
+
+TEST_F (WindowLayout, ExtraRowsKeepTheScaleAndChangeOnlyTheHeight)
+{
+    hostResize (1242, 1125);
+    ASSERT_EQ (editor->getWidth(), 1242);
+
+    setComplex (true);
+    EXPECT_EQ (editor->getWidth(), 1242);
+    EXPECT_EQ (editor->getHeight(), 1245);
+    EXPECT_FLOAT_EQ (editor->getLayoutTransform().mat00, 1.5f);
+
+    setComplex (false);
+    EXPECT_EQ (editor->getWidth(), 1242);
+    EXPECT_EQ (editor->getHeight(), 1125);
+}
+
+TEST_F (WindowLayout, HostResizesStayWithinTheLimitsAndTheAspectRatio)
+{
+    for (const bool complex : { false, true })
+    {
+        setComplex (complex);
+        const auto base = complex ? Editor::expandedHeight : Editor::compactHeight;
+
+        for (const auto& [width, height] : { std::pair { 100, 100 }, { 5000, 5000 }, { 1242, 2000 }, { 900, 700 } })
+        {
+            hostResize (width, height);
+            const auto w = editor->getWidth(), h = editor->getHeight();
+            EXPECT_GE (w, 621);
+            EXPECT_LE (w, 1656);
+            EXPECT_GE (h, (int) (base * 0.75));
+            EXPECT_LE (h, base * 2);
+            EXPECT_NEAR ((double) w / h, 828.0 / base, 0.005) << width << " x " << height;
+        }
+    }
+}
+
+TEST_F (WindowLayout, AWiderWindowCentresTheViewWithEqualBands)
+{
+    // The host may ignore the constrainer; the view then sits centred.
+    editor->setSize (1200, 750);
+    const auto shown = view().getBoundsInParent(); // in the window, after the transform
+
+    EXPECT_FLOAT_EQ (editor->getLayoutTransform().mat00, 1.0f);
+    EXPECT_EQ (shown.getX() - 0, 1200 - shown.getRight());
+    EXPECT_EQ (shown.getX(), 186 + 12);
+}
+
+TEST_F (WindowLayout, HeaderTabsAndFooterSitWhereTheLayoutPutsThem)
+{
+    auto& h = header();
+    EXPECT_EQ (h.getBounds(), juce::Rectangle<int> (0, 0, 804, 48));
+    EXPECT_EQ (view().getTabs().getBounds(), juce::Rectangle<int> (0, 48, 804, 654));
+    EXPECT_EQ (view().getInfoBar().getBounds(), juce::Rectangle<int> (0, 702, 804, 48));
+    EXPECT_EQ (h.statusLabel.getBounds(), juce::Rectangle<int> (22, 12, 188, 32));
+    EXPECT_EQ (h.presets.saveButton.getBounds(), juce::Rectangle<int> (734, 15, 48, 26));
+    EXPECT_EQ (h.scaleMenu.getBounds().getWidth(), 142);
+    EXPECT_EQ (view().getTabs().getTabbedButtonBar().getHeight(), 38);
+
+    const juce::StringArray names { "Arp", "Arranger", "Settings" };
+    EXPECT_EQ (view().getTabs().getTabNames(), names);
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs an editor test binary on a virtual display of its own, in a fresh
+# home, so no user presets or settings are read or written. Xvfb picks a
+# free display number itself, so any number of tests can run in parallel.
+set -u
+home=$(mktemp -d)
+xvfb=""
+
+cleanup() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    rm -rf "$home"
+}
+trap cleanup EXIT
+
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+
+if command -v Xvfb >/dev/null 2>&1; then
+    Xvfb -displayfd 3 -screen 0 2000x1800x24 -nolisten tcp 3>"$home/display" 2>"$home/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 200); do
+        [ -s "$home/display" ] && break
+        sleep 0.02
+    done
+    if [ ! -s "$home/display" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$home/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(head -n 1 "$home/display")"
+fi
+
+"$@"
+status=$?
+exit "$status"

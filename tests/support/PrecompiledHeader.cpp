@@ -1,0 +1,1 @@
+// Builds the test executables' shared precompiled header; it holds no tests.
