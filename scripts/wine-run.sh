@@ -55,9 +55,12 @@ fi
 
 # The X11 prefix's desktop belongs to this display; end its wineserver with
 # the program so that no later run finds a desktop on a display that is gone.
+# Like the Linux runs with a fresh home, each run starts without the user
+# presets and settings an earlier one saved.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 2000x1800x24" "$0" "$@"
 fi
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Brindlewick
 status=0
 "$wine" "$@" || status=$?
 "$wineserver" -k 2>/dev/null || true
