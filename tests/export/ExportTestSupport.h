@@ -47,12 +47,16 @@ inline ProcessResult runProcess (const juce::StringArray& command)
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return result;
 
-    // Windows programs end their printed lines with CR LF.
     result.started = true;
-    result.output = process.readAllProcessOutput().replace ("\r\n", "\n");
+    auto output = process.readAllProcessOutput();
 
     if (process.waitForProcessToFinish (60000))
         result.exitCode = (int) process.getExitCode();
+
+    // Under Wine the last output can reach the pipe only after the program
+    // is seen to have ended; Windows programs end their lines with CR LF.
+    output += process.readAllProcessOutput();
+    result.output = output.replace ("\r\n", "\n");
 
     return result;
 }
