@@ -10,6 +10,7 @@ packages=(
     libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth python3 python3-mido
+    fonts-dejavu-core
 )
 
 missing=()

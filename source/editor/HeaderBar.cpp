@@ -55,7 +55,6 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
     rootMenu.setTitle ("Root");
     rootMenu.setHelpText (describe ("root"));
     scaleMenu.setTitle ("Scale");
-    scaleMenu.setHelpText (describe ("scale.custom"));
 
     rootMenu.onChange = [this] { rootChanged(); };
     scaleMenu.onChange = [this] { scaleChanged(); };

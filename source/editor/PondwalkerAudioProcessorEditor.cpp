@@ -19,7 +19,7 @@ int heightFor (bool complexShown)
 } // namespace
 
 PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), pondwalker (p), editorContext (p), mainView (*this)
+    : juce::AudioProcessorEditor (p), pondwalker (p), mainView (*this)
 {
     setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (mainView);
@@ -33,10 +33,40 @@ PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioP
 
     ThemePalette::setCurrent (ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)));
     applyTheme();
+    startAutoRunIfAsked();
+}
+
+void PondwalkerAudioProcessorEditor::startAutoRunIfAsked()
+{
+    const auto folder = AutoRunController::folderFromEnvironment();
+
+    if (folder == juce::File() || pondwalker.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    autoRunPlayback = std::make_unique<SelfDrivenPlayback> (pondwalker, true);
+
+    AutoRunController::Options options;
+    options.folder = folder;
+    options.statusFile = AutoRunController::statusFileFromEnvironment();
+    options.keepMusicGoing = [this] { autoRunPlayback->keepGoing(); };
+    // PWK_AUTORUN_QUIT keeps its meaning (quit after that many seconds) and
+    // also quits as soon as the pass is done.
+    options.onFinished = [] (bool) {
+        if (juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).isNotEmpty())
+            juce::MessageManager::callAsync ([] {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+    };
+
+    autoRun = std::make_unique<AutoRunController> (*this, std::move (options));
+    autoRun->start (500);
 }
 
 PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
 {
+    autoRun.reset();
+    autoRunPlayback.reset();
     context().parameters.removeParameterListener (ParamIds::arpComplex, this);
     cancelPendingUpdate();
 
@@ -46,6 +76,8 @@ PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
 
     setLookAndFeel (nullptr);
 }
+
+EditorContext& PondwalkerAudioProcessorEditor::context() noexcept { return pondwalker.getEditorContext(); }
 
 void PondwalkerAudioProcessorEditor::postMessage (const juce::String& text, const juce::String& key)
 {

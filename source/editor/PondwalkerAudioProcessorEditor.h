@@ -2,7 +2,8 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
-#include "editor/ProcessorEditorContext.h"
+#include "editor/autorun/AutoRunController.h"
+#include "editor/autorun/SelfDrivenPlayback.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,7 +28,7 @@ public:
     explicit PondwalkerAudioProcessorEditor (PondwalkerAudioProcessor& processor);
     ~PondwalkerAudioProcessorEditor() override;
 
-    EditorContext& context() noexcept override { return editorContext.get(); }
+    EditorContext& context() noexcept override;
     using EditorServices::postMessage;
     void postMessage (const juce::String& text, const juce::String& key) override;
     InlineDialog& showInlineDialog (const juce::String& title, const juce::String& message) override;
@@ -54,14 +55,18 @@ private:
     void updateEditorSize (bool keepScale);
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
+    void startAutoRunIfAsked();
 
     PondwalkerAudioProcessor& pondwalker;
-    ProcessorEditorContext editorContext;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
     std::atomic<bool> complexWanted { false };
     PwkLookAndFeel lookAndFeel;
     MainView mainView;
+
+    // The standalone app's screenshot pass (PWK_AUTORUN); none otherwise.
+    std::unique_ptr<SelfDrivenPlayback> autoRunPlayback;
+    std::unique_ptr<AutoRunController> autoRun;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessorEditor)
 };

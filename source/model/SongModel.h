@@ -69,7 +69,4 @@ public:
     void setPlainValue (const char* id, float value);
 
     juce::AudioProcessorValueTreeState& params;
-
-private:
-    void applyFreeRateRule (Scene& scene, bool free) const;
 };

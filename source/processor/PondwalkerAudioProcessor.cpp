@@ -17,8 +17,10 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     startTimerHz (30);
 
-    // A new instance starts from the factory preset "Default".
+    // A new instance starts from the factory preset "Default", and the host
+    // is told so once it has connected.
     presets.loadById ("0ea384eb");
+    initialValues.startupValuesSet();
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
@@ -67,6 +69,7 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    initialValues.hostPreparing();
     renderLoop.prepare (sampleRate, maximumBlockSize);
 
     // Rendered at once. When another thread is rendering, the song stays
@@ -106,6 +109,8 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    initialValues.stateRestored();
+
     if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
         history.requestClear();
 }

@@ -4,11 +4,13 @@
 #include "engine/Scales.h"
 #include "history/HostMoveTracker.h"
 #include "history/UndoHistory.h"
+#include "model/ParameterIds.h"
 #include "model/SongModel.h"
 #include "presets/PresetLibrary.h"
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
+#include "processor/InitialValueAnnouncer.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
 #include "synth/AuditionSynth.h"
@@ -172,6 +174,7 @@ private:
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
     AutorunQuit autorunQuit;
+    InitialValueAnnouncer initialValues { *this };
 
     LoopPlaybackView playbackView { renderLoop };
     StandaloneControls standaloneControls { *this };
@@ -189,10 +192,12 @@ private:
     RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
 
     static constexpr const char* listenedParameters[] = {
-        "root", "scale", "velocitymode", "globaltranspose", "arpinputenabled", "arpvoicing", "arpaddbass",
-        "arpchordtype", "arpoctave", "arpenabled", "arpmode", "arprate", "arpoctaves", "arpgate", "arplength",
-        "arpchordrowtype", "arpgridlength", "arpcclanenumber", "arpcclane2number", "arparrangerenabled",
-        "arpswing", "arpties", "arpsceneindex"
+        ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,
+        ParamIds::arpInputEnabled, ParamIds::arpVoicing, ParamIds::arpAddBass, ParamIds::arpChordType,
+        ParamIds::arpOctave, ParamIds::arpEnabled, ParamIds::arpMode, ParamIds::arpRate, ParamIds::arpOctaves,
+        ParamIds::arpGate, ParamIds::arpLength, ParamIds::arpChordRowType, ParamIds::arpGridLength,
+        ParamIds::arpCcLaneNumber, ParamIds::arpCcLane2Number, ParamIds::arpArrangerEnabled, ParamIds::arpSwing,
+        ParamIds::arpTies, ParamIds::arpSceneIndex
     };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessor)

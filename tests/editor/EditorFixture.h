@@ -31,6 +31,7 @@ protected:
     {
         processor = std::make_unique<PondwalkerAudioProcessor>();
         processor->setPlayHead (&playHead);
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor->prepareToPlay (sampleRate, blockSize);
         openEditor();
     }
@@ -163,6 +164,21 @@ protected:
             midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
 
         playBlocks (1, midi);
+    }
+
+    // Holds a C major chord and plays, letting the processor render on the
+    // message thread, until the playhead is on a step.
+    bool playUntilThePlayheadRuns()
+    {
+        holdNotes ({ 60, 64, 67 });
+
+        for (int i = 0; i < 100 && processor->getPlayheadStep() < 0; ++i)
+        {
+            processor->refreshPreview();
+            playBlocks (1);
+        }
+
+        return processor->getPlayheadStep() >= 0;
     }
 
     void playBlocks (int count, juce::MidiBuffer midi = {})

@@ -149,3 +149,10 @@ TEST_F (Steppers, FormatsAndLimitsWithoutNotifying)
     EXPECT_DOUBLE_EQ (stepper.getValue(), 4.0);
     EXPECT_TRUE (values.empty());
 }
+
+TEST_F (InlineDialogs, ClosingTheWindowWithADialogOpenFreesIt)
+{
+    juce::Component::SafePointer<InlineDialog> dialog (&openDialog ({ { "OK", 1 } }));
+    closeEditor();
+    EXPECT_EQ (dialog, nullptr);
+}

@@ -103,3 +103,12 @@ TEST_F (WindowLayout, HeaderTabsAndFooterSitWhereTheLayoutPutsThem)
     const juce::StringArray names { "Arp", "Arranger", "Settings" };
     EXPECT_EQ (view().getTabs().getTabNames(), names);
 }
+
+TEST_F (WindowLayout, AnExtraRowsChangeArrivingAfterTheWindowClosedDoesNothing)
+{
+    setParameter (ParamIds::arpComplex, 1.0f);
+    closeEditor();
+    pump (50);
+    openEditor();
+    EXPECT_EQ (editor->getHeight(), 788);
+}

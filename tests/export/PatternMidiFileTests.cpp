@@ -72,6 +72,9 @@ TEST (PatternMidiFile, NotesWrapPastTheLoopEndByAtLeastOneTick)
         { "ending exactly at the end", 15.0, 1.0, { "1800 on 60 100", "1920 off 60", "1920 end" } },
         { "under one tick past the end", 15.0, 1.0 + 0.9 / 120.0, { "1800 on 60 100", "1920 off 60", "1920 end" } },
         { "one tick past the end", 15.0, 1.0 + 1.0 / 120.0, { "0 on 60 100", "1 off 60", "1800 on 60 100", "1920 off 60", "1920 end" } },
+        { "on the last tick", 1919.0 / 120.0, 1.0 / 120.0, { "1919 on 60 100", "1920 off 60", "1920 end" } },
+        { "starting at the loop end", 16.0, 1.0, { "1920 end" } },
+        { "from the last tick past the end", 1919.0 / 120.0, 1.0, { "0 on 60 100", "119 off 60", "1919 on 60 100", "1920 off 60", "1920 end" } },
     };
 
     for (const auto& c : cases)
@@ -97,11 +100,13 @@ TEST (PatternMidiFile, VelocitiesAndPitchesAreLimitedToTheirBytes)
 TEST (PatternMidiFile, ControllersFollowTheNotesOfTheirTick)
 {
     const auto preview = makePreview (8, { makeNote (1.0, 0.5, 64) },
-                                      { { 0.0, 74, 10 }, { 1.0, 74, 200 }, { 2.0, 300, 5 }, { 8.0, 74, 1 } });
+                                      { { 0.0, 74, 10 }, { 1.0, 74, 200 }, { 2.0, 300, 5 }, { 8.0, 74, 1 },
+                                        { 959.0 / 120.0, 74, 2 }, { 959.7 / 120.0, 74, 3 } });
 
-    // The event at the loop end (time 8) would fall after the end of the track.
+    // The event at the loop end (time 8) would fall after the end of the track;
+    // one that rounds onto the loop end stays on the last tick inside it.
     EXPECT_EQ (noteTrack (preview), (Events { "0 cc 74 10", "120 on 64 100", "120 cc 74 127", "180 off 64",
-                                              "240 cc 127 5", "960 end" }));
+                                              "240 cc 127 5", "959 cc 74 2", "959 cc 74 3", "960 end" }));
 }
 
 // A note that ends on the tick where the next note of its pitch starts must

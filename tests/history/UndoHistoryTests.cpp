@@ -208,6 +208,43 @@ TEST_F (HistoryTest, ProjectLoadStartsAfresh)
     EXPECT_FALSE (history.undo (label));
 }
 
+// An edit announced before the history holds a baseline (the editor reporting
+// before its first tick, or right after a project load) has nothing to be
+// compared with: it is not recorded, and it must not keep the history from
+// taking its baseline and recording the edits that follow.
+TEST_F (HistoryTest, AnEditAnnouncedWithoutABaselineIsNotRecordedAndBlocksNothing)
+{
+    const auto announceWithoutBaseline = [this] (bool afterProjectLoad)
+    {
+        if (afterProjectLoad)
+        {
+            history.ensureBaseline();
+            history.requestClear();
+        }
+
+        editCell (GridRow::chord, 4, 1 - song.liveCells[GridRow::chord][4], "Before the baseline");
+        settle();
+        settle();
+    };
+
+    for (const auto afterProjectLoad : { false, true })
+    {
+        SCOPED_TRACE (afterProjectLoad ? "after a project load" : "before the first tick");
+        announceWithoutBaseline (afterProjectLoad);
+        EXPECT_FALSE (history.canUndo());
+
+        const auto before = song.makeSnapshot();
+        editCell (GridRow::chord, 5, 1 - song.liveCells[GridRow::chord][5], "Chord cell");
+        settle();
+
+        juce::String label;
+        ASSERT_TRUE (history.undo (label));
+        EXPECT_EQ (label, "Chord cell");
+        EXPECT_EQ (song.makeSnapshot(), before);
+        EXPECT_FALSE (history.undo (label));
+    }
+}
+
 TEST_F (HistoryTest, AnnouncementThatChangedNothingIsDroppedAfter400ms)
 {
     struct Case
@@ -216,7 +253,8 @@ TEST_F (HistoryTest, AnnouncementThatChangedNothingIsDroppedAfter400ms)
         bool recorded;
     };
 
-    for (const auto& c : { Case { 300, true }, Case { 450, false } })
+    // Kept while at most 399 ms have passed, dropped from 400 ms on.
+    for (const auto& c : { Case { 300, true }, Case { 399, true }, Case { 400, false }, Case { 450, false } })
     {
         SCOPED_TRACE (c.lateChangeMs);
         undoAll();
@@ -227,7 +265,7 @@ TEST_F (HistoryTest, AnnouncementThatChangedNothingIsDroppedAfter400ms)
 
         while (nowMs.load() - start < c.lateChangeMs)
         {
-            advance (50);
+            advance (juce::jmin (50u, c.lateChangeMs - (nowMs.load() - start)));
             history.tick (false);
             EXPECT_FALSE (history.canUndo());
         }
@@ -254,7 +292,8 @@ TEST_F (HistoryTest, ContinuousAnnouncementsRightAfterUndoAreIgnored)
         bool recorded;
     };
 
-    for (const auto& c : { Case { 100, false }, Case { 300, true } })
+    // The quiet window lasts 250 ms from the undo.
+    for (const auto& c : { Case { 100, false }, Case { 249, false }, Case { 250, true }, Case { 300, true } })
     {
         SCOPED_TRACE (c.delayMs);
         history.ensureBaseline();

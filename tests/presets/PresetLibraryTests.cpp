@@ -251,6 +251,44 @@ TEST_F (PresetLibraryTest, AnUnreadableUserFileIsKeptAsABackup)
     EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 3);
 }
 
+// Bytes that read as no text at all are not an empty library: a file zeroed by
+// a crash, or one whose document follows a NUL, still holds the user's work.
+TEST_F (PresetLibraryTest, AUserFileWhoseBytesReadAsNoTextIsKeptAsABackup)
+{
+    const juce::MemoryBlock zeroed (64, true);
+    const char nulFirst[] = "\0{\"presets\": [{\"id\": \"00000001\", \"name\": \"Kept\"}]}";
+    const char byteOrderMarkThenNul[] = "\xef\xbb\xbf\0{\"presets\": []}";
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    };
+
+    const Case cases[] = {
+        { "zero-filled", zeroed },
+        { "a NUL before the document", { nulFirst, sizeof (nulFirst) - 1 } },
+        { "a byte-order mark and a NUL", { byteOrderMarkThenNul, sizeof (byteOrderMarkThenNul) - 1 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        userFile.getParentDirectory().createDirectory();
+        ASSERT_TRUE (userFile.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        PresetLibrary library (processor.song, userFile);
+        EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+        library.saveNew ("Fresh");
+
+        juce::MemoryBlock backup;
+        ASSERT_TRUE (userFile.getSiblingFile ("UserPresets.json.bak").loadFileAsData (backup));
+        EXPECT_EQ (backup, c.bytes);
+        EXPECT_EQ (userDocument()["presets"].size(), 1);
+    }
+}
+
 TEST_F (PresetLibraryTest, AFolderThatCannotBeWrittenKeepsTheListInMemory)
 {
     folder.createDirectory();

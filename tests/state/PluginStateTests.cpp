@@ -279,6 +279,31 @@ TEST_F (PluginStateTest, ReadingRules)
     }
 }
 
+// Older documents lack a scene's chord-row type and synced rate: the first
+// comes from the parameter over its whole range, the second from the rate,
+// with a free scene going back to 1/16 when it is switched to synced.
+TEST_F (PluginStateTest, AnOlderScenesMissingSettingsComeFromTheParameterAndItsRate)
+{
+    struct Case
+    {
+        float chordRowParameter;
+        int rate;
+        int expectedChordRowType, expectedSyncedRate;
+    };
+
+    for (const auto& c : { Case { 8.0f, 5, 8, 5 }, Case { 0.0f, 14, 0, 3 }, Case { 4.0f, 13, 4, 13 } })
+    {
+        SCOPED_TRACE (c.rate);
+        target.song.setPlainValue (ParamIds::arpChordRowType, c.chordRowParameter);
+        const auto text = documentWith ("", "<Scenes><Scene idx=\"2\" rate=\"" + juce::String (c.rate) + "\"/></Scenes>");
+
+        PondwalkerAudioProcessor fresh;
+        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
+        EXPECT_EQ (fresh.song.scenes[2].chordRowType, c.expectedChordRowType);
+        EXPECT_EQ (fresh.song.scenes[2].syncedRate, c.expectedSyncedRate);
+    }
+}
+
 TEST_F (PluginStateTest, ActionReadingRules)
 {
     struct ActionCase

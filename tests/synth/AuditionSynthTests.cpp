@@ -38,12 +38,15 @@ public:
         synth.prepare (sampleRate, preparedBlock);
     }
 
-    void noteOn (double seconds, int note, float velocity = 1.0f)
+    void noteOn (double seconds, int note, float velocity = 1.0f, int channel = 1)
     {
-        schedule (seconds, juce::MidiMessage::noteOn (1, note, velocity));
+        schedule (seconds, juce::MidiMessage::noteOn (channel, note, velocity));
     }
 
-    void noteOff (double seconds, int note) { schedule (seconds, juce::MidiMessage::noteOff (1, note)); }
+    void noteOff (double seconds, int note, int channel = 1)
+    {
+        schedule (seconds, juce::MidiMessage::noteOff (channel, note));
+    }
 
     void controller (double seconds, int number, int value)
     {
@@ -282,9 +285,13 @@ TEST (PluckSpace, WithoutSpaceThePluckEndsCleanlyAfterItsRelease)
 
 TEST (PluckSpace, StoppingAllVoicesSilencesTheDrySoundAtOnce)
 {
+    // Held notes on two channels, and one already ringing out its 200 ms release:
+    // none of them may go on into a release tail.
     Rig rig;
     rig.noteOn (0.0, 69);
-    rig.noteOn (0.0, 76);
+    rig.noteOn (0.0, 76, 1.0f, 16);
+    rig.noteOn (0.0, 81);
+    rig.noteOff (0.08, 81);
     rig.renderFor (0.1);
     ASSERT_GT (peakAbs (rig, 0.09, 0.1), 0.01f);
 

@@ -93,10 +93,11 @@ TEST (AuditionSynthRealtime, RenderingNeverAllocates)
 
     EXPECT_EQ (rendering.count(), 0);
 
-    // The counter itself must be live, or the check above proves nothing.
-    AllocationCounter::Scope probing;
-    auto* probe = new std::vector<int> (16);
-    juce::HeapBlock<float> block (64);
-    delete probe;
-    EXPECT_GE (probing.count(), AllocationCounter::countsMallocToo() ? 3 : 2);
+    // The counter itself must be live, or the check above proves nothing. It is
+    // shown by the synth's own allocations (a larger sample rate grows the echo
+    // lines), which the optimiser cannot remove the way it may remove a test's
+    // new and delete of its own.
+    AllocationCounter::Scope preparing;
+    synth.prepare (96000.0, 512);
+    EXPECT_GT (preparing.count(), 0);
 }

@@ -127,7 +127,17 @@ juce::PopupMenu::Options PwkLookAndFeel::getOptionsForComboBoxPopupMenu (juce::C
 juce::Component* PwkLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
 {
     if (auto* target = options.getTargetComponent())
-        return target->getTopLevelComponent();
+    {
+        // Inside the window's scaled view when there is one, so the menu
+        // scales with the interface; else the target's window.
+        juce::Component* scaled = nullptr;
+
+        for (auto* c = target; c != nullptr; c = c->getParentComponent())
+            if (c->isTransformed())
+                scaled = c;
+
+        return scaled != nullptr ? scaled : target->getTopLevelComponent();
+    }
 
     return options.getParentComponent();
 }

@@ -33,6 +33,7 @@ void InlineDialog::addTextEditor (const juce::String& name, const juce::String& 
                   std::make_unique<juce::TextEditor> (name) };
 
     field.label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
+    field.label->setBorderSize ({ 1, 0, 1, 0 });
     field.editor->setText (initialText, false);
     field.editor->setColour (juce::TextEditor::backgroundColourId, p.inset);
     field.editor->setColour (juce::TextEditor::textColourId, p.text);

@@ -1,0 +1,156 @@
+#include "editor/autorun/AutoRunController.h"
+
+#include "editor/PondwalkerAudioProcessorEditor.h"
+#include "editor/autorun/ScreenshotShots.h"
+#include "model/ParameterIds.h"
+
+namespace
+{
+constexpr int tickMs = 10;
+constexpr const char* themeNames[] = { "light", "dark" };
+constexpr double scales[] = { 1.0, 1.5 };
+} // namespace
+
+AutoRunController::AutoRunController (PondwalkerAudioProcessorEditor& editorToShoot, Options optionsToUse)
+    : editor (editorToShoot), options (std::move (optionsToUse)), stage { editorToShoot, editorToShoot.getMainView(), editorToShoot }, shots (screenshotShots())
+{
+}
+
+AutoRunController::~AutoRunController() { stopTimer(); }
+
+juce::File AutoRunController::folderFromEnvironment()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN", {});
+    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+juce::File AutoRunController::statusFileFromEnvironment()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_STATUS", {});
+    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+void AutoRunController::start (int delayMs)
+{
+    if (const auto result = options.folder.createDirectory(); result.failed())
+        errors.add ("cannot create " + options.folder.getFullPathName() + ": " + result.getErrorMessage());
+
+    originalTheme = editor.context().song.intValue (ParamIds::theme);
+    originalWidth = editor.getWidth();
+    planTasks();
+    nextTaskAt = juce::Time::getMillisecondCounter() + (juce::uint32) delayMs;
+    startTimer (tickMs);
+}
+
+void AutoRunController::planTasks()
+{
+    for (int theme = 0; theme < 2; ++theme)
+    {
+        for (const auto scale : scales)
+        {
+            tasks.push_back ({ [this, theme, scale] { applyLook (theme, scale); }, 150 });
+
+            for (const auto& shot : shots)
+            {
+                tasks.push_back ({ [this, &shot] { shot.prepare (stage); }, shot.settleMs });
+                tasks.push_back ({ [this, &shot, theme, scale] {
+                                      shoot (shot, theme, scale);
+
+                                      if (shot.cleanup != nullptr)
+                                          shot.cleanup (stage);
+                                  },
+                                   60 });
+            }
+        }
+    }
+
+    tasks.push_back ({ [this] { applyLook (originalTheme, originalWidth / 828.0); }, 0 });
+}
+
+void AutoRunController::timerCallback()
+{
+    if (options.keepMusicGoing != nullptr)
+        options.keepMusicGoing();
+
+    if (juce::Time::getMillisecondCounter() < nextTaskAt)
+        return;
+
+    if (nextTask >= tasks.size())
+    {
+        finish();
+        return;
+    }
+
+    const auto& task = tasks[nextTask++];
+    task.action();
+    nextTaskAt = juce::Time::getMillisecondCounter() + (juce::uint32) task.waitAfterMs;
+}
+
+void AutoRunController::applyLook (int themeIndex, double scale)
+{
+    auto& song = editor.context().song;
+    song.setPlainValue (ParamIds::theme, (float) themeIndex);
+    ThemePalette::setCurrent (ThemePalette::forThemeIndex (themeIndex));
+    editor.applyTheme();
+    editor.setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
+                    juce::roundToInt (editor.getBaseHeight() * scale));
+}
+
+void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, double scale)
+{
+    // Taken from the top-level window so popup menus, which open there, are
+    // in the picture.
+    auto* top = editor.getTopLevelComponent();
+    const auto area = top->getLocalArea (&editor, editor.getLocalBounds());
+    const auto image = top->createComponentSnapshot (area, true, 1.0f);
+    const auto percent = juce::roundToInt (scale * 100.0);
+    const auto fileName = shot.name + "-" + themeNames[themeIndex] + "-" + juce::String (percent) + ".png";
+    const auto file = options.folder.getChildFile (fileName);
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    {
+        errors.add ("cannot write " + file.getFullPathName());
+        return;
+    }
+
+    auto* record = new juce::DynamicObject();
+    record->setProperty ("file", fileName);
+    record->setProperty ("screen", shot.name);
+    record->setProperty ("theme", themeNames[themeIndex]);
+    record->setProperty ("scale", scale);
+    record->setProperty ("width", image.getWidth());
+    record->setProperty ("height", image.getHeight());
+    shotRecords.add (juce::var (record));
+}
+
+void AutoRunController::finish()
+{
+    stopTimer();
+    finished = true;
+    writeStatus();
+
+    if (options.onFinished != nullptr)
+        options.onFinished (errors.isEmpty());
+}
+
+void AutoRunController::writeStatus() const
+{
+    if (options.statusFile == juce::File())
+        return;
+
+    juce::Array<juce::var> errorList;
+
+    for (const auto& error : errors)
+        errorList.add (error);
+
+    auto* status = new juce::DynamicObject();
+    status->setProperty ("folder", options.folder.getFullPathName());
+    status->setProperty ("complete", true);
+    status->setProperty ("shots", shotRecords);
+    status->setProperty ("errors", errorList);
+    options.statusFile.replaceWithText (juce::JSON::toString (juce::var (status)));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class EditorServices;
+class MainView;
+
+// What a screenshot shot reaches to put the window in its state.
+struct ShotStage
+{
+    EditorServices& services;
+    MainView& view;
+    // The window the shot is taken of.
+    juce::Component& window;
+
+    void selectTab (const juce::String& name) const;
+    // Closes every inline dialog and open popup menu.
+    void closeOverlays() const;
+};
+
+// One screen of the autorun pass: the PNG's stem, what puts the window in
+// that state and what undoes it. The pass shoots each in both themes at
+// 100 % and 150 %.
+struct ScreenshotShot
+{
+    juce::String name;
+    std::function<void (ShotStage&)> prepare;
+    std::function<void (ShotStage&)> cleanup = {};
+    // Time for asynchronous layout, popups and timers before the picture.
+    int settleMs = 200;
+};

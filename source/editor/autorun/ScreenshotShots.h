@@ -1,0 +1,8 @@
+#pragma once
+
+#include "editor/autorun/ScreenshotShot.h"
+
+#include <vector>
+
+// Every screen the autorun pass shoots, in order.
+std::vector<ScreenshotShot> screenshotShots();

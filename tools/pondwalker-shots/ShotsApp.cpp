@@ -1,0 +1,90 @@
+// pondwalker-shots <folder> [<status.json>]
+//
+// Writes the same screenshots as the standalone app's PWK_AUTORUN pass,
+// without the app or an audio device: a processor and its editor in a
+// window of their own, playing a held chord. Needs a display; under
+// xvfb-run it runs anywhere.
+#include "editor/PondwalkerAudioProcessorEditor.h"
+#include "editor/autorun/AutoRunController.h"
+#include "editor/autorun/SelfDrivenPlayback.h"
+#include "processor/PondwalkerAudioProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+class ShotsApp final : public juce::JUCEApplicationBase
+{
+public:
+    const juce::String getApplicationName() override { return "pondwalker-shots"; }
+    const juce::String getApplicationVersion() override { return "1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+    void suspended() override {}
+    void resumed() override {}
+    void systemRequestedQuit() override { quit(); }
+    void unhandledException (const std::exception*, const juce::String&, int) override {}
+
+    void initialise (const juce::String&) override
+    {
+        const auto arguments = getCommandLineParameterArray();
+
+        if (arguments.isEmpty())
+        {
+            std::cerr << "usage: pondwalker-shots <folder> [<status.json>]\n";
+            setApplicationReturnValue (2);
+            quit();
+            return;
+        }
+
+        const auto here = juce::File::getCurrentWorkingDirectory();
+        processor = std::make_unique<PondwalkerAudioProcessor>();
+        editor.reset (dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        playback = std::make_unique<SelfDrivenPlayback> (*processor, false);
+
+        AutoRunController::Options options;
+        options.folder = here.getChildFile (arguments[0]);
+        options.statusFile = arguments.size() > 1 ? here.getChildFile (arguments[1]) : juce::File();
+        options.keepMusicGoing = [this] { playback->keepGoing(); };
+        options.onFinished = [this] (bool succeeded) {
+            setApplicationReturnValue (succeeded ? 0 : 1);
+            juce::MessageManager::callAsync ([this] { quit(); });
+        };
+
+        autoRun = std::make_unique<AutoRunController> (*editor, std::move (options));
+        autoRun->start();
+    }
+
+    void shutdown() override
+    {
+        autoRun.reset();
+        playback.reset();
+
+        if (editor != nullptr)
+            processor->editorBeingDeleted (editor.get());
+
+        editor.reset();
+        processor.reset();
+    }
+
+private:
+    std::unique_ptr<PondwalkerAudioProcessor> processor;
+    std::unique_ptr<PondwalkerAudioProcessorEditor> editor;
+    std::unique_ptr<SelfDrivenPlayback> playback;
+    std::unique_ptr<AutoRunController> autoRun;
+};
+
+juce::JUCEApplicationBase* createShotsApp() { return new ShotsApp(); }
+} // namespace
+
+// The shared code is built as a plug-in, where JUCE's app macro is not
+// available; this is what it expands to.
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createShotsApp;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}
