@@ -146,11 +146,22 @@ constexpr const ParameterSpec* find (const char* id) noexcept
     return nullptr;
 }
 
+// Compares names, not entries: sanitizer builds cannot compare addresses of
+// the table at compile time.
+constexpr bool inTable (const char* id) noexcept
+{
+    for (auto* spec : hostOrder)
+        if (sameId (spec->id, id))
+            return true;
+
+    return false;
+}
+
 template <typename Ids>
 constexpr bool allInTable (const Ids& ids) noexcept
 {
     for (auto* id : ids)
-        if (find (id) == nullptr)
+        if (! inTable (id))
             return false;
 
     return true;

@@ -33,6 +33,15 @@ void SongModel::beginQuietHostMoves()
 
 Scene SongModel::captureLiveScene() const
 {
+    auto scene = captureLiveSettings();
+    scene.cells = liveCells;
+    scene.ccLanes = liveLanes;
+    scene.ties = liveTies;
+    return scene;
+}
+
+Scene SongModel::captureLiveSettings() const
+{
     using namespace ParamIds;
 
     Scene scene;
@@ -49,9 +58,6 @@ Scene SongModel::captureLiveScene() const
     scene.freeHz = plainValue (arpFreeHz);
     scene.octaves = intValue (arpOctaves);
     scene.gate = plainValue (arpGate);
-    scene.cells = liveCells;
-    scene.ccLanes = liveLanes;
-    scene.ties = liveTies;
     return scene;
 }
 

@@ -46,6 +46,10 @@ public:
     std::function<juce::uint32()> now = [] { return juce::Time::getMillisecondCounter(); };
 
     Scene captureLiveScene() const;
+
+    // Any thread: the live layer's per-scene settings from the parameters,
+    // with a default grid, lanes and ties.
+    Scene captureLiveSettings() const;
     void applySceneToLive (const Scene& scene);
     void switchScene (int index);
     void syncFreeRateAcrossScenes();

@@ -196,6 +196,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
         auditionSynth.resetModulation();
     }
 
+    parameterRevision.fetch_add (1, std::memory_order_release);
     song.previewDirty = true;
 }
 

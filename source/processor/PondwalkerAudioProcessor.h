@@ -86,7 +86,7 @@ public:
     // Message thread: a snapshot of everything a render reads.
     RenderInput makeRenderInput (bool forceRoot) const;
 
-    // The two preview sets: set A is what plays, the roll view and the MIDI
+    // The two preview sets: followPitch is what plays, the roll view and the MIDI
     // export read them; fixedRootWanted lives here too.
     PatternPublisher& getPatterns() noexcept             { return patterns; }
     const PatternPublisher& getPatterns() const noexcept { return patterns; }
@@ -166,10 +166,11 @@ private:
     PatternPublisher patterns;
     BlockParameterSource blockParameters { parameters };
     std::atomic<bool> renderRequested { false };
+    std::atomic<int> parameterRevision { 0 };
 
     RenderLoop renderLoop { RenderLoopLinks { song, patterns, auditionSynth, blockParameters, panicRequested,
                                               randomizeRequested, mutateRequested, renderRequested,
-                                              standalonePlaying, internalBpm } };
+                                              standalonePlaying, internalBpm, parameterRevision } };
 
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };

@@ -58,14 +58,21 @@ TEST_F (ArpTabFixture, ScopeMenuDropsThePlusAndShowsSwingOnlyForTheHostValue)
 TEST_F (ArpTabFixture, SpiceTurnsDangerousAbovePointEight)
 {
     auto& knob = arp().getSpiceKnob();
-    knob.setValue (0.8, juce::sendNotificationSync);
-    EXPECT_FALSE ((bool) knob.getProperties()["dangerMode"]);
-    EXPECT_TRUE (infoText().startsWith ("Spice: 80%")) << infoText();
-    EXPECT_FALSE (infoText().contains ("Danger"));
 
-    knob.setValue (0.81, juce::sendNotificationSync);
+    // A change from elsewhere (the host, the Arranger tab's knob) changes
+    // the look only.
+    setAndSettle (ParamIds::arpSpice, 0.8f);
+    EXPECT_FALSE ((bool) knob.getProperties()["dangerMode"]);
+    EXPECT_FALSE (infoText().startsWith ("Spice")) << infoText();
+
+    // One pixel up is one 60th of the range: 0.8 becomes 0.82.
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    press (knob, centre);
+    drag (knob, centre.translated (0.0f, -1.0f));
+    release (knob, centre.translated (0.0f, -1.0f));
+
     EXPECT_TRUE ((bool) knob.getProperties()["dangerMode"]);
-    EXPECT_TRUE (infoText().startsWith ("Spice: 81% - Danger Zone!")) << infoText();
+    EXPECT_TRUE (infoText().startsWith ("Spice: 82% - Danger Zone!")) << infoText();
 }
 
 TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)

@@ -136,7 +136,10 @@ void ArpTab::buildToolbar()
             spiceKnob.repaint();
         }
 
-        post (Spice::feedback (value));
+        // The Arranger tab's knob edits the same parameter; only the knob
+        // the user turns reports it.
+        if (spiceKnob.isMouseButtonDown())
+            post (Spice::feedback (value));
     };
 
     for (auto* button :

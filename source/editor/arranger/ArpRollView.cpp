@@ -7,6 +7,7 @@
 #include "editor/theme/ThemePalette.h"
 #include "export/MidiFileExport.h"
 #include "generators/ArrangementGenerator.h"
+#include "generators/Spice.h"
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
 
@@ -59,10 +60,10 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
     spiceKnob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     spiceKnob.setRotaryParameters (juce::MathConstants<float>::pi * 1.2f, juce::MathConstants<float>::pi * 2.8f, true);
     spiceKnob.setRange (0.0, 1.0, 0.01);
-    spiceKnob.getProperties().set ("dangerMode", spiceKnob.getValue() > 0.8);
+    spiceKnob.getProperties().set ("dangerMode", Spice::isDanger (spiceKnob.getValue()));
     spiceKnob.onValueChange = [this] {
         const auto value = spiceKnob.getValue();
-        spiceKnob.getProperties().set ("dangerMode", value > 0.8);
+        spiceKnob.getProperties().set ("dangerMode", Spice::isDanger (value));
         spiceKnob.repaint();
 
         // The Arp tab's knob edits the same parameter; only the knob the
@@ -70,8 +71,8 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
         if (! spiceKnob.isMouseButtonDown())
             return;
 
-        const auto percent = juce::roundToInt (value * 100.0);
-        services.postMessage ("Spice: " + juce::String (percent) + "%", percent < 81 ? "arpspice" : "arpspice.danger");
+        const auto feedback = Spice::feedback (value);
+        services.postMessage (feedback.text, feedback.key);
     };
 
     randomizeButton.onClick = [this] { runArrangementGenerator (false); };
