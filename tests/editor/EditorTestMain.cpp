@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <X11/Xlib.h>
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
 
 namespace
 {
@@ -10,13 +11,16 @@ namespace
 // apps; Xlib's default handler would end the process.
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
 } // namespace
+#endif
 
 // The editor tests need JUCE's message manager and a desktop on the thread
 // that runs them: the test runner's main thread.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+   #if JUCE_LINUX
     XSetErrorHandler (ignoreXError);
+   #endif
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

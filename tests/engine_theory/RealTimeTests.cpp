@@ -38,6 +38,8 @@ TEST (RealTime, TheCounterSeesAllocations)
         EXPECT_EQ (scope.count(), 1);
     }
 
+    // On Windows and in sanitizer builds only operator new is counted, so
+    // there the real-time checks do not see JUCE's malloc-backed containers.
     if (AllocationCounter::countsMallocToo())
     {
         AllocationCounter::Scope scope;

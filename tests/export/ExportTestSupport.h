@@ -48,16 +48,22 @@ inline ProcessResult runProcess (const juce::StringArray& command)
         return result;
 
     result.started = true;
-    result.output = process.readAllProcessOutput();
+    auto output = process.readAllProcessOutput();
 
     if (process.waitForProcessToFinish (60000))
         result.exitCode = (int) process.getExitCode();
 
+    // Under Wine the last output can reach the pipe only after the program
+    // is seen to have ended; Windows programs end their lines with CR LF.
+    output += process.readAllProcessOutput();
+    result.output = output.replace ("\r\n", "\n");
+
     return result;
 }
 
-// The renderer tool: $PONDWALKER_RENDER, else where the build puts it
-// beside the tests (<build>/tests/.. /tools/pondwalker-render).
+// The renderer tool: $PONDWALKER_RENDER, else the file the build wrote. The
+// build names it with the build machine's path; under Wine a path from the
+// root resolves on the current drive.
 inline juce::File renderTool()
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("PONDWALKER_RENDER", {});
@@ -65,14 +71,18 @@ inline juce::File renderTool()
     if (fromEnvironment.isNotEmpty())
         return juce::File (fromEnvironment);
 
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getParentDirectory().getSiblingFile ("tools").getChildFile ("pondwalker-render");
+    return juce::File::getCurrentWorkingDirectory().getChildFile (PONDWALKER_RENDER_TOOL);
 }
 
 // A Python 3 that can import mido ($PONDWALKER_PYTHON, python3 on the path,
-// or the system's), or an empty string.
+// or the system's), or an empty string. Always empty on Windows: the Windows
+// build is tested under Wine, which would start the build machine's Linux
+// Python, and the readers check the format, not the platform.
 inline juce::String pythonWithMido()
 {
+   #if JUCE_WINDOWS
+    return {};
+   #else
     juce::StringArray candidates { juce::SystemStats::getEnvironmentVariable ("PONDWALKER_PYTHON", {}), "python3",
                                    "/usr/bin/python3" };
     candidates.removeEmptyStrings();
@@ -86,6 +96,7 @@ inline juce::String pythonWithMido()
     }
 
     return {};
+   #endif
 }
 
 // The notes as the renderer tool holds them: the given ones, or the root

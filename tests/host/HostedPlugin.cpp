@@ -7,8 +7,10 @@ std::unique_ptr<juce::AudioPluginFormat> HostedPlugin::makeFormat (const juce::S
     if (formatName == "VST3")
         return std::make_unique<juce::VST3PluginFormat>();
 
+   #if JUCE_PLUGINHOST_LV2
     if (formatName == "LV2")
         return std::make_unique<juce::LV2PluginFormat>();
+   #endif
 
     return {};
 }

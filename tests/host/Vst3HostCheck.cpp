@@ -8,7 +8,6 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,11 +15,30 @@
 #include <map>
 #include <vector>
 
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
+
 namespace
 {
-// The binary sits in Contents/<architecture>/ of the bundle.
-juce::File vst3Binary() { return juce::File (PONDWALKER_VST3_BINARY); }
+// The binary sits in Contents/<architecture>/ of the bundle. The build
+// names it with the build machine's path; under Wine a path from the root
+// resolves on the current drive.
+juce::File vst3Binary() { return juce::File::getCurrentWorkingDirectory().getChildFile (PONDWALKER_VST3_BINARY); }
 juce::String vst3Bundle() { return vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName(); }
+
+// What JUCE's hosting is given: the bundle folder, except on Windows, where
+// JUCE 7's scanner loads the module file itself.
+juce::String vst3PathToScan()
+{
+   #if JUCE_WINDOWS
+    return vst3Binary().getFullPathName();
+   #else
+    return vst3Bundle();
+   #endif
+}
 
 class Vst3HostCheck : public testing::Test
 {
@@ -28,8 +46,8 @@ protected:
     void SetUp() override
     {
         format = HostedPlugin::makeFormat ("VST3");
-        description = HostedPlugin::describe (*format, vst3Bundle());
-        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << vst3Bundle();
+        description = HostedPlugin::describe (*format, vst3PathToScan());
+        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << vst3PathToScan();
     }
 
     std::unique_ptr<juce::AudioPluginFormat> format;
@@ -37,9 +55,47 @@ protected:
 };
 
 // The module's own factory, read without JUCE's hosting in between, so the
-// identity strings are checked exactly as a host reads them.
+// identity strings are checked exactly as a host reads them. Windows modules
+// are entered through InitDll and ExitDll, Linux ones through ModuleEntry and
+// ModuleExit.
 struct RawFactory
 {
+    using FactoryFn = Steinberg::IPluginFactory* (*)();
+    using ExitFn = bool (*)();
+
+   #if JUCE_WINDOWS
+    RawFactory()
+    {
+        module = LoadLibraryW (vst3Binary().getFullPathName().toWideCharPointer());
+
+        if (module == nullptr)
+            return;
+
+        using InitFn = bool (*)();
+
+        if (auto init = reinterpret_cast<InitFn> (reinterpret_cast<void*> (GetProcAddress (module, "InitDll"))))
+            init();
+
+        if (auto getFactory = reinterpret_cast<FactoryFn> (reinterpret_cast<void*> (GetProcAddress (module, "GetPluginFactory"))))
+            factory = getFactory();
+    }
+
+    ~RawFactory()
+    {
+        if (factory != nullptr)
+            factory->release();
+
+        if (module != nullptr)
+        {
+            if (auto exitModule = reinterpret_cast<ExitFn> (reinterpret_cast<void*> (GetProcAddress (module, "ExitDll"))))
+                exitModule();
+
+            FreeLibrary (module);
+        }
+    }
+
+    HMODULE module = nullptr;
+   #else
     RawFactory()
     {
         handle = dlopen (vst3Binary().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
@@ -48,7 +104,6 @@ struct RawFactory
             return;
 
         using InitFn = bool (*) (void*);
-        using FactoryFn = Steinberg::IPluginFactory* (*)();
 
         if (auto init = reinterpret_cast<InitFn> (dlsym (handle, "ModuleEntry")))
             init (handle);
@@ -64,8 +119,6 @@ struct RawFactory
 
         if (handle != nullptr)
         {
-            using ExitFn = bool (*)();
-
             if (auto exitModule = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit")))
                 exitModule();
 
@@ -74,12 +127,18 @@ struct RawFactory
     }
 
     void* handle = nullptr;
+   #endif
+
     Steinberg::IPluginFactory* factory = nullptr;
 };
 
+// The identifier's string form, which is the same on every platform; the
+// raw bytes are in COM order on Windows.
 juce::String uidToHex (const Steinberg::TUID uid)
 {
-    return juce::String::toHexString (uid, 16, 0).toUpperCase();
+    Steinberg::char8 text[33] {};
+    Steinberg::FUID::fromTUID (uid).toString (text);
+    return text;
 }
 } // namespace
 
@@ -206,6 +265,9 @@ void setByName (juce::AudioPluginInstance& instance, const juce::String& name, c
 // real binary on 1/16 steps, 6000 samples apart at 48 kHz, each note half a
 // step long, on MIDI channel 1. The bounce is offline, so the plug-in renders
 // its pattern inside the blocks instead of waiting for its message thread.
+// With $PONDWALKER_ARP_EVENTS set, every event of the two bars is written to
+// that file, one per line, so the builds for different platforms can be
+// compared event by event.
 TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
 {
     auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
@@ -230,8 +292,10 @@ TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
     juce::MidiBuffer midi;
     std::vector<juce::int64> onTimes, offTimes;
     std::vector<int> channels;
+    juce::StringArray events;
+    const int twoBars = 2 * 4 * 24000;
 
-    for (int block = 0; block < 48; ++block)
+    for (int block = 0; block * 512 < twoBars; ++block)
     {
         midi.clear();
 
@@ -245,6 +309,7 @@ TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
         {
             const auto message = metadata.getMessage();
             const auto time = playHead.timeInSamples + metadata.samplePosition;
+            events.add (juce::String (time) + " " + message.getDescription());
 
             if (message.isNoteOn())
             {
@@ -261,6 +326,12 @@ TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
     }
 
     instance->releaseResources();
+
+    const auto eventsFile = juce::SystemStats::getEnvironmentVariable ("PONDWALKER_ARP_EVENTS", {});
+
+    if (eventsFile.isNotEmpty())
+        EXPECT_TRUE (juce::File::getCurrentWorkingDirectory().getChildFile (eventsFile)
+                         .replaceWithText (events.joinIntoString ("\n") + "\n", false, false, "\n"));
 
     ASSERT_GE (onTimes.size(), 4u);
     ASSERT_GE (offTimes.size(), 4u);

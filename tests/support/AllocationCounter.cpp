@@ -3,10 +3,15 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(_WIN32)
+ #include <malloc.h>
+#endif
+
 // JUCE's containers (MidiBuffer storage among them) allocate with std::malloc
 // and std::realloc rather than operator new, so on glibc the C allocation
 // functions are counted as well. Sanitizers interpose these themselves, so
-// there only operator new is counted.
+// there only operator new is counted; so it is on Windows, whose C runtime
+// cannot be replaced from inside a program.
 #if defined(__has_feature)
  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
   #define PWK_TEST_SANITIZED 1
@@ -60,6 +65,17 @@ namespace
 void* rawAllocate (std::size_t size)                      { return __libc_malloc (size); }
 void* rawAllocateAligned (std::size_t size, std::size_t a) { return __libc_memalign (a, size); }
 void rawFree (void* p)                                    { __libc_free (p); }
+void rawFreeAligned (void* p)                             { __libc_free (p); }
+} // namespace
+#elif defined(_WIN32)
+namespace
+{
+// Windows has no aligned_alloc: aligned blocks come from _aligned_malloc and
+// must go back through _aligned_free.
+void* rawAllocate (std::size_t size)                      { return std::malloc (size); }
+void* rawAllocateAligned (std::size_t size, std::size_t a) { return _aligned_malloc (size, a); }
+void rawFree (void* p)                                    { std::free (p); }
+void rawFreeAligned (void* p)                             { _aligned_free (p); }
 } // namespace
 #else
 namespace
@@ -67,6 +83,7 @@ namespace
 void* rawAllocate (std::size_t size)                      { return std::malloc (size); }
 void* rawAllocateAligned (std::size_t size, std::size_t a) { return std::aligned_alloc (a, (size + a - 1) / a * a); }
 void rawFree (void* p)                                    { std::free (p); }
+void rawFreeAligned (void* p)                             { std::free (p); }
 } // namespace
 #endif
 
@@ -120,9 +137,9 @@ void operator delete (void* p) noexcept                                  { rawFr
 void operator delete[] (void* p) noexcept                                { rawFree (p); }
 void operator delete (void* p, std::size_t) noexcept                     { rawFree (p); }
 void operator delete[] (void* p, std::size_t) noexcept                   { rawFree (p); }
-void operator delete (void* p, std::align_val_t) noexcept                { rawFree (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept              { rawFree (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept   { rawFree (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { rawFree (p); }
+void operator delete (void* p, std::align_val_t) noexcept                { rawFreeAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept              { rawFreeAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept   { rawFreeAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { rawFreeAligned (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept           { rawFree (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept         { rawFree (p); }

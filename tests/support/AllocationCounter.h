@@ -6,7 +6,8 @@ namespace AllocationCounter
 {
 long allocationsOnThisThread() noexcept;
 
-// False in sanitizer builds, where only operator new is counted.
+// False in sanitizer builds and on Windows, where only operator new is
+// counted.
 bool countsMallocToo() noexcept;
 
 // Allocations made on this thread while the scope was alive.
