@@ -336,6 +336,22 @@ TEST_F (Presets, SaveAsWritesTheUserFileAndSelectsTheNewPresetWithoutLoading)
     EXPECT_EQ (p.getList().getSelectedRow(), 0);
 }
 
+TEST_F (Presets, AfterAUserPresetANewWindowOpensThePanelOnUser)
+{
+    saveAs ("Night Drive");
+    select (factoryCount());
+    closeEditor();
+    openEditor();
+    EXPECT_TRUE (openPanel().isShowingUser());
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    pump (20);
+
+    select (1);
+    closeEditor();
+    openEditor();
+    EXPECT_FALSE (openPanel().isShowingUser());
+}
+
 TEST_F (Presets, TheButtonReadsEditForAUserPresetAndSaveForAFactoryOne)
 {
     saveAs ("Mine");
