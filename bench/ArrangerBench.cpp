@@ -14,7 +14,7 @@ public:
     explicit QuietServices (PondwalkerAudioProcessor& p)
         : editorContext { p.parameters, p.song, p.presets, p.getHistory(), p.getPatterns(), *this,
                           EditorRequests { p.panicRequested, p.randomizeRequested, p.mutateRequested,
-                                           p.followPlayingScene },
+                                           p.followPlayingScene, p.lastPresetWasUser },
                           nullptr }
     {
     }

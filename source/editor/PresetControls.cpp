@@ -9,7 +9,7 @@ constexpr int loadedMessageDelayMs = 250;
 } // namespace
 
 PresetControls::PresetControls (EditorServices& editorServices, ShowMessage show)
-    : services (editorServices), showMessage (std::move (show))
+    : lastPresetWasUser (editorServices.context().requests.lastPresetWasUser), services (editorServices), showMessage (std::move (show))
 {
     presetsLabel.setJustificationType (juce::Justification::centredRight);
     presetBox.setTitle ("Presets");

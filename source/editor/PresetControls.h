@@ -39,8 +39,9 @@ public:
     void updateSelectionState();
     const juce::String& getSelectedPresetId() const noexcept { return selectedPresetId; }
 
-    // Set when the last preset loaded from the box was a user preset.
-    bool lastPresetWasUser = false;
+    // Set when the last preset loaded from the box was a user preset; held
+    // by the processor so the panel reopens on the same tab in a new window.
+    bool& lastPresetWasUser;
 
     juce::Label presetsLabel { "presetsLabel", "Presets" };
     PresetComboBox presetBox;

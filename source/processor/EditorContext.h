@@ -53,6 +53,9 @@ struct EditorRequests
     std::atomic<bool>& mutate;
     // The Arp tab's Follow toggle; kept here so it survives the window.
     bool& followPlayingScene;
+    // Whether the last preset loaded from the header was a user preset, or
+    // the User tab was last shown: the preset panel opens on that tab.
+    bool& lastPresetWasUser;
 };
 
 // Everything the window works through. Only the editor shell knows the

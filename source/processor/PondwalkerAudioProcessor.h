@@ -75,6 +75,8 @@ public:
 
     // The Arp tab's Follow toggle; lives here so it survives the editor.
     bool followPlayingScene = false;
+    // The preset panel's tab (User after a user preset); survives the editor too.
+    bool lastPresetWasUser = false;
 
     int getLastBuiltInScale() const noexcept { return lastBuiltInScale.load(); }
 
@@ -186,7 +188,7 @@ private:
                                   patterns,
                                   playbackView,
                                   EditorRequests { panicRequested, randomizeRequested, mutateRequested,
-                                                   followPlayingScene },
+                                                   followPlayingScene, lastPresetWasUser },
                                   runsStandalone ? &standaloneControls : nullptr };
 
     // Declared last: stops before anything it renders from goes away.

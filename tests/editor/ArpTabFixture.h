@@ -13,10 +13,6 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        // As a host does before preparing: the processor reads its sample
-        // rate from here, and playback needs it.
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
         view().getTabs().setCurrentTabIndex (0);
         auto& song = processor->song;
         song.liveCells = {};

@@ -38,7 +38,8 @@ TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
 {
     auto& fixedRoot = processor->getPatterns().fixedRoot;
     const auto before = fixedRoot.getGeneration();
-    setParameter (ParamIds::root, 1.0f);
+    // A root the song does not have yet (it starts on C), so a render must follow.
+    setParameter (ParamIds::root, 3.0f);
     ASSERT_TRUE (pumpUntil ([&] { return fixedRoot.getGeneration() > before && ! song().previewDirty.load(); }));
 
     press (button(), centre());

@@ -18,10 +18,6 @@ protected:
     {
         ArrangerTabTest::SetUp();
 
-        // As a host does before preparing: the block timing reads this rate.
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
-
         for (auto* parameter : processor->getParameters())
             if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
                 if (withId->getParameterID() != ParamIds::theme)

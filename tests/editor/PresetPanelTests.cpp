@@ -287,6 +287,34 @@ TEST_F (Presets, AFactoryPresetOffersOnlySaveAsAndAnEmptyNameKeepsTheDialogOpen)
     EXPECT_FALSE (userFile().exists());
 }
 
+TEST_F (Presets, AThemeChangeWhileThePanelOrTheDialogIsOpenRecoloursThem)
+{
+    setParameter (ParamIds::theme, 1.0f);
+    pump (30);
+
+    auto& p = openPanel();
+    setParameter (ParamIds::theme, 0.0f);
+    pump (30);
+    const auto& light = ThemePalette::light();
+    EXPECT_EQ (p.getSystemButton().findColour (juce::ComboBox::outlineColourId), light.accent) << "the active tab";
+    EXPECT_EQ (p.getSystemButton().findColour (juce::TextButton::textColourOffId), light.accent);
+    EXPECT_EQ (p.getUserButton().findColour (juce::ComboBox::outlineColourId), light.outline);
+    EXPECT_EQ (p.getUserButton().findColour (juce::TextButton::buttonColourId), light.panel);
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    pump (20);
+
+    auto& d = openSaveDialog();
+    d.getTextEditor ("name")->setText ("Evening", false);
+    setParameter (ParamIds::theme, 1.0f);
+    pump (30);
+    const auto& dark = ThemePalette::dark();
+    auto& field = *d.getTextEditor ("name");
+    EXPECT_EQ (field.findColour (juce::TextEditor::backgroundColourId), dark.inset);
+    EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), dark.text);
+    EXPECT_EQ (field.findColour (juce::TextEditor::highlightedTextColourId), dark.text);
+    choose (0);
+}
+
 TEST_F (Presets, SaveAsWritesTheUserFileAndSelectsTheNewPresetWithoutLoading)
 {
     setParameter (ParamIds::arpSwing, 0.3f);
@@ -306,6 +334,22 @@ TEST_F (Presets, SaveAsWritesTheUserFileAndSelectsTheNewPresetWithoutLoading)
     EXPECT_TRUE (p.isShowingUser());
     ASSERT_EQ (p.shownItems().size(), 1u);
     EXPECT_EQ (p.getList().getSelectedRow(), 0);
+}
+
+TEST_F (Presets, AfterAUserPresetANewWindowOpensThePanelOnUser)
+{
+    saveAs ("Night Drive");
+    select (factoryCount());
+    closeEditor();
+    openEditor();
+    EXPECT_TRUE (openPanel().isShowingUser());
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    pump (20);
+
+    select (1);
+    closeEditor();
+    openEditor();
+    EXPECT_FALSE (openPanel().isShowingUser());
 }
 
 TEST_F (Presets, TheButtonReadsEditForAUserPresetAndSaveForAFactoryOne)

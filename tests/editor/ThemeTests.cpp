@@ -64,3 +64,30 @@ TEST_F (Themes, TheWindowOpensInTheThemeOfTheParameter)
         EXPECT_EQ (ThemePalette::current().isDark, c.dark);
     }
 }
+
+// The light theme fills front and back tabs alike; the front tab's name must
+// still tell them apart.
+TEST_F (Themes, TheFrontTabStandsOutInEitherTheme)
+{
+    const auto countAccentPixels = [this] (juce::Image& image, int tabIndex) {
+        auto* tab = view().getTabs().getTabbedButtonBar().getTabButton (tabIndex);
+        const auto area = editor->getLocalArea (tab, tab->getLocalBounds());
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt (x, y) == ThemePalette::current().accent ? 1 : 0;
+
+        return count;
+    };
+
+    view().getTabs().setCurrentTabIndex (0);
+
+    for (const auto themeIndex : { 0, 1 })
+    {
+        switchTo (themeIndex);
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        EXPECT_GT (countAccentPixels (image, 0), 10) << "theme " << themeIndex;
+        EXPECT_EQ (countAccentPixels (image, 1), 0) << "theme " << themeIndex;
+    }
+}

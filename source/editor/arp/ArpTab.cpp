@@ -233,12 +233,10 @@ void ArpTab::buildInputCard()
     setUpLabel (inputTitle, "Input", juce::Justification::centred);
     describe (inputToggle, "Input", "arpinputenabled");
     addAndMakeVisible (inputToggle);
-    inputAttachment = std::make_unique<ButtonAttachment> (
-        parameters, ParamIds::arpInputEnabled, inputToggle);
-    inputToggle.onClick = [this] {
-        post (ArpTabText::onOffFeedback ("Input", inputToggle.getToggleState(),
-                                         "arpinputenabled"));
-    };
+    inputAttachment = std::make_unique<ToggleAttachment> (
+        parameters, ParamIds::arpInputEnabled, inputToggle, [this] (bool on) {
+            post (ArpTabText::onOffFeedback ("Input", on, "arpinputenabled"));
+        });
 
     setUpComboBox (bassMenu, bassLabel, "Bass", ParamIds::arpAddBass);
     setUpComboBox (chordTypeMenu, chordTypeLabel, "Chord Type",
@@ -276,12 +274,10 @@ void ArpTab::buildArpCard()
     setUpLabel (arpTitle, "Arp", juce::Justification::centred);
     describe (arpToggle, "Arp", "arpenabled");
     addAndMakeVisible (arpToggle);
-    arpAttachment = std::make_unique<ButtonAttachment> (
-        parameters, ParamIds::arpEnabled, arpToggle);
-    arpToggle.onClick = [this] {
-        post (ArpTabText::onOffFeedback ("Arp", arpToggle.getToggleState(),
-                                         "arpenabled"));
-    };
+    arpAttachment = std::make_unique<ToggleAttachment> (
+        parameters, ParamIds::arpEnabled, arpToggle, [this] (bool on) {
+            post (ArpTabText::onOffFeedback ("Arp", on, "arpenabled"));
+        });
 
     setUpComboBox (modeMenu, modeLabel, "Mode", ParamIds::arpMode);
     setUpComboBox (rateMenu, rateLabel, "Rate", ParamIds::arpRate);

@@ -11,6 +11,7 @@
 #include "editor/widgets/FilledToggleButton.h"
 #include "editor/widgets/ItemPickComboBox.h"
 #include "editor/widgets/StepperControl.h"
+#include "editor/widgets/ToggleAttachment.h"
 #include "editor/widgets/UndoRedoButtons.h"
 #include "generators/GridEdit.h"
 
@@ -184,12 +185,11 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ComboBoxAttachment =
         juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     std::unique_ptr<SliderAttachment> spiceAttachment, swingAttachment,
         octaveAttachment, octavesAttachment, gateAttachment;
     std::unique_ptr<ComboBoxAttachment> bassAttachment, chordTypeAttachment,
         voicingAttachment, modeAttachment, rateAttachment, chordRowAttachment;
-    std::unique_ptr<ButtonAttachment> inputAttachment, arpAttachment;
+    std::unique_ptr<ToggleAttachment> inputAttachment, arpAttachment;
     std::unique_ptr<juce::ParameterAttachment> scopeAttachment, lengthAttachment,
         freeHzAttachment, lane1Attachment, lane2Attachment;
 

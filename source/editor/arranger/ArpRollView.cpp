@@ -42,18 +42,13 @@ juce::String barsText (int bars)
 } // namespace
 
 ArpRollView::ArpRollView (EditorServices& servicesToUse)
-    : services (servicesToUse), context (servicesToUse.context()), song (context.song), undoRedo (servicesToUse), dragButton (std::make_unique<MidiDragButton>()), arrangerAttachment (context.parameters, ParamIds::arpArrangerEnabled, arrangerSwitch), spiceAttachment (context.parameters, ParamIds::arpSpice, spiceKnob)
+    : services (servicesToUse), context (servicesToUse.context()), song (context.song), undoRedo (servicesToUse), dragButton (std::make_unique<MidiDragButton>()), arrangerAttachment (context.parameters, ParamIds::arpArrangerEnabled, arrangerSwitch, [this] (bool on) { postArrangerSwitch (on); }), spiceAttachment (context.parameters, ParamIds::arpSpice, spiceKnob)
 {
     startExternalDrag = [this] (const juce::File& file) {
         juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, this, nullptr);
     };
 
     arrangerSwitch.setTitle ("Arranger");
-    arrangerSwitch.onClick = [this] {
-        const auto on = arrangerSwitch.getToggleState();
-        services.postMessage (on ? "Arranger: On" : "Arranger: Off",
-                              on ? "arparrangerenabled.on" : "arparrangerenabled.off");
-    };
 
     spiceKnob.setTitle ("Spice");
     spiceKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -239,6 +234,11 @@ void ArpRollView::followPitchClicked()
     refreshCache();
     repaint();
     services.postMessage (juce::String ("Follow pitch: ") + (on ? "On" : "Off"), "action.follow_pitch");
+}
+
+void ArpRollView::postArrangerSwitch (bool on)
+{
+    services.postMessage (on ? "Arranger: On" : "Arranger: Off", on ? "arparrangerenabled.on" : "arparrangerenabled.off");
 }
 
 void ArpRollView::runArrangementGenerator (bool mutate)

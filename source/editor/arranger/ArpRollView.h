@@ -4,6 +4,7 @@
 #include "editor/arranger/RollGeometry.h"
 #include "editor/widgets/FilledToggleButton.h"
 #include "editor/widgets/StepperControl.h"
+#include "editor/widgets/ToggleAttachment.h"
 #include "editor/widgets/UndoRedoButtons.h"
 #include "engine/Scales.h"
 #include "export/MidiExportOutcome.h"
@@ -77,6 +78,7 @@ private:
     void refreshPageBox();
     void lengthParameterChanged (float value);
     void followPitchClicked();
+    void postArrangerSwitch (bool on);
     void runArrangementGenerator (bool mutate);
     void addMarkerAt (int step);
     void postExportOutcome (const MidiExportOutcome& outcome);
@@ -102,7 +104,7 @@ private:
     juce::ToggleButton followPitchToggle { "Follow pitch" };
     std::unique_ptr<MidiDragButton> dragButton;
 
-    juce::AudioProcessorValueTreeState::ButtonAttachment arrangerAttachment;
+    ToggleAttachment arrangerAttachment;
     juce::AudioProcessorValueTreeState::SliderAttachment spiceAttachment;
     std::unique_ptr<juce::ParameterAttachment> lengthAttachment;
 

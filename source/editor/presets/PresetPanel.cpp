@@ -73,10 +73,14 @@ void PresetPanel::applyTheme()
 
     for (auto* button : { &systemButton, &userButton })
     {
+        // The fills alone differ too little in the dark theme: the active tab
+        // also takes the accent for its outline and text.
         const auto active = (button == &userButton) == showingUser;
+        const auto text = active ? p.accent : p.text.withAlpha (0.75f);
         button->setColour (juce::TextButton::buttonColourId, active ? p.inset : p.panel);
-        button->setColour (juce::TextButton::textColourOffId, p.text);
-        button->setColour (juce::TextButton::textColourOnId, p.text);
+        button->setColour (juce::ComboBox::outlineColourId, active ? p.accent : p.outline);
+        button->setColour (juce::TextButton::textColourOffId, text);
+        button->setColour (juce::TextButton::textColourOnId, text);
     }
 
     repaint();

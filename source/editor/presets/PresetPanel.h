@@ -37,8 +37,10 @@ public:
     bool isShowingUser() const noexcept { return showingUser; }
     const std::vector<Item>& shownItems() const noexcept { return showingUser ? userItems : systemItems; }
 
-    // The tab buttons keep colours of their own.
+    // The tab buttons keep colours of their own; a theme change while the
+    // panel is open reaches them as a look-and-feel change.
     void applyTheme();
+    void lookAndFeelChanged() override { applyTheme(); }
 
     const PresetPanelLayout& getLayout() const noexcept { return layout; }
     juce::ListBox& getList() noexcept { return list; }

@@ -104,11 +104,9 @@ void SettingsTab::addBox (Card card, const juce::String& caption, juce::ComboBox
 
 void SettingsTab::addToggle (Card card, const juce::String& caption, juce::Button& toggle, const char* parameterId)
 {
-    buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        services.context().parameters, parameterId, toggle));
-    toggle.onClick = [this, &toggle, caption, key = juce::String (parameterId)] {
-        post (caption + ": " + onOff (toggle.getToggleState()), key);
-    };
+    buttonAttachments.push_back (std::make_unique<ToggleAttachment> (
+        services.context().parameters, parameterId, toggle,
+        [this, caption, key = juce::String (parameterId)] (bool on) { post (caption + ": " + onOff (on), key); }));
     addColumn (card, caption, toggle, SettingsLayout::toggleSize, parameterId);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/widgets/FilledToggleButton.h"
 #include "editor/widgets/StepperControl.h"
+#include "editor/widgets/ToggleAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -79,7 +80,7 @@ private:
     juce::Slider character, cutoff, envAmt, decay, space;
 
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> boxAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<ToggleAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
 
     std::array<std::vector<Column>, cardCount> columns;

@@ -214,7 +214,10 @@ void PwkLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& 
     g.setColour (p.isDark ? p.outline : p.border);
     g.strokePath (path, juce::PathStrokeType (1.0f));
 
-    g.setColour (p.text);
-    g.setFont (getTabButtonFont (button, shape.getHeight()));
+    // The light theme fills front and back tabs alike, so the front tab's
+    // name carries the difference in both themes.
+    const auto front = button.isFrontTab();
+    g.setColour (front ? p.accent : p.text);
+    g.setFont (front ? uiFont (15.0f, juce::Font::bold) : getTabButtonFont (button, shape.getHeight()));
     g.drawText (button.getButtonText(), shape.toNearestInt(), juce::Justification::centred, false);
 }

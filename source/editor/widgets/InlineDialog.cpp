@@ -28,19 +28,13 @@ InlineDialog::~InlineDialog() = default;
 void InlineDialog::addTextEditor (const juce::String& name, const juce::String& initialText,
                                   const juce::String& labelText)
 {
-    const auto& p = ThemePalette::current();
     Field field { name, std::make_unique<juce::Label> (name + "Label", labelText),
                   std::make_unique<juce::TextEditor> (name) };
 
-    field.label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
     field.label->setBorderSize ({ 1, 0, 1, 0 });
     field.editor->setText (initialText, false);
-    field.editor->setColour (juce::TextEditor::backgroundColourId, p.inset);
-    field.editor->setColour (juce::TextEditor::textColourId, p.text);
-    field.editor->setColour (juce::TextEditor::outlineColourId, p.outline);
-    field.editor->setColour (juce::TextEditor::focusedOutlineColourId, p.outline);
-    field.editor->setColour (juce::CaretComponent::caretColourId, p.text);
     field.editor->setTitle (labelText);
+    colourField (field);
     field.editor->onReturnKey = [this] {
         if (! buttons.empty())
             finish (buttons.front().result);
@@ -60,6 +54,33 @@ void InlineDialog::addButton (const juce::String& text, int result)
     addAndMakeVisible (*entry.button);
     buttons.push_back (std::move (entry));
     resized();
+}
+
+void InlineDialog::colourField (Field& field)
+{
+    const auto& p = ThemePalette::current();
+    field.label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
+
+    auto& editor = *field.editor;
+    editor.setColour (juce::TextEditor::backgroundColourId, p.inset);
+    editor.setColour (juce::TextEditor::textColourId, p.text);
+    editor.setColour (juce::TextEditor::highlightColourId, p.accent.withAlpha (0.35f));
+    editor.setColour (juce::TextEditor::highlightedTextColourId, p.text);
+    editor.setColour (juce::TextEditor::outlineColourId, p.outline);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, p.outline);
+    editor.setColour (juce::CaretComponent::caretColourId, p.text);
+    // Colours given to a text editor apply to text typed from now on; the
+    // text already there is recoloured by setting it again.
+    editor.applyColourToAllText (p.text);
+}
+
+void InlineDialog::lookAndFeelChanged()
+{
+    // The theme changed while the dialog is open.
+    for (auto& field : fields)
+        colourField (field);
+
+    repaint();
 }
 
 juce::Slider& InlineDialog::getKnob()

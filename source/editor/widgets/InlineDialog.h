@@ -46,6 +46,7 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void parentHierarchyChanged() override;
+    void lookAndFeelChanged() override;
 
 private:
     struct Field
@@ -61,6 +62,7 @@ private:
         std::unique_ptr<juce::TextButton> button;
     };
 
+    static void colourField (Field&);
     juce::TextLayout layoutMessage (float width) const;
     void finish (int result);
 
