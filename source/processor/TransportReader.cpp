@@ -17,26 +17,31 @@ void TransportReader::reset (double sampleRate) noexcept
 
 double TransportReader::followOn (double hostQuarterNotes, double position) noexcept
 {
-    // Half a tick of the finest common host resolution, and a little over.
-    constexpr double halfTick = 0.5 / 1920.0 + 1.0e-9;
+    // A little over one tick of the finest common host resolution.
+    constexpr double tick = 1.0 / 1920.0 + 1.0e-9;
 
     if (position == expectedPosition && ownCount)
     {
-        const auto difference = hostQuarterNotes - *ownCount;
-        const auto low = juce::jmax (offsetLow, difference - halfTick);
-        const auto high = juce::jmin (offsetHigh, difference + halfTick);
+        if (std::abs (hostQuarterNotes - *ownCount) <= tick)
+            return *ownCount;
 
-        if (low <= high)
+        // The tempo changed inside the last block. Hosts place tempo changes
+        // on the grid: when one 16th of the last block, taken as the change,
+        // explains the host's position, the count goes on exactly from it.
+        const auto lastEnd = lastBlockStart + lastNumSamples / lastSamplesPerBeat;
+        const auto change = std::ceil (lastBlockStart * 4.0 - 1.0e-9) * 0.25;
+
+        if (change < lastEnd)
         {
-            offsetLow = low;
-            offsetHigh = high;
-            return *ownCount + 0.5 * (low + high);
+            const auto samplesAfterChange = lastNumSamples - (change - lastBlockStart) * lastSamplesPerBeat;
+            const auto fromChange = change + samplesAfterChange / state.samplesPerBeat;
+
+            if (std::abs (hostQuarterNotes - fromChange) <= tick)
+                return *(ownCount = fromChange);
         }
     }
 
     ownCount = hostQuarterNotes;
-    offsetLow = -halfTick;
-    offsetHigh = halfTick;
     return hostQuarterNotes;
 }
 
@@ -105,9 +110,16 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
         quarterNotes = followOn (*quarterNotes, position);
 
     if (playing && quarterNotes)
+    {
+        lastBlockStart = *ownCount;
+        lastNumSamples = numSamples;
+        lastSamplesPerBeat = state.samplesPerBeat;
         *ownCount += numSamples / state.samplesPerBeat;
+    }
     else
+    {
         ownCount.reset();
+    }
 
     expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();

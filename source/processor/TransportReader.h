@@ -40,15 +40,17 @@ private:
     // Hosts round their musical position to ticks of a beat (1/1920 of a
     // quarter is common), which would put notes a few samples off their
     // grid. While the samples follow on, the position is counted on from
-    // the last block, and each rounded host position narrows down how far
-    // that count lies from the host's true one; a host position outside
-    // what rounding explains (a tempo change inside the last block, a jump)
-    // starts the count again from it.
+    // the last block as long as the host's agrees within such rounding; a
+    // tempo change inside the last block is counted from the 16th it came
+    // on when that explains the host's position, and otherwise, as after a
+    // jump, the count starts again from the host's position.
     double followOn (double hostQuarterNotes, double position) noexcept;
 
     TransportState state;
     std::optional<double> ownCount; // quarter notes, where this block should start
-    double offsetLow = 0.0, offsetHigh = 0.0; // the host's true position minus ownCount
+    double lastBlockStart = 0.0;     // quarter notes
+    double lastNumSamples = 0.0;
+    double lastSamplesPerBeat = 1.0;
     double internalSampleCounter = 0.0;
     bool wasStandalonePlaying = false;
     double lastQuarterNotes = 0.0;

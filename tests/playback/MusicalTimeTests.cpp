@@ -33,15 +33,24 @@ public:
 
     void block (int numSamples, double bpm)
     {
-        host.playHead.bpm = bpm;
-        blocks.push_back ({ time, host.playHead.ppqPosition, bpm });
-
-        for (const auto& e : host.process (numSamples))
-            events.push_back ({ time + e.sample, e });
-
-        host.render();
-        time += numSamples;
+        const auto exact = host.playHead.ppqPosition;
+        blocks.push_back ({ time, exact, bpm });
+        play (numSamples, bpm, exact + numSamples * bpm / (60.0 * sampleRate));
     }
+
+    // A block the host began at one tempo that changes to another at a
+    // musical position inside it; the plug-in hears only the first.
+    void blockChangingTempo (int numSamples, double bpm, double changeAt, double newBpm)
+    {
+        const auto exact = host.playHead.ppqPosition;
+        const auto samplesBefore = (changeAt - exact) * 60.0 * sampleRate / bpm;
+        blocks.push_back ({ time, exact, bpm });
+        blocks.push_back ({ time + (juce::int64) std::llround (samplesBefore), changeAt, newBpm });
+        play (numSamples, bpm, changeAt + (numSamples - samplesBefore) * newBpm / (60.0 * sampleRate));
+    }
+
+    // Hosts that count in ticks report the position rounded to them.
+    bool roundsToTicks = false;
 
     // The host jumps (a loop, a locate): the next block starts there. Its
     // project position in samples jumps with it, at the tempo of the bar
@@ -118,6 +127,21 @@ private:
         double bpm;
     };
 
+    void play (int numSamples, double bpm, double nextPpq)
+    {
+        host.playHead.bpm = bpm;
+
+        if (roundsToTicks)
+            host.playHead.ppqPosition = std::round (host.playHead.ppqPosition * 1920.0) / 1920.0;
+
+        for (const auto& e : host.process (numSamples))
+            events.push_back ({ time + e.sample, e });
+
+        host.playHead.ppqPosition = nextPpq;
+        host.render();
+        time += numSamples;
+    }
+
     std::vector<Block> blocks;
     std::vector<TimedEvent> events;
     juce::int64 time = 0;
@@ -164,6 +188,22 @@ TEST (MusicalTime, NotesStayOnTheHostsGridThroughTempoChanges)
 
                   h.block (n, 110.0);
               }
+          } },
+        { "a host that rounds to ticks, changing tempo inside a block",
+          [] (TempoMapHost& h) {
+              h.roundsToTicks = true;
+
+              // The change comes on the 16th at beat 7, inside a block.
+              constexpr double change = 7.0;
+              const auto beatsPerBlock = 1024 * 120.0 / (60.0 * sampleRate);
+
+              while (h.host.playHead.ppqPosition + beatsPerBlock <= change)
+                  h.block (1024, 120.0);
+
+              h.blockChangingTempo (1024, 120.0, change, 60.0);
+
+              for (int i = 0; i < 120; ++i)
+                  h.block (1024, 60.0);
           } },
         { "a jump after a tempo change",
           [] (TempoMapHost& h) {
