@@ -2,11 +2,10 @@
 # Installs dependencies, checks the source layering, then builds and runs
 # every test in three builds:
 # - asan: debug with AddressSanitizer and UndefinedBehaviorSanitizer: the
-#   unit and editor tests, the host checks of the built bundles and the
-#   standalone smoke test;
-# - release: the optimised build users install: the unit and editor tests
-#   and the host checks;
-# - tsan: the unit tests under ThreadSanitizer.
+#   unit and editor tests;
+# - release: the optimised build users install: the unit and editor tests,
+#   the host checks of the built bundles and the standalone smoke test;
+# - tsan: the unit and editor tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +13,8 @@ bash scripts/install-deps.sh
 bash scripts/check-layering.sh
 jobs=$(nproc)
 
-# JUCE's own one-off objects (fonts, X11 connections) live until exit; the
-# leak check is for ours, which JUCE's leak detector also watches.
+# Libraries' one-off objects (the LV2 host's world, fonts, X11 connections)
+# live until exit; the leak check is for ours.
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan-suppressions.txt print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 
