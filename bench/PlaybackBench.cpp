@@ -141,7 +141,64 @@ void processBlocks (benchmark::State& state, Patch patch)
     state.counters["pattern_notes"] = patternNotes;
     state.counters["events_per_block"] = benchmark::Counter (eventsSent, benchmark::Counter::kAvgIterations);
 }
+
+// Every block changes the chord (the keys of one chord up, the next one's
+// down), so every block renders the new chord's pattern itself before
+// playing it: the cost of a block with a chord change.
+void chordChangeBlocks (benchmark::State& state, Patch patch)
+{
+    const auto numSamples = (int) state.range (0);
+
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    PondwalkerAudioProcessor processor;
+
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    if (patch == Patch::worstCase)
+        makeWorstCase (processor);
+
+    RunningPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (sampleRate, numSamples);
+    processor.prepareToPlay (sampleRate, numSamples);
+
+    juce::AudioBuffer<float> audio (2, numSamples);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1 << 16);
+
+    const auto chord = patch == Patch::worstCase ? std::vector<int> { 48, 52, 55, 59, 60, 62, 64, 65, 67, 69, 71, 72 }
+                                                 : std::vector<int> { 60, 64, 67 };
+    auto shift = 0;
+    const auto started = std::chrono::steady_clock::now();
+
+    for (auto _ : state)
+    {
+        midi.clear();
+
+        for (auto key : chord)
+            midi.addEvent (juce::MidiMessage::noteOff (1, key + shift), 0);
+
+        shift = shift == 0 ? 2 : 0;
+
+        for (auto key : chord)
+            midi.addEvent (juce::MidiMessage::noteOn (1, key + shift, (juce::uint8) 100), numSamples / 2);
+
+        processor.processBlock (audio, midi);
+        playHead.timeInSamples += numSamples;
+        benchmark::DoNotOptimize (midi.getNumEvents());
+    }
+
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    processor.setPlayHead (nullptr);
+
+    const auto budgetSeconds = (double) numSamples / sampleRate;
+    state.counters["budget_us"] = budgetSeconds * 1.0e6;
+    state.counters["rt_percent"] = 100.0 * elapsed.count() / ((double) state.iterations() * budgetSeconds);
+}
 } // namespace
 
+BENCHMARK_CAPTURE (chordChangeBlocks, defaultPatch, Patch::defaults)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (chordChangeBlocks, worstCase, Patch::worstCase)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processBlocks, defaultPatch, Patch::defaults)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processBlocks, worstCase, Patch::worstCase)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);

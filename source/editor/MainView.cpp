@@ -1,6 +1,10 @@
 #include "editor/MainView.h"
 
 #include "editor/EditorServices.h"
+#include "editor/PondwalkerAudioProcessorEditor.h"
+#include "editor/presets/PresetPanel.h"
+#include "editor/presets/PresetSaveDialog.h"
+#include "editor/scale/ScaleEditorPanel.h"
 #include "editor/theme/ThemePalette.h"
 
 namespace
@@ -16,6 +20,15 @@ MainView::MainView (EditorServices& editorServices)
     addAndMakeVisible (infoBar);
 
     header.onOpenScaleEditor = [this] { openScaleEditor(); };
+    header.presets.presetBox.onPopupRequested = [this] { openPresetPanel(); };
+    header.presets.saveButton.onClick = [this] {
+        PresetSaveDialog::open (services, header.presets, [this] (const juce::String& text, const juce::String& key) { showMessage (text, key); });
+    };
+
+    settingsTab.onThemeChanged = [this] {
+        if (auto* editor = findParentComponentOfClass<PondwalkerAudioProcessorEditor>())
+            editor->applyTheme();
+    };
 
     tabs.setTabBarDepth (tabBarDepth);
     tabs.setOutline (0);
@@ -87,7 +100,13 @@ void MainView::openScaleEditor()
         return;
 
     closePresetPanel (-1);
-    // The scale editor panel is created here, anchored under the scale menu.
+    auto panel = std::make_unique<ScaleEditorPanel> (services);
+    panel->onClose = [this] { closeScaleEditor(); };
+    addAndMakeVisible (*panel);
+    panel->setBounds (getLocalBounds());
+    panel->setAnchor (getLocalArea (&header, header.scaleMenu.getBounds()), getHeight() - headerHeight);
+    panel->grabKeyboardFocus();
+    scaleEditor = std::move (panel);
 }
 
 void MainView::closeScaleEditor()
@@ -106,7 +125,21 @@ void MainView::openPresetPanel()
         return;
 
     closeScaleEditor();
-    // The preset panel is created here, anchored under the preset row.
+    auto& controls = header.presets;
+    auto& library = services.context().presets;
+    // Presets saved or deleted by another instance show up.
+    library.reload();
+    controls.refreshPresetBox();
+
+    auto panel = std::make_unique<PresetPanel> (library.entries(), library.factoryCount(), controls.presetBox.getSelectedId() - 1, controls.lastPresetWasUser);
+    panel->onSelect = [this] (int index) { closePresetPanel (index); };
+    panel->onClose = [this] { closePresetPanel (-1); };
+    panel->onTab = [this] (bool user) { header.presets.lastPresetWasUser = user; };
+    addAndMakeVisible (*panel);
+    panel->setBounds (getLocalBounds());
+    panel->setAnchor (PresetPanelLayout::anchorFor (getLocalArea (&header, controls.presetBox.getBounds()), getLocalArea (&header, controls.previousButton.getBounds())), getHeight() - headerHeight);
+    panel->grabKeyboardFocus();
+    presetPanel = std::move (panel);
 }
 
 void MainView::closePresetPanel (int index)

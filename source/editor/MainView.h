@@ -2,7 +2,9 @@
 
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
-#include "editor/PlaceholderTab.h"
+#include "editor/arp/ArpTab.h"
+#include "editor/arranger/ArrangerTab.h"
+#include "editor/settings/SettingsTab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,6 +53,7 @@ public:
     HeaderBar& getHeader() noexcept { return header; }
     InfoBar& getInfoBar() noexcept { return infoBar; }
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
+    ArrangerTab& getArrangerTab() noexcept { return arrangerTab; }
 
 private:
     struct WheelWatcher final : juce::MouseListener
@@ -72,10 +75,11 @@ private:
     InfoBar infoBar;
     HeaderBar header;
 
-    // Filled by the scale editor and preset panel once they exist.
     std::unique_ptr<juce::Component> scaleEditor, presetPanel;
 
-    PlaceholderTab arpTab, arrangerTab, settingsTab;
+    ArpTab arpTab { services };
+    ArrangerTab arrangerTab { services };
+    SettingsTab settingsTab { services };
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)

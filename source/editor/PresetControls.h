@@ -34,6 +34,9 @@ public:
     void selectNext();
 
     bool selectedIsUserPreset() const;
+    // Takes the box's selection as the selected preset and sets the
+    // Save/Edit text, without loading anything.
+    void updateSelectionState();
     const juce::String& getSelectedPresetId() const noexcept { return selectedPresetId; }
 
     // Set when the last preset loaded from the box was a user preset.
@@ -46,7 +49,6 @@ public:
 
 private:
     void loadSelected();
-    void updateSelectionState();
 
     EditorServices& services;
     juce::String selectedPresetId;

@@ -107,11 +107,11 @@ void ArpEngine::endNote (int pitch, int sample, int channel, juce::MidiBuffer& o
     sounding.removeFirst (pitch);
 }
 
-void ArpEngine::flush (juce::MidiBuffer* output, int channel) noexcept
+void ArpEngine::flush (juce::MidiBuffer* output, int channel, int sample) noexcept
 {
     if (output != nullptr)
         for (auto pitch : sounding)
-            ShortMidi::noteOff (*output, channel, pitch, 0);
+            ShortMidi::noteOff (*output, channel, pitch, juce::jmax (sample, 0));
 
     sounding.clear();
     pendingOffs.clear();
@@ -122,6 +122,14 @@ void ArpEngine::flush (juce::MidiBuffer* output, int channel) noexcept
 void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
                             double samplesPer16th, float swing, int numSamples, int channel,
                             bool notesAllowed, juce::MidiBuffer& output) noexcept
+{
+    playSynced (pattern, a, b, catchUpFrom, samplesPer16th, swing, numSamples, channel,
+                SyncedLimits { a, notesAllowed ? numSamples : 0 }, output);
+}
+
+void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+                            double samplesPer16th, float swing, int numSamples, int channel,
+                            SyncedLimits limits, juce::MidiBuffer& output) noexcept
 {
     if (! (samplesPer16th > 0.0) || numSamples < 1 || ! std::isfinite (a) || ! std::isfinite (b))
         return;
@@ -134,7 +142,7 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, d
     previousLoopLength = loopLength;
     endPendingBeyondLoop (loopLength, channel, output);
 
-    if (notesAllowed && a > catchUpFrom)
+    if (limits.notesUntil > 0 && a > catchUpFrom)
         catchUp (pattern, a, catchUpFrom, channel, output);
 
     // The block's start and end are located on the loop independently, so
@@ -142,17 +150,19 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, d
     const auto loopSamples = loopLength * samplesPer16th;
     const auto start = toLoopPoint (a * samplesPer16th, loopSamples);
     const auto end = toLoopPoint (b * samplesPer16th, loopSamples);
-    const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output };
+    const auto skipBefore = limits.playFrom > a ? (limits.playFrom - a) * samplesPer16th - searchMargin : -1.0;
+    const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output, skipBefore,
+                              limits.notesUntil };
 
     if (end.pass <= start.pass)
     {
         if (end.pass == start.pass && end.offset > start.offset)
-            playSegment (block, { start.offset, end.offset, 0.0 }, notesAllowed);
+            playSegment (block, { start.offset, end.offset, 0.0 });
 
         return;
     }
 
-    playSegment (block, { start.offset, loopSamples, 0.0 }, notesAllowed);
+    playSegment (block, { start.offset, loopSamples, 0.0 });
 
     // Each further pass of the loop that the block reaches, the last one
     // only up to the block's end.
@@ -162,8 +172,7 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, d
     for (int pass = 1; pass <= wraps; ++pass)
     {
         const auto endsInThisPass = pass == wraps && passes <= (double) maxLoopPassesPerBlock;
-        playSegment (block, { 0.0, endsInThisPass ? end.offset : loopSamples, pass * loopSamples - start.offset },
-                     notesAllowed);
+        playSegment (block, { 0.0, endsInThisPass ? end.offset : loopSamples, pass * loopSamples - start.offset });
     }
 }
 
@@ -258,12 +267,12 @@ void ArpEngine::catchUp (const PatternPreview& pattern, double a, double catchUp
     }
 }
 
-void ArpEngine::playSegment (const SyncedBlock& block, const Segment& segment, bool notesAllowed) noexcept
+void ArpEngine::playSegment (const SyncedBlock& block, const Segment& segment) noexcept
 {
     // At one sample: note-offs, then note-ons, then controllers.
     endPendingInSegment (block, segment);
 
-    if (notesAllowed)
+    if (block.notesUntil > 0)
         startNotesInSegment (block, segment);
 
     sendLaneEventsInSegment (block, segment);
@@ -305,7 +314,11 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
         if (! (segment.from <= time && time < segment.to))
             continue;
 
-        const auto sample = sampleIndex (time - segment.from + segment.offset, block.last);
+        const auto offset = time - segment.from + segment.offset;
+        const auto sample = sampleIndex (offset, block.last);
+
+        if (offset < block.skipBefore || sample >= block.notesUntil)
+            continue;
 
         if (! startNote (note.pitch, note.velocity, sample, block.channel, block.output))
             continue;
@@ -333,18 +346,21 @@ void ArpEngine::sendLaneEventsInSegment (const SyncedBlock& block, const Segment
         const auto& event = events[index];
         const auto time = swungSamples (block.pattern, event.time, block.swing, e);
 
-        if (segment.from <= time && time < segment.to)
+        if (segment.from <= time && time < segment.to && time - segment.from + segment.offset >= block.skipBefore)
             ShortMidi::controller (block.output, block.channel, event.controller, event.value,
-                             sampleIndex (time - segment.from + segment.offset, block.last));
+                                   sampleIndex (time - segment.from + segment.offset, block.last));
     }
 }
 
 //==============================================================================
-void ArpEngine::playFree (const PatternPreview& pattern, double& phase, int& stepCounter, float hz,
-                          int numSamples, double sampleRate, int channel, juce::MidiBuffer& output) noexcept
+void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, float hz, int numSamples,
+                          double sampleRate, int channel, juce::MidiBuffer& output) noexcept
 {
     if (numSamples < 1 || ! (sampleRate > 0.0))
         return;
+
+    auto& phase = clock.phase;
+    auto& stepCounter = clock.stepCounter;
 
     const auto rate = (double) juce::jlimit (0.1f, 50.0f, hz);
     const auto samplesPerStep = sampleRate / rate;
@@ -358,7 +374,9 @@ void ArpEngine::playFree (const PatternPreview& pattern, double& phase, int& ste
 
     auto sampleOf = [&] (double stepPhase) { return (stepPhase - p0) * samplesPerStep; };
 
-    if (p0 != std::floor (p0))
+    // The rest of the step the clock is in; a clock restarted inside the
+    // block (negative phase) is in none yet.
+    if (p0 > 0.0 && p0 != std::floor (p0))
         sendFreeLaneEvents (pattern, (stepCounter + cycle - 1) % cycle, std::ceil (p0) - 1.0, p0,
                             juce::jmin (p1, std::ceil (p0)), p0, samplesPerStep, last, channel, output);
 
@@ -399,6 +417,7 @@ void ArpEngine::playFree (const PatternPreview& pattern, double& phase, int& ste
 
         sendFreeLaneEvents (pattern, stepCounter, h, h, juce::jmin (p1, h + 1.0), p0, samplesPerStep, last, channel, output);
         stepCounter = (stepCounter + 1) % cycle;
+        clock.stepIndex = pattern.cycleLength >= 1 ? (pattern.cycleLength + stepCounter - 1) % pattern.cycleLength : -1;
     }
 
     for (int i = 0; i < freePendingOffs.size();)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FixedList.h"
+#include "engine/FreeRunClock.h"
 #include "engine/PatternPreview.h"
 #include "engine/PitchList.h"
 
@@ -37,10 +38,20 @@ public:
 
     ArpEngine() = default;
 
-    // Audio thread. A note-off at sample 0 for every sounding note when an
+    // Audio thread. A note-off at the sample for every sounding note when an
     // output is given (channel limited to 1..16); then nothing is sounding or
     // waiting to end.
-    void flush (juce::MidiBuffer* output, int channel) noexcept;
+    void flush (juce::MidiBuffer* output, int channel, int sample = 0) noexcept;
+
+    // What of a synced block is played. The block's events are placed by
+    // its start a; those before playFrom (already played by the block before,
+    // when the host's position steps back a little) are left out, and notes
+    // start only at samples before notesUntil.
+    struct SyncedLimits
+    {
+        double playFrom = 0.0;
+        int notesUntil = 0;
+    };
 
     // Audio thread. Plays the block [a, b) (16ths of the host position) of the
     // looping pattern. catchUpFrom below a starts notes that began since then
@@ -49,10 +60,14 @@ public:
                      double samplesPer16th, float swing, int numSamples, int channel,
                      bool notesAllowed, juce::MidiBuffer& output) noexcept;
 
-    // Audio thread. Advances the free-run clock (phase in steps, hz steps per
-    // second) by one block and plays the steps whose start it crosses.
-    void playFree (const PatternPreview& pattern, double& phase, int& stepCounter, float hz,
-                   int numSamples, double sampleRate, int channel, juce::MidiBuffer& output) noexcept;
+    void playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+                     double samplesPer16th, float swing, int numSamples, int channel,
+                     SyncedLimits limits, juce::MidiBuffer& output) noexcept;
+
+    // Audio thread. Advances the free-run clock (hz steps per second) by one
+    // block and plays the steps whose start it crosses.
+    void playFree (const PatternPreview& pattern, FreeRunClock& clock, float hz, int numSamples,
+                   double sampleRate, int channel, juce::MidiBuffer& output) noexcept;
 
     bool hasSoundingNotes() const noexcept         { return ! sounding.isEmpty(); }
     int getNumSoundingNotes() const noexcept       { return sounding.size(); }
@@ -82,13 +97,15 @@ private:
         int last;
         int channel;
         juce::MidiBuffer& output;
+        double skipBefore; // sample offset in the block before which nothing starts
+        int notesUntil;
     };
 
     void carryPendingIntoLongerLoop (double a, double oldLength, double newLength) noexcept;
     void endPendingBeyondLoop (double loopLength, int channel, juce::MidiBuffer& output) noexcept;
     void catchUp (const PatternPreview& pattern, double a, double catchUpFrom, int channel,
                   juce::MidiBuffer& output) noexcept;
-    void playSegment (const SyncedBlock& block, const Segment& segment, bool notesAllowed) noexcept;
+    void playSegment (const SyncedBlock& block, const Segment& segment) noexcept;
     void endPendingInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
     void startNotesInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
     void sendLaneEventsInSegment (const SyncedBlock& block, const Segment& segment) noexcept;

@@ -119,10 +119,11 @@ void walkArrangement (const RenderInput& input, int loopLength, StretchRenderer&
             order[count++] = slot;
     }
 
-    std::stable_sort (order.begin(), order.begin() + (std::ptrdiff_t) count, [&] (int a, int b)
-    {
-        return input.markers[(size_t) a].stepPos < input.markers[(size_t) b].stepPos;
-    });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no
+    // temporary buffer, so a render on the audio thread does not allocate.
+    for (size_t i = 1; i < count; ++i)
+        for (auto j = i; j > 0 && input.markers[(size_t) order[j]].stepPos < input.markers[(size_t) order[j - 1]].stepPos; --j)
+            std::swap (order[j], order[j - 1]);
 
     auto previous = 0;
 

@@ -37,9 +37,9 @@ inline constexpr int numChoices = 9;
 // The per-scene chord settings the note source reads (plain parameter values).
 struct ChordSettings
 {
-    int chordType = ChordType::triad; // list E
-    int voicing = Voicing::close;     // list F
-    int bass = BassOption::none;      // list D
+    int chordType = ChordType::triad; // `arpchordtype`
+    int voicing = Voicing::close;     // `arpvoicing`
+    int bass = BassOption::none;      // `arpaddbass`
     int octave = 0;                   // `arpoctave`, -2..2
     bool inputEnabled = true;         // `arpinputenabled`
 };

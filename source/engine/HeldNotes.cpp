@@ -123,6 +123,28 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
     bool changed = false;
     bool anyConsumed = false;
     bool injectedDone = injected.count == 0;
+    auto wasEmpty = held.isEmpty();
+    emptiedAt = -1;
+    filledAt = -1;
+
+    // Where the held set last went from some notes to none in this block,
+    // and from none to some.
+    auto noteEmptying = [&] (int sample)
+    {
+        const auto empty = held.isEmpty();
+
+        if (empty && ! wasEmpty)
+            emptiedAt = sample;
+        else if (! empty)
+            emptiedAt = -1;
+
+        if (! empty && wasEmpty)
+            filledAt = sample;
+        else if (empty)
+            filledAt = -1;
+
+        wasEmpty = empty;
+    };
 
     kept.clear();
 
@@ -135,10 +157,12 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
         {
             changed = handleInjected (injected) || changed;
             injectedDone = true;
+            noteEmptying (0);
         }
 
         bool consumed = false;
         changed = handleEvent (metadata.data, metadata.numBytes, consumed) || changed;
+        noteEmptying (metadata.samplePosition);
 
         if (consumed)
             anyConsumed = true;
@@ -147,7 +171,10 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
     }
 
     if (! injectedDone)
+    {
         changed = handleInjected (injected) || changed;
+        noteEmptying (0);
+    }
 
     // The buffer only shrinks, so refilling it keeps within its storage.
     if (anyConsumed)
@@ -305,12 +332,12 @@ SyntheticNotes Autoplay::step (const HeldNotes& heldNotes, const AutoplayInputs&
     return events;
 }
 
-int Autoplay::loopStepAt (double positionInSamples, double samplesPerBar, double loopLength) noexcept
+int Autoplay::loopStepAt (double position, double loopLength) noexcept
 {
-    if (! (samplesPerBar > 0.0) || ! (loopLength > 0.0) || ! std::isfinite (positionInSamples))
+    if (! (loopLength > 0.0) || ! std::isfinite (position))
         return -1;
 
-    auto step = std::floor (std::fmod (positionInSamples / (samplesPerBar / 16.0), loopLength));
+    auto step = std::floor (std::fmod (position, loopLength));
 
     if (step < 0.0)
         step += loopLength;

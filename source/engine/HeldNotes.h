@@ -61,6 +61,16 @@ public:
     // held set changed.
     bool processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injected = {}) noexcept;
 
+    // Audio thread: the sample of the event with which the last processMidi
+    // released the last held note, -1 unless that block ended with nothing
+    // held after holding something.
+    int getEmptiedAt() const noexcept                { return emptiedAt; }
+
+    // Audio thread: the sample at which the last processMidi went from
+    // nothing held to some notes, -1 unless that block ended holding notes
+    // it started without.
+    int getFilledAt() const noexcept                 { return filledAt; }
+
     // Audio thread, once per block before processMidi. Switching Latch off
     // drops every note no longer physically down; returns true when that
     // rewrote the held set (and so bumped the revision).
@@ -100,6 +110,8 @@ private:
     PitchList pressed; // in press order, distinct
     bool latchOn = false;
     bool pendingLatchClear = false;
+    int emptiedAt = -1;
+    int filledAt = -1;
     std::array<juce::uint8, 128> velocities {};
 
     juce::MidiBuffer kept; // scratch for the events that stay
@@ -142,10 +154,10 @@ public:
 
     int getNote() const noexcept               { return note; }
 
-    // The 16th step of the loop at a position, for finding the chord span
-    // Autoplay follows: floor (fmod (position / (samplesPerBar / 16), loop
-    // length)), made non-negative; -1 when the bar or loop length is not positive.
-    static int loopStepAt (double positionInSamples, double samplesPerBar, double loopLength) noexcept;
+    // The 16th step of the loop at a musical position in 16ths, for finding
+    // the chord span Autoplay follows: floor (fmod (position, loop length)),
+    // made non-negative; -1 when the loop length is not positive.
+    static int loopStepAt (double position, double loopLength) noexcept;
 
 private:
     int note = -1;

@@ -54,6 +54,25 @@ struct PatternPreview
     int heldNotesRevision = 0;         // held-notes revision the render used
     int generation = 0;                // publication counter of the set
 
+    // A render on the audio thread must not allocate: with fixedCapacity
+    // the lists keep the storage reserved for them, and a render that needs
+    // more stops adding and sets overflowed (the pattern is then incomplete).
+    bool fixedCapacity = false;
+    bool overflowed = false;
+
+    template <typename Item>
+    bool append (std::vector<Item>& list, const Item& item)
+    {
+        if (fixedCapacity && list.size() >= list.capacity())
+        {
+            overflowed = true;
+            return false;
+        }
+
+        list.push_back (item);
+        return true;
+    }
+
     // The first span with fromStep <= step < toStep, or nullptr. Any thread
     // that may read this buffer; does not allocate.
     const ChordSpan* findSpan (int step) const noexcept
@@ -76,5 +95,6 @@ struct PatternPreview
         length = 16;
         cycleLength = 0;
         heldNotesRevision = 0;
+        overflowed = false;
     }
 };

@@ -52,12 +52,13 @@ bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, boo
 
     // Cleared before the snapshot is taken, so an edit made meanwhile marks
     // the song dirty again for the next refresh.
-    song.previewDirty = false;
+    if (song.previewDirty.exchange (false))
+        songSnapshots.publish (song);
 
     const auto held = heldNotes.copySnapshot();
     lastHeldRevision = held.revision;
 
-    auto input = makeRenderInput (song, held, playsByItself, false);
+    fillRenderInput (input, song, songSnapshots.latestPublished(), held, playsByItself, false);
     renderInto (followPitch, input);
 
     if (fixedRootWanted.load())
@@ -77,7 +78,11 @@ bool PatternPublisher::renderFollowPitch (const SongModel& song, const HeldNotes
     if (! guard.isOwned())
         return false;
 
-    renderInto (followPitch, makeRenderInput (song, held, playsByItself, forceRoot));
+    // The song may have changed since the last refresh; it stays marked
+    // dirty, so that refresh still renders fixedRoot.
+    songSnapshots.publish (song);
+    fillRenderInput (input, song, songSnapshots.latestPublished(), held, playsByItself, forceRoot);
+    renderInto (followPitch, input);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/HeldNotes.h"
 #include "engine/PreviewSet.h"
 #include "engine/RenderInput.h"
+#include "model/SongRenderSnapshot.h"
 
 #include <atomic>
 
@@ -10,15 +11,15 @@ class SongModel;
 
 // The processor's two preview sets and the decision when to re-render them.
 //
-// - Set A (followPitch) is rendered from the held notes (or the Autoplay
+// - followPitch is rendered from the held notes (or the Autoplay
 //   root); the audio thread plays it: followPitch.acquire() once per block.
-// - Set B (fixedRoot) is rendered from the root note alone, only while
+// - fixedRoot is rendered from the root note alone, only while
 //   fixedRootWanted is set; it is never played.
 //
 // Renders run on the message thread (the processor's timer and render poll,
-// standalone Play) and inside prepareToPlay or an offline block. Should two threads try
-// to render at once, the later one gives up instead of waiting (the song
-// stays marked dirty, so a later refresh renders).
+// standalone Play) and inside prepareToPlay. Should two threads try to render
+// at once, the later one gives up instead of waiting (the song stays marked
+// dirty, so a later refresh renders).
 class PatternPublisher final
 {
 public:
@@ -30,9 +31,13 @@ public:
     // Set by the Arranger tab while its "Follow pitch" toggle is off.
     std::atomic<bool> fixedRootWanted { true };
 
-    // Message thread: the processor's timer and render poll (and an offline
-    // block). Renders set A (and B when wanted) when the song is
-    // marked dirty or the held notes changed since the last refresh. Returns
+    // The song as the renders here last saw it, for renders on the audio
+    // thread: every refresh that finds the song dirty publishes it first.
+    SongSnapshotExchange songSnapshots;
+
+    // Message thread: the processor's timer and render poll. Renders
+    // followPitch (and fixedRoot when wanted) when the song is marked dirty
+    // or the held notes changed since the last refresh. Returns
     // false only when another thread was rendering; true means the published
     // patterns are up to date (rendered now or nothing to do); the set's
     // generation tells whether a render happened.
@@ -41,7 +46,7 @@ public:
     bool refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself);
 
     // prepareToPlay (forceRoot off) and the standalone Play button when it
-    // starts (forceRoot on): renders set A at once. Returns false only when
+    // starts (forceRoot on): renders followPitch at once. Returns false only when
     // another thread was rendering.
     bool renderFollowPitch (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
                             bool forceRoot);
@@ -56,6 +61,7 @@ private:
 
     std::atomic<bool> rendering { false };
     int lastHeldRevision = -1; // guarded by rendering
+    RenderInput input;         // guarded by rendering; reused for its storage
 
     JUCE_DECLARE_NON_COPYABLE (PatternPublisher)
 };

@@ -34,13 +34,45 @@ int findArpCycle (const PitchList& chord, const PatternSettings& settings)
     return 0;
 }
 
+// A stable merge sort through the scratch buffer: std::stable_sort would
+// take a temporary buffer from the heap on every call.
+template <typename Item, typename Less>
+void stableSort (std::vector<Item>& items, std::vector<Item>& buffer, Less less)
+{
+    const auto n = items.size();
+
+    // The renderer mostly appends in time order already.
+    if (n < 2 || std::is_sorted (items.begin(), items.end(), less))
+        return;
+
+    buffer.resize (n);
+    auto* from = items.data();
+    auto* to = buffer.data();
+
+    for (size_t width = 1; width < n; width *= 2)
+    {
+        for (size_t left = 0; left < n; left += 2 * width)
+        {
+            const auto middle = juce::jmin (left + width, n);
+            const auto right = juce::jmin (left + 2 * width, n);
+            std::merge (from + left, from + middle, from + middle, from + right, to + left, less);
+        }
+
+        std::swap (from, to);
+    }
+
+    if (from != items.data())
+        std::copy (from, from + n, items.data());
+}
+
 // Equal pitches must not overlap with ties on: each note ends where the next
 // note of its pitch starts (the first one again, one loop later, for the last).
-void makeTiesLegatoSafe (std::vector<PreviewNote>& notes, int loopLength)
+void makeTiesLegatoSafe (std::vector<PreviewNote>& notes, int loopLength, RenderScratch& scratch)
 {
-    std::vector<size_t> order (notes.size());
+    auto& order = scratch.order;
+    order.resize (notes.size());
     std::iota (order.begin(), order.end(), size_t { 0 });
-    std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b)
+    stableSort (order, scratch.orderBuffer, [&] (size_t a, size_t b)
     {
         if (notes[a].pitch != notes[b].pitch)
             return notes[a].pitch < notes[b].pitch;
@@ -104,7 +136,22 @@ int patternLoopLength (const RenderInput& input, int& cycleSteps)
     return juce::jmin (length + (length % 2), maxLoopLength);
 }
 
+void RenderScratch::reserve (size_t maxNotes, size_t maxCcEvents, size_t maxLoopLength)
+{
+    velocityTable.reserve (maxLoopLength);
+    order.reserve (maxNotes);
+    orderBuffer.reserve (maxNotes);
+    noteBuffer.reserve (maxNotes);
+    ccBuffer.reserve (maxCcEvents);
+}
+
 void renderPreview (PatternPreview& target, const RenderInput& input)
+{
+    RenderScratch scratch;
+    renderPreview (target, input, scratch);
+}
+
+void renderPreview (PatternPreview& target, const RenderInput& input, RenderScratch& scratch)
 {
     target.clear();
     target.heldNotesRevision = input.heldNotesRevision;
@@ -123,7 +170,7 @@ void renderPreview (PatternPreview& target, const RenderInput& input)
         loopLength = patternLoopLength (input, simulatedCycle);
 
     auto state = initialWalkState (input);
-    StretchRenderer renderer (target, input, loopLength);
+    StretchRenderer renderer (target, input, loopLength, scratch.velocityTable);
 
     if (input.arrangerEnabled)
         ArrangerWalk::walkArrangement (input, loopLength, renderer, state);
@@ -131,17 +178,15 @@ void renderPreview (PatternPreview& target, const RenderInput& input)
         renderer.render (0, loopLength, state);
 
     if (input.songWide.tiesEnabled)
-        makeTiesLegatoSafe (target.notes, loopLength);
+        makeTiesLegatoSafe (target.notes, loopLength, scratch);
 
     applyGlobalTranspose (target.notes, input.globalTranspose);
 
     if (input.laneTargets[0] == -1 || input.laneTargets[1] == -1)
         applyVelocityLane (target.notes, renderer.getVelocityTable());
 
-    std::stable_sort (target.notes.begin(), target.notes.end(),
-                      [] (const PreviewNote& a, const PreviewNote& b) { return a.start < b.start; });
-    std::stable_sort (target.ccEvents.begin(), target.ccEvents.end(),
-                      [] (const PreviewCc& a, const PreviewCc& b) { return a.time < b.time; });
+    stableSort (target.notes, scratch.noteBuffer, [] (const PreviewNote& a, const PreviewNote& b) { return a.start < b.start; });
+    stableSort (target.ccEvents, scratch.ccBuffer, [] (const PreviewCc& a, const PreviewCc& b) { return a.time < b.time; });
 
     const auto stepsRendered = state.stepNumber;
     target.cycleLength = simulatedCycle > 0 && simulatedCycle < stepsRendered ? simulatedCycle : stepsRendered;

@@ -3,11 +3,28 @@
 #include "engine/PatternPreview.h"
 #include "engine/RenderInput.h"
 
+// Working storage of a render. Reserved up front (reserve), a render on the
+// audio thread reuses it without allocating.
+struct RenderScratch
+{
+    std::vector<int> velocityTable;
+    std::vector<size_t> order;
+    std::vector<size_t> orderBuffer;
+    std::vector<PreviewNote> noteBuffer;
+    std::vector<PreviewCc> ccBuffer;
+
+    void reserve (size_t maxNotes, size_t maxCcEvents, size_t maxLoopLength);
+};
+
 // Renders one whole loop from a render input: the arranger walk (or the
 // single stretch with the arranger off), ties, the global transpose, the
 // velocity lane and the final ordering. The target's generation is left
-// alone (the preview set stamps it on publication). Message thread; never
-// fails, allocates only inside target and on its own stack.
+// alone (the preview set stamps it on publication). Never fails; allocates
+// only by growing the target's lists and the scratch, so with a target of
+// fixed capacity and reserved scratch it does not allocate at all.
+void renderPreview (PatternPreview& target, const RenderInput& input, RenderScratch& scratch);
+
+// The same with scratch storage of its own (message thread).
 void renderPreview (PatternPreview& target, const RenderInput& input);
 
 // With the arranger off: the loop length in 16ths that holds one arp cycle

@@ -35,22 +35,34 @@ int RenderInput::defaultVelocity() const noexcept
 RenderInput makeRenderInput (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
                              bool forceRoot)
 {
-    using namespace ParamIds;
+    SongRenderSnapshot snapshot;
+    captureRenderSnapshot (snapshot, song);
 
     RenderInput input;
+    fillRenderInput (input, song, snapshot, held, playsByItself, forceRoot);
+    return input;
+}
+
+void fillRenderInput (RenderInput& input, const SongModel& song, const SongRenderSnapshot& snapshot,
+                      const HeldNotesSnapshot& held, bool playsByItself, bool forceRoot)
+{
+    using namespace ParamIds;
 
     input.songWide.freeHz = song.plainValue (arpFreeHz);
     input.songWide.lengthBars = juce::jlimit (1, 16, song.intValue (arpLength) + 1);
     input.songWide.gridLength = juce::jlimit (1, gridColumns, song.intValue (arpGridLength) + 1);
     input.songWide.tiesEnabled = song.boolValue (arpTies);
 
-    const auto live = song.captureLiveScene();
+    auto live = song.captureLiveSettings();
+    live.cells = snapshot.liveCells;
+    live.ccLanes = snapshot.liveLanes;
+    live.ties = snapshot.liveTies;
     input.liveSettings = makePatternSettings (live, input.songWide);
     input.liveLanes = live.ccLanes;
 
-    input.scenes = song.scenes;
-    input.currentSceneIndex = juce::jlimit (0, sceneCount - 1, song.currentSceneIndex);
-    input.markers = song.markers;
+    input.scenes = snapshot.scenes;
+    input.currentSceneIndex = juce::jlimit (0, sceneCount - 1, snapshot.currentSceneIndex);
+    input.markers = snapshot.markers;
 
     const auto forced = song.playingSceneOverride.load();
     input.forcedScene = forced >= 0 && forced < sceneCount ? forced : -1;
@@ -78,6 +90,4 @@ RenderInput makeRenderInput (const SongModel& song, const HeldNotesSnapshot& hel
         input.velocities.fill (0);
         input.velocities[0] = 100;
     }
-
-    return input;
 }

@@ -5,6 +5,7 @@
 #include "engine/PitchList.h"
 #include "model/Marker.h"
 #include "model/Scene.h"
+#include "model/SongRenderSnapshot.h"
 
 #include <array>
 
@@ -54,3 +55,8 @@ struct RenderInput
 // becomes the root note alone at velocity 100.
 RenderInput makeRenderInput (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
                              bool forceRoot);
+
+// Any thread: the same from a published song snapshot; of the song itself
+// only the parameters and its atomics are read. Reuses the target's storage.
+void fillRenderInput (RenderInput& target, const SongModel& song, const SongRenderSnapshot& snapshot,
+                      const HeldNotesSnapshot& held, bool playsByItself, bool forceRoot);

@@ -90,10 +90,12 @@ struct Remembered
 };
 } // namespace
 
-void renderSteps (std::vector<PreviewNote>& notes, const PitchList& chord, const PitchList& inputNotes,
+void renderSteps (PatternPreview& pattern, const PitchList& chord, const PitchList& inputNotes,
                   const PatternSettings& settings, const StepStretch& stretch, ArpCursor& cursor,
                   int& stepNumber)
 {
+    auto& notes = pattern.notes;
+
     if (stretch.from >= stretch.to || chord.isEmpty())
         return;
 
@@ -159,7 +161,7 @@ void renderSteps (std::vector<PreviewNote>& notes, const PitchList& chord, const
                 note.markerSlot = stretch.markerSlot;
                 note.stepNumber = s;
                 note.stepLength = d;
-                notes.push_back (note);
+                pattern.append (notes, note);
             };
 
             const auto& codes = settings.columnVoices[(size_t) j];
@@ -246,7 +248,7 @@ void renderSteps (std::vector<PreviewNote>& notes, const PitchList& chord, const
 }
 
 void emitLane (const std::array<int, gridColumns>& lane, int destination, int from, int to, int gridLength,
-               std::vector<int>& velocityTable, std::vector<PreviewCc>& ccEvents)
+               std::vector<int>& velocityTable, PatternPreview& pattern)
 {
     if (destination < -1 || destination > 127)
         return;
@@ -267,7 +269,7 @@ void emitLane (const std::array<int, gridColumns>& lane, int destination, int fr
         }
         else
         {
-            ccEvents.push_back ({ (double) n, destination, value });
+            pattern.append (pattern.ccEvents, PreviewCc { (double) n, destination, value });
         }
     }
 }

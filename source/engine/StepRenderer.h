@@ -41,9 +41,9 @@ struct StepStretch
 // Renders the arp steps of one stretch into notes. chord is the stretch's
 // chord (buildRenderChord), inputNotes the render's ascending note list. The
 // cursor and the step number carry over between stretches. Appends notes in
-// time order and may lengthen tied notes it appended itself. Message thread;
-// allocates only by growing notes.
-void renderSteps (std::vector<PreviewNote>& notes, const PitchList& chord, const PitchList& inputNotes,
+// time order (to the pattern's notes) and may lengthen tied notes it
+// appended itself. Allocates only by growing the pattern's notes.
+void renderSteps (PatternPreview& pattern, const PitchList& chord, const PitchList& inputNotes,
                   const PatternSettings& settings, const StepStretch& stretch, ArpCursor& cursor,
                   int& stepNumber);
 
@@ -52,4 +52,4 @@ void renderSteps (std::vector<PreviewNote>& notes, const PitchList& chord, const
 // (indexed by 16th step; steps outside the table are ignored), 0..127 adds
 // controller events. Lane values outside 0..127 (-1 = empty) are skipped.
 void emitLane (const std::array<int, gridColumns>& lane, int destination, int from, int to, int gridLength,
-               std::vector<int>& velocityTable, std::vector<PreviewCc>& ccEvents);
+               std::vector<int>& velocityTable, PatternPreview& pattern);

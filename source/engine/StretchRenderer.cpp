@@ -5,13 +5,15 @@
 
 #include <cmath>
 
-StretchRenderer::StretchRenderer (PatternPreview& target, const RenderInput& renderInput, int length)
+StretchRenderer::StretchRenderer (PatternPreview& target, const RenderInput& renderInput, int length,
+                                  std::vector<int>& velocityTableToUse)
     : pattern (target),
       input (renderInput),
       loopLength (length),
       velocity (renderInput.defaultVelocity()),
-      velocityTable ((size_t) juce::jmax (length, 1), -1)
+      velocityTable (velocityTableToUse)
 {
+    velocityTable.assign ((size_t) juce::jmax (length, 1), -1);
 }
 
 void StretchRenderer::render (int from, int to, WalkState& state)
@@ -22,8 +24,7 @@ void StretchRenderer::render (int from, int to, WalkState& state)
     const auto& settings = state.settings;
 
     for (size_t lane = 0; lane < (size_t) laneCount; ++lane)
-        emitLane (state.lanes[lane], input.laneTargets[lane], from, to, settings.gridLength, velocityTable,
-                  pattern.ccEvents);
+        emitLane (state.lanes[lane], input.laneTargets[lane], from, to, settings.gridLength, velocityTable, pattern);
 
     StretchShift shift;
     shift.degreeShift = state.degreeShift;
@@ -48,7 +49,7 @@ void StretchRenderer::render (int from, int to, WalkState& state)
     spanPitches.sortAndRemoveDuplicates();
     span.noteCount = spanPitches.size();
     std::copy (spanPitches.begin(), spanPitches.end(), span.pitches.begin());
-    pattern.chordSpans.push_back (span);
+    pattern.append (pattern.chordSpans, span);
 
     const auto d = StepTiming::stepLength (settings.rate);
     const auto firstStep = state.stepNumber;
@@ -70,9 +71,9 @@ void StretchRenderer::render (int from, int to, WalkState& state)
         stretch.markerSlot = state.markerSlot;
         stretch.velocity = velocity;
         stretch.loopLength = loopLength;
-        renderSteps (pattern.notes, chord, input.notes, settings, stretch, state.cursor, state.stepNumber);
+        renderSteps (pattern, chord, input.notes, settings, stretch, state.cursor, state.stepNumber);
     }
 
     for (int j = 0; j < state.stepNumber - firstStep; ++j)
-        pattern.stepTimes.push_back (from + j * d);
+        pattern.append (pattern.stepTimes, from + j * d);
 }

@@ -7,11 +7,14 @@
 #include <vector>
 
 // Renders stretches of one loop into a pattern: lanes, the stretch's chord
-// span, its steps and their start times. Message thread.
+// span, its steps and their start times. Allocates only by growing the
+// pattern's lists and the velocity table.
 class StretchRenderer final
 {
 public:
-    StretchRenderer (PatternPreview& target, const RenderInput& input, int loopLength);
+    // velocityTable is the caller's storage, so that a render can reuse it.
+    StretchRenderer (PatternPreview& target, const RenderInput& input, int loopLength,
+                     std::vector<int>& velocityTable);
 
     // Renders [from, to) with the state in force; advances the state's arp
     // cursor and step number. An empty stretch renders nothing.
@@ -25,5 +28,5 @@ private:
     const RenderInput& input;
     int loopLength;
     int velocity;
-    std::vector<int> velocityTable;
+    std::vector<int>& velocityTable;
 };

@@ -3,6 +3,7 @@
 #include "generators/PatternGenerator.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,10 +101,15 @@ struct SectionPlan
 SectionPlan planSections (int sectionCount, const Scene& captured, float s, int degreeCount, int gridLength,
                           int lane0Target, int lane1Target, juce::Random& random)
 {
+    PatternGenerator::SceneReroll everything;
+    everything.arp = everything.input = everything.grid = true;
+    everything.degreeCount = degreeCount;
+    everything.laneTargets = { lane0Target, lane1Target };
+
     const auto generateFresh = [&]
     {
         auto scene = captured;
-        PatternGenerator::generateScene (scene, random, s, lane0Target, true, true, true, degreeCount, lane1Target);
+        PatternGenerator::generateScene (scene, random, s, everything);
         return scene;
     };
 
@@ -276,12 +282,10 @@ void randomizeDegrees (SongModel& song, const std::vector<int>& listed, juce::Ra
 
     if (! progression.empty())
     {
+        const auto degrees = substituteAlong (progression, random, 0.1);
+
         for (int k = 0; k < count; ++k)
-        {
-            const auto previous = k > 0 ? progression[(size_t) k - 1] : -1;
-            const auto next = k + 1 < count ? progression[(size_t) k + 1] : -1;
-            setDegree (k, substituteDegree (progression[(size_t) k], previous, next, random, 0.1));
-        }
+            setDegree (k, degrees[(size_t) k]);
 
         return;
     }
@@ -302,141 +306,196 @@ void randomizeDegrees (SongModel& song, const std::vector<int>& listed, juce::Ra
     setDegree (random.nextBool() ? 0 : count - 1, 0);
 }
 
-// One move of Mutate on the arrangement; false when no move applies.
-bool mutateStep (SongModel& song, const std::vector<int>& listed, bool structure, bool degrees, float s, juce::Random& random)
+// What Mutate sees of the arrangement: the scene and degree of each listed
+// marker (in time order) and where a variation scene could go.
+struct ArrangementSurvey
 {
-    enum Move { reassign, swapNeighbours, variationScene, stepDegree, addDegree, resetDegree };
+    std::vector<int> scenes;        // per listed marker
+    std::vector<int> withDegree;    // listed markers with a degree other than I
+    std::vector<int> withoutDegree;
+    std::vector<int> unequalPairs;  // k where markers k and k + 1 play different scenes
+    std::vector<int> inUse;         // the distinct scenes played, sorted
+    int freeSlot = -1;              // a scene slot nothing plays, never the current one
+};
 
+ArrangementSurvey survey (const SongModel& song, const std::vector<int>& listed)
+{
+    ArrangementSurvey view;
     const auto n = (int) listed.size();
-    const auto markerAt = [&] (int k) -> Marker& { return song.markers[(size_t) listed[(size_t) k]]; };
-
-    std::vector<int> scenes, withDegree, withoutDegree, unequalPairs;
 
     for (int k = 0; k < n; ++k)
     {
-        scenes.push_back (sceneOf (markerAt (k)));
-        (degreeOf (markerAt (k)) > 0 ? withDegree : withoutDegree).push_back (k);
+        const auto& marker = song.markers[(size_t) listed[(size_t) k]];
+        view.scenes.push_back (sceneOf (marker));
+        (degreeOf (marker) > 0 ? view.withDegree : view.withoutDegree).push_back (k);
     }
 
     for (int k = 0; k + 1 < n; ++k)
-        if (scenes[(size_t) k] != scenes[(size_t) k + 1])
-            unequalPairs.push_back (k);
+        if (view.scenes[(size_t) k] != view.scenes[(size_t) k + 1])
+            view.unequalPairs.push_back (k);
 
-    auto inUse = scenes;
-    std::sort (inUse.begin(), inUse.end());
-    inUse.erase (std::unique (inUse.begin(), inUse.end()), inUse.end());
+    view.inUse = view.scenes;
+    std::sort (view.inUse.begin(), view.inUse.end());
+    view.inUse.erase (std::unique (view.inUse.begin(), view.inUse.end()), view.inUse.end());
 
-    int freeSlot = -1;
+    for (int slot = 0; slot < sceneCount && view.freeSlot < 0; ++slot)
+        if (slot != song.currentSceneIndex && std::find (view.inUse.begin(), view.inUse.end(), slot) == view.inUse.end())
+            view.freeSlot = slot;
 
-    for (int slot = 0; slot < sceneCount && freeSlot < 0; ++slot)
-        if (slot != song.currentSceneIndex && std::find (inUse.begin(), inUse.end(), slot) == inUse.end())
-            freeSlot = slot;
+    return view;
+}
 
+enum class Move
+{
+    reassign,
+    swapNeighbours,
+    variationScene,
+    stepDegree,
+    addDegree,
+    resetDegree
+};
+
+struct MoveOffer
+{
     std::vector<Move> moves;
     std::vector<int> weights;
-    const auto offer = [&] (Move move, int weight)
+
+    void add (Move move, int weight)
     {
         moves.push_back (move);
         weights.push_back (weight);
-    };
+    }
+};
 
-    if (structure && n >= 2)
+// The moves that can change something here, with their weights.
+MoveOffer offerMoves (const ArrangementSurvey& view, bool structure, bool degrees, float s)
+{
+    MoveOffer offer;
+
+    if (structure && view.scenes.size() >= 2)
     {
-        if (inUse.size() >= 2)
-            offer (reassign, 55);
+        if (view.inUse.size() >= 2)
+            offer.add (Move::reassign, 55);
 
-        if (! unequalPairs.empty())
-            offer (swapNeighbours, 25);
+        if (! view.unequalPairs.empty())
+            offer.add (Move::swapNeighbours, 25);
 
-        if (freeSlot >= 0)
-            offer (variationScene, juce::roundToInt (25.0 * (double) s) + 10);
+        if (view.freeSlot >= 0)
+            offer.add (Move::variationScene, juce::roundToInt (25.0 * (double) s) + 10);
     }
 
     if (degrees)
     {
-        if (! withDegree.empty())
-            offer (stepDegree, 50);
+        if (! view.withDegree.empty())
+            offer.add (Move::stepDegree, 50);
 
-        if (! withoutDegree.empty())
-            offer (addDegree, 25);
+        if (! view.withoutDegree.empty())
+            offer.add (Move::addDegree, 25);
 
-        if (! withDegree.empty())
-            offer (resetDegree, 15);
+        if (! view.withDegree.empty())
+            offer.add (Move::resetDegree, 15);
     }
 
-    if (moves.empty())
-        return false;
+    return offer;
+}
 
-    const auto pickFrom = [&random] (const std::vector<int>& v) { return v[(size_t) random.nextInt ((int) v.size())]; };
+int pickFrom (const std::vector<int>& v, juce::Random& random)
+{
+    return v[(size_t) random.nextInt ((int) v.size())];
+}
 
-    switch (moves[(size_t) PatternGenerator::pickWeighted (weights.data(), (int) weights.size(), random)])
+// One marker plays another scene that the arrangement already uses.
+void reassignScene (Marker& marker, int scene, const ArrangementSurvey& view, juce::Random& random)
+{
+    std::vector<int> others;
+
+    for (auto used : view.inUse)
+        if (used != scene)
+            others.push_back (used);
+
+    firstAction (marker).sceneTarget = pickFrom (others, random);
+}
+
+// One degree moves a step or, at high Spice, sometimes two, staying in I..vii.
+void stepDegree (Marker& marker, float s, juce::Random& random)
+{
+    const auto degree = degreeOf (marker);
+    const auto distance = s > 0.6f && random.nextBool() ? 2 : 1;
+    std::vector<int> candidates;
+
+    for (auto candidate : { degree - distance, degree + distance })
     {
-        case reassign:
+        const auto limited = juce::jlimit (0, 6, candidate);
+
+        if (limited != degree)
+            candidates.push_back (limited);
+    }
+
+    firstAction (marker).transposeAmount = pickFrom (candidates, random);
+}
+
+void applyMove (Move move, SongModel& song, const std::vector<int>& listed, const ArrangementSurvey& view, float s,
+                juce::Random& random)
+{
+    const auto n = (int) listed.size();
+    const auto markerAt = [&] (int k) -> Marker& { return song.markers[(size_t) listed[(size_t) k]]; };
+
+    switch (move)
+    {
+        case Move::reassign:
         {
             const auto k = random.nextInt (n);
-            std::vector<int> others;
-
-            for (auto scene : inUse)
-                if (scene != scenes[(size_t) k])
-                    others.push_back (scene);
-
-            firstAction (markerAt (k)).sceneTarget = pickFrom (others);
+            reassignScene (markerAt (k), view.scenes[(size_t) k], view, random);
             break;
         }
 
-        case swapNeighbours:
+        case Move::swapNeighbours:
         {
-            const auto k = pickFrom (unequalPairs);
-            firstAction (markerAt (k)).sceneTarget = scenes[(size_t) k + 1];
-            firstAction (markerAt (k + 1)).sceneTarget = scenes[(size_t) k];
+            const auto k = pickFrom (view.unequalPairs, random);
+            firstAction (markerAt (k)).sceneTarget = view.scenes[(size_t) k + 1];
+            firstAction (markerAt (k + 1)).sceneTarget = view.scenes[(size_t) k];
             break;
         }
 
-        case variationScene:
+        case Move::variationScene:
         {
             const auto k = random.nextInt (n);
-            const auto scene = scenes[(size_t) k];
+            const auto scene = view.scenes[(size_t) k];
             const auto source = scene == MarkerAction::selectedScene ? song.currentSceneIndex : scene;
-            copySceneWithVariation (song, source, freeSlot, random);
-            firstAction (markerAt (k)).sceneTarget = freeSlot;
+            copySceneWithVariation (song, source, view.freeSlot, random);
+            firstAction (markerAt (k)).sceneTarget = view.freeSlot;
             break;
         }
 
-        case stepDegree:
-        {
-            const auto k = pickFrom (withDegree);
-            const auto degree = degreeOf (markerAt (k));
-            const auto distance = s > 0.6f && random.nextBool() ? 2 : 1;
-            std::vector<int> candidates;
-
-            for (auto candidate : { degree - distance, degree + distance })
-            {
-                const auto limited = juce::jlimit (0, 6, candidate);
-
-                if (limited != degree)
-                    candidates.push_back (limited);
-            }
-
-            firstAction (markerAt (k)).transposeAmount = pickFrom (candidates);
+        case Move::stepDegree:
+            stepDegree (markerAt (pickFrom (view.withDegree, random)), s, random);
             break;
-        }
 
-        case addDegree:
+        case Move::addDegree:
         {
-            const auto k = pickFrom (withoutDegree);
+            const auto k = pickFrom (view.withoutDegree, random);
             const auto reach = juce::roundToInt (3.0 * (double) s);
             firstAction (markerAt (k)).transposeAmount = juce::jmin (6, 1 + random.nextInt (reach + 1));
             break;
         }
 
-        case resetDegree:
-            firstAction (markerAt (pickFrom (withDegree))).transposeAmount = 0;
-            break;
-
-        default:
+        case Move::resetDegree:
+            firstAction (markerAt (pickFrom (view.withDegree, random))).transposeAmount = 0;
             break;
     }
+}
 
+// One move of Mutate on the arrangement; false when no move applies.
+bool mutateStep (SongModel& song, const std::vector<int>& listed, bool structure, bool degrees, float s, juce::Random& random)
+{
+    const auto view = survey (song, listed);
+    const auto offer = offerMoves (view, structure, degrees, s);
+
+    if (offer.moves.empty())
+        return false;
+
+    const auto chosen = PatternGenerator::pickWeighted (offer.weights.data(), (int) offer.weights.size(), random);
+    applyMove (offer.moves[(size_t) chosen], song, listed, view, s, random);
     return true;
 }
 } // namespace
@@ -600,6 +659,21 @@ int substituteDegree (int degree, int previous, int next, juce::Random& random, 
     return replacement;
 }
 
+std::vector<int> substituteAlong (const std::vector<int>& progression, juce::Random& random, double chance)
+{
+    const auto count = progression.size();
+    std::vector<int> degrees;
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        const auto previous = k > 0 ? progression[k - 1] : -1;
+        const auto next = k + 1 < count ? progression[k + 1] : -1;
+        degrees.push_back (substituteDegree (progression[k], previous, next, random, chance));
+    }
+
+    return degrees;
+}
+
 ParamOverride pickParamOverride (const Scene& scene, juce::Random& random)
 {
     struct KindTable
@@ -680,7 +754,7 @@ void copySceneWithVariation (SongModel& song, int sourceSlot, int targetSlot, ju
 
     mutateGrid (scene, random, s, degreeCount, gridLength);
     mutateGrid (scene, random, s, degreeCount, gridLength);
-    PatternGenerator::reconcileFreeRate (scene, PatternGenerator::liveRateIsFree (song));
+    scene.followSongRate (songRateIsFree (song));
 
     if (targetSlot == song.currentSceneIndex)
         song.applySceneToLive (scene);

@@ -34,6 +34,10 @@ std::vector<int> pickProgression (int markerCount, juce::Random& random);
 // unless a neighbour already holds that degree (-1 = no neighbour).
 int substituteDegree (int degree, int previous, int next, juce::Random& random, double chance);
 
+// The degrees of a progression after substituteDegree at each marker, each
+// checked against its neighbours in the progression (-1 beyond either end).
+std::vector<int> substituteAlong (const std::vector<int>& progression, juce::Random& random, double chance);
+
 struct ParamOverride
 {
     int kind = 0;  // a MarkerAction paramKind

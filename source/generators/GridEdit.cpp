@@ -3,6 +3,7 @@
 #include "generators/PatternGenerator.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 
 #include <algorithm>
 #include <vector>
@@ -132,19 +133,15 @@ bool pasteGrid (SongModel& song, const GridClipboard& clipboard)
 
     song.beginQuietHostMoves();
 
-    // The pasted scene follows the song's Free rate; applying a Free scene
-    // sets the remembered synced rate from its syncedRate.
+    // The pasted scene follows the song's Free rate. A copied Free rate
+    // carries no synced rate of its own here: it keeps the song's remembered
+    // one. Applying a Free scene sets the remembered rate from its syncedRate.
     auto scene = clipboard.scene;
 
-    if (PatternGenerator::liveRateIsFree (song))
-    {
-        scene.syncedRate = scene.rate != freeRateIndex ? juce::jlimit (0, 13, scene.rate) : song.rememberedSyncedRate.load();
-        scene.rate = freeRateIndex;
-    }
-    else if (scene.rate == freeRateIndex)
-    {
-        scene.rate = song.rememberedSyncedRate.load();
-    }
+    if (scene.rate == freeRateIndex)
+        scene.syncedRate = song.rememberedSyncedRate.load();
+
+    scene.followSongRate (songRateIsFree (song));
 
     song.applySceneToLive (scene);
     song.setPlainValue (arpComplex, clipboard.complex ? 1.0f : 0.0f);

@@ -65,27 +65,6 @@ double tailAmount (float s) noexcept
     return std::sqrt (((double) s - 0.1) / 0.1);
 }
 
-bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random)
-{
-    switch (kind)
-    {
-        case 0: return true;
-        case 1: return column % 2 == 1;
-        case 2: return column % 2 == 0;
-        case 3: return column % 4 != 3;
-        case 4: return column <= 13 && (((tailMask ? 0x2D2C : 0x2D2D) >> column) & 1) != 0;
-        case 5:
-        {
-            const auto u = draw (random);
-            const auto v = draw (random);
-            return 0.4 + 0.4 * u > v;
-        }
-        case 6: return ((0x5B >> (column % 8)) & 1) != 0;
-        case 7: return ((0x49 >> (column % 8)) & 1) != 0;
-        default: return false;
-    }
-}
-
 void fillRhythm (Column& codes, int kind, int fromColumn, bool tailMask, juce::Random& random)
 {
     for (int i = fromColumn; i < gridColumns; ++i)
@@ -136,84 +115,102 @@ void generateInput (Scene& scene, juce::Random& random, float s)
     scene.octave = f < 0.85 ? 0 : f < 0.93 ? -1 : f < 0.99 ? 1 : f < 0.995 ? 2 : -2;
 }
 
-void generateGrid (Scene& scene, juce::Random& random, float s, int degreeCount)
+// The shape of the base rhythm: every column on at Spice 0, otherwise one of
+// seven patterns.
+Column baseRhythm (juce::Random& random, float s)
 {
-    for (auto& row : scene.ties)
-        row.fill (0);
+    static constexpr int baseKinds[] { 0, 2, 3, 4, 5, 6, 7 };
 
     Column codes {};
-
-    const auto tail = tailAmount (s);
-    const auto a = juce::jlimit (0.0, 1.0, (double) s / 0.2);
-    const auto accentChance = s > 0.0f ? 0.2 + 0.3 * a : 0.0;
-    const auto extraRootChance = s > 0.0f ? 0.02 + 0.03 * a : 0.0;
-
-    static constexpr int baseKinds[] { 0, 2, 3, 4, 5, 6, 7 };
     const auto kind = s > 0.0f ? baseKinds[random.nextInt (7)] : 0;
     fillRhythm (codes, kind, 0, false, random);
+    return codes;
+}
 
+// At most one change of rhythm from some column on, more likely with Spice.
+void changeTail (Column& codes, juce::Random& random, double tail)
+{
     for (int j = 2; j < gridColumns; ++j)
     {
         if (draw (random) < tail * 0.15)
         {
             fillRhythm (codes, random.nextInt (6), j, true, random);
-            break;
+            return;
         }
     }
+}
 
-    if (draw (random) < accentChance)
-    {
-        static const std::vector<int> accentSets[] { { 0 }, { 0, 8 }, { 0, 4, 8, 12 } };
+void addRootAccents (Column& codes, juce::Random& random, float s)
+{
+    const auto a = juce::jlimit (0.0, 1.0, (double) s / 0.2);
+    const auto accentChance = s > 0.0f ? 0.2 + 0.3 * a : 0.0;
+    const auto extraRootChance = s > 0.0f ? 0.02 + 0.03 * a : 0.0;
 
-        for (auto column : accentSets[random.nextInt (3)])
-            if (codes[(size_t) column] != codeRest)
-                codes[(size_t) column] = codeRoot;
+    if (draw (random) >= accentChance)
+        return;
 
-        for (auto& code : codes)
-            if (code == codeStep && draw (random) < extraRootChance)
-                code = codeRoot;
-    }
+    static const std::vector<int> accentSets[] { { 0 }, { 0, 8 }, { 0, 4, 8, 12 } };
 
+    for (auto column : accentSets[random.nextInt (3)])
+        if (codes[(size_t) column] != codeRest)
+            codes[(size_t) column] = codeRoot;
+
+    for (auto& code : codes)
+        if (code == codeStep && draw (random) < extraRootChance)
+            code = codeRoot;
+}
+
+void addChordHits (Column& codes, juce::Random& random, float s)
+{
     const auto t = blendPosition (s);
     const auto lowSpice = s <= 0.5f;
     const auto chordChance = lowSpice ? 0.2 * t : 0.2 * (1.0 - t) + 0.25 * t;
     const auto extraChordChance = lowSpice ? 0.02 * t : 0.02;
 
-    if (draw (random) < chordChance)
+    if (draw (random) >= chordChance)
+        return;
+
+    static const std::vector<int> chordSets[] { { 4, 12 }, { 2, 6, 10, 14 }, { 6, 14 }, { 7, 15 }, { 13, 15 }, { 15 } };
+
+    for (auto column : chordSets[random.nextInt (6)])
+        if (codes[(size_t) column] != codeRest)
+            codes[(size_t) column] = codeChord;
+
+    for (auto& code : codes)
+        if (code != codeRest && draw (random) < extraChordChance)
+            code = codeChord;
+}
+
+// Now and then exchanges root and chord, or shuffles all three voices.
+void swapVoices (Column& codes, juce::Random& random, float s)
+{
+    const auto swapChance = s <= 0.5f ? 0.1 * blendPosition (s) : 0.1;
+
+    if (draw (random) >= swapChance)
+        return;
+
+    std::array<int, 4> mapping { 0, codeStep, codeRoot, codeChord };
+
+    if (draw (random) < 0.7)
     {
-        static const std::vector<int> chordSets[] { { 4, 12 }, { 2, 6, 10, 14 }, { 6, 14 }, { 7, 15 }, { 13, 15 }, { 15 } };
-
-        for (auto column : chordSets[random.nextInt (6)])
-            if (codes[(size_t) column] != codeRest)
-                codes[(size_t) column] = codeChord;
-
-        for (auto& code : codes)
-            if (code != codeRest && draw (random) < extraChordChance)
-                code = codeChord;
+        mapping[codeRoot] = codeChord;
+        mapping[codeChord] = codeRoot;
+    }
+    else
+    {
+        std::swap (mapping[(size_t) (1 + random.nextInt (3))], mapping[3]);
+        std::swap (mapping[(size_t) (1 + random.nextInt (2))], mapping[2]);
     }
 
-    const auto swapChance = lowSpice ? 0.1 * t : 0.1;
+    for (auto& code : codes)
+        if (code != codeRest)
+            code = mapping[(size_t) code];
+}
 
-    if (draw (random) < swapChance)
-    {
-        std::array<int, 4> mapping { 0, codeStep, codeRoot, codeChord };
-
-        if (draw (random) < 0.7)
-        {
-            mapping[codeRoot] = codeChord;
-            mapping[codeChord] = codeRoot;
-        }
-        else
-        {
-            std::swap (mapping[(size_t) (1 + random.nextInt (3))], mapping[3]);
-            std::swap (mapping[(size_t) (1 + random.nextInt (2))], mapping[2]);
-        }
-
-        for (auto& code : codes)
-            if (code != codeRest)
-                code = mapping[(size_t) code];
-    }
-
+// Turns some sounding columns into scale degrees, now and then moving
+// stepwise from the previous degree.
+void placeDegrees (Column& codes, juce::Random& random, float s, int degreeCount)
+{
     const auto n = juce::jlimit (1, 12, degreeCount);
     const auto degreeChance = (double) s * 0.25;
     int previous = -1;
@@ -247,7 +244,10 @@ void generateGrid (Scene& scene, juce::Random& random, float s, int degreeCount)
         codes[i] = codeDegreeBase + degree;
         previous = degree;
     }
+}
 
+void writeColumnCodes (const Column& codes, Scene& scene)
+{
     for (size_t i = 0; i < codes.size(); ++i)
     {
         for (auto& row : scene.cells)
@@ -268,6 +268,21 @@ void generateGrid (Scene& scene, juce::Random& random, float s, int degreeCount)
             scene.cells[GridRow::degree][i] = degree <= 7 ? degree : degree + 1;
         }
     }
+}
+
+void generateGrid (Scene& scene, juce::Random& random, float s, int degreeCount)
+{
+    auto codes = baseRhythm (random, s);
+    changeTail (codes, random, tailAmount (s));
+    addRootAccents (codes, random, s);
+    addChordHits (codes, random, s);
+    swapVoices (codes, random, s);
+    placeDegrees (codes, random, s, degreeCount);
+    writeColumnCodes (codes, scene);
+
+    // A fresh grid holds no tied notes.
+    for (auto& row : scene.ties)
+        row.fill (0);
 }
 
 void randomWalk (std::array<double, gridColumns>& v, juce::Random& random)
@@ -425,6 +440,27 @@ void curve (std::array<double, gridColumns>& v, juce::Random& random)
 }
 } // namespace
 
+bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random)
+{
+    switch (kind)
+    {
+        case 0: return true;
+        case 1: return column % 2 == 1;
+        case 2: return column % 2 == 0;
+        case 3: return column % 4 != 3;
+        case 4: return column <= 13 && (((tailMask ? 0x2D2C : 0x2D2D) >> column) & 1) != 0;
+        case 5:
+        {
+            const auto u = draw (random);
+            const auto v = draw (random);
+            return 0.4 + 0.4 * u > v;
+        }
+        case 6: return ((0x5B >> (column % 8)) & 1) != 0;
+        case 7: return ((0x49 >> (column % 8)) & 1) != 0;
+        default: return false;
+    }
+}
+
 int pickWeighted (const int* weights, int count, juce::Random& random)
 {
     int sum = 0;
@@ -559,33 +595,32 @@ void generateLane (Lane& lane, juce::Random& random)
         lane[i] = juce::jlimit (0, 127, juce::roundToInt ((v[i] + 1.0) * 0.5 * 127.0));
 }
 
-void generateScene (Scene& scene, juce::Random& random, float spice, int lane0Target,
-                    bool grid, bool input, bool arp, int degreeCount, int lane1Target)
+void generateScene (Scene& scene, juce::Random& random, float spice, const SceneReroll& reroll)
 {
     const auto s = limitSpice (spice);
 
-    if (arp)
+    if (reroll.arp)
         generateArp (scene, random, s);
 
-    if (input)
+    if (reroll.input)
         generateInput (scene, random, s);
 
-    if (grid)
-        generateGrid (scene, random, s, degreeCount);
-
-    const int targets[laneCount] { lane0Target, lane1Target };
+    if (reroll.grid)
+        generateGrid (scene, random, s, reroll.degreeCount);
 
     for (size_t i = 0; i < (size_t) laneCount; ++i)
     {
-        if (targets[i] == laneOff)
+        const auto target = reroll.laneTargets[i];
+
+        if (target == laneOff)
             continue;
 
         generateLane (scene.ccLanes[i], random);
 
         // Velocities and a decay controller near 0 would mute the notes.
-        if (targets[i] == laneVelocity)
+        if (target == laneVelocity)
             raiseLaneFloor (scene.ccLanes[i], random, 48);
-        else if (targets[i] == decayController)
+        else if (target == decayController)
             raiseLaneFloor (scene.ccLanes[i], random, 32);
     }
 }
@@ -698,19 +733,6 @@ void clearTiesUnderNewNotes (const GridCells& before, const GridCells& after, Gr
     }
 }
 
-void reconcileFreeRate (Scene& scene, bool rateIsFree) noexcept
-{
-    if (rateIsFree && scene.rate != ParamIds::freeRateIndex)
-    {
-        scene.syncedRate = juce::jlimit (0, 13, scene.rate);
-        scene.rate = ParamIds::freeRateIndex;
-    }
-    else if (! rateIsFree && scene.rate == ParamIds::freeRateIndex)
-    {
-        scene.rate = juce::jlimit (0, 13, scene.syncedRate);
-    }
-}
-
 float spiceOf (const SongModel& song)
 {
     return limitSpice (song.plainValue (ParamIds::arpSpice));
@@ -726,10 +748,5 @@ int degreeCountOf (const SongModel& song)
 int gridLengthOf (const SongModel& song)
 {
     return juce::jlimit (1, gridColumns, song.intValue (ParamIds::arpGridLength) + 1);
-}
-
-bool liveRateIsFree (const SongModel& song)
-{
-    return juce::roundToInt (song.plainValue (ParamIds::arpRate)) == ParamIds::freeRateIndex;
 }
 } // namespace PatternGenerator

@@ -19,6 +19,11 @@ inline constexpr int laneVelocity = -1;
 inline constexpr int cutoffController = 74;
 inline constexpr int decayController = 75;
 
+// Whether column 0..15 sounds in rhythm kind 0..7 of the grid generator (kind 5
+// draws two values per column). tailMask: kind 4 continuing another rhythm,
+// whose mask leaves column 0 out.
+bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random);
+
 // An index drawn in proportion to its weight; 0 when no weight is positive.
 int pickWeighted (const int* weights, int count, juce::Random& random);
 
@@ -45,10 +50,20 @@ void raiseLaneFloor (Lane& lane, juce::Random& random, int largestFloor);
 // Fills all 16 steps with one of five shapes, values 0..127.
 void generateLane (Lane& lane, juce::Random& random);
 
-// Rerolls the flagged sections of a scene in place; lanes are generated for
-// each target that is not laneOff.
-void generateScene (Scene& scene, juce::Random& random, float spice, int lane0Target,
-                    bool grid, bool input, bool arp, int degreeCount, int lane1Target);
+// What generateScene rerolls: the flagged sections, and each lane whose
+// target is not laneOff.
+struct SceneReroll
+{
+    bool arp = false;
+    bool input = false;
+    bool grid = false;
+    int degreeCount = 7; // notes of the scale the degree cells walk
+    std::array<int, laneCount> laneTargets { laneOff, laneOff };
+};
+
+// Rerolls the sections of a scene in place, in the order arp, input, grid,
+// lanes.
+void generateScene (Scene& scene, juce::Random& random, float spice, const SceneReroll& reroll);
 
 // The chord-row type for a draw f in [0, 1) after the chord type was chosen.
 int chordRowTypeFor (float f, int chordType) noexcept;
@@ -64,13 +79,8 @@ void mutateGridCell (juce::Random& random, float spice, int columnCount, int deg
 // A note placed where a tie used to continue an earlier note ends that tie.
 void clearTiesUnderNewNotes (const GridCells& before, const GridCells& after, GridTies& ties, int gridLength);
 
-// While the live rate is "Free" every scene keeps rate "Free" and remembers its
-// synced rate; otherwise a "Free" scene falls back to its synced rate.
-void reconcileFreeRate (Scene& scene, bool rateIsFree) noexcept;
-
 // Current settings as the generators read them.
 float spiceOf (const SongModel& song);
 int degreeCountOf (const SongModel& song);
 int gridLengthOf (const SongModel& song);
-bool liveRateIsFree (const SongModel& song);
 } // namespace PatternGenerator

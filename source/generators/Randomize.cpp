@@ -4,6 +4,7 @@
 #include "generators/RandomizeScope.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 
 #include <cmath>
 
@@ -53,8 +54,13 @@ EditFeedback randomizeCurrentScene (SongModel& song, juce::Random& random)
         }
     }
 
-    generateScene (work, random, s, lane0Target, flags.grid, flags.input, flags.arp,
-                   degreeCountOf (song), lane1Target);
+    SceneReroll reroll;
+    reroll.arp = flags.arp;
+    reroll.input = flags.input;
+    reroll.grid = flags.grid;
+    reroll.degreeCount = degreeCountOf (song);
+    reroll.laneTargets = { lane0Target, lane1Target };
+    generateScene (work, random, s, reroll);
 
     if (flags.modulation)
     {
@@ -65,7 +71,7 @@ EditFeedback randomizeCurrentScene (SongModel& song, juce::Random& random)
             work.ccLanes[1].fill (-1);
     }
 
-    reconcileFreeRate (work, liveRateIsFree (song));
+    work.followSongRate (songRateIsFree (song));
     song.applySceneToLive (work);
 
     if (flags.modulation)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/ParameterChoices.h"
+
+#include <iterator>
+
 // The parameter IDs are the program's persistent vocabulary: state keys,
 // preset keys, info-bar keys and undo labels all use them, so they are
 // spelled once, here.
@@ -61,5 +65,11 @@ inline constexpr const char* sceneList[] = {
 
 inline constexpr int numGlobal = 18;
 inline constexpr int numScene = 11;
-inline constexpr int freeRateIndex = 14;
+static_assert (std::size (globalList) == numGlobal, "snapshots and presets store 18 song-wide values");
+static_assert (std::size (sceneList) == numScene, "a scene mirrors 11 parameters");
+
+// The `arprate` choice "Free" (the last one) and the last tempo-synced rate,
+// the range a scene's remembered synced rate keeps to.
+inline constexpr int freeRateIndex = (int) std::size (ParamChoices::rates) - 1;
+inline constexpr int lastSyncedRateIndex = freeRateIndex - 1;
 } // namespace ParamIds

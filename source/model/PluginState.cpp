@@ -1,9 +1,10 @@
 #include "model/PluginState.h"
 
 #include "model/Arrangement.h"
+#include "model/ParameterIds.h"
+#include "model/SongRate.h"
 #include "text/NumberText.h"
 #include "text/Utf8Text.h"
-#include "model/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,8 +138,9 @@ void readScene (const juce::XmlElement& element, Scene& scene)
     scene.mode = intAttribute (element, "mode", scene.mode);
     scene.chordRowType = intAttribute (element, "chordRowType", -1);
     scene.rate = intAttribute (element, "rate", scene.rate);
-    scene.syncedRate = juce::jlimit (0, 13, intAttribute (element, "syncedRate",
-                                                          scene.rate == ParamIds::freeRateIndex ? 3 : scene.rate));
+    // A Free scene saved without its synced rate returns to the default one.
+    const auto syncedFallback = scene.rate == ParamIds::freeRateIndex ? ParamSpecs::arpRate.defaultInt() : scene.rate;
+    scene.syncedRate = limitSyncedRate (intAttribute (element, "syncedRate", syncedFallback));
     scene.freeHz = (float) doubleAttribute (element, "freeHz", (double) scene.freeHz);
     scene.octaves = intAttribute (element, "octaves", scene.octaves);
     scene.gate = (float) doubleAttribute (element, "gate", (double) scene.gate);
@@ -415,7 +417,7 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
 
     auto& currentScene = song.scenes[(size_t) song.currentSceneIndex];
 
-    if (juce::roundToInt (song.plainValue (ParamIds::arpRate)) == ParamIds::freeRateIndex)
+    if (songRateIsFree (song))
         song.rememberedSyncedRate = currentScene.syncedRate;
 
     // The restored parameters and the root-level rows win over the slot.

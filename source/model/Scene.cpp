@@ -1,5 +1,7 @@
 #include "model/Scene.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 
 GridCells defaultCells()
@@ -15,6 +17,24 @@ CcLanes emptyLanes()
     for (auto& lane : lanes)
         lane.fill (-1);
     return lanes;
+}
+
+int limitSyncedRate (int rate) noexcept
+{
+    return juce::jlimit (0, ParamIds::lastSyncedRateIndex, rate);
+}
+
+void Scene::followSongRate (bool songRateIsFree) noexcept
+{
+    if (songRateIsFree && rate != ParamIds::freeRateIndex)
+    {
+        syncedRate = limitSyncedRate (rate);
+        rate = ParamIds::freeRateIndex;
+    }
+    else if (! songRateIsFree && rate == ParamIds::freeRateIndex)
+    {
+        rate = limitSyncedRate (syncedRate);
+    }
 }
 
 bool Scene::operator== (const Scene& other) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ParameterTable.h"
+
 #include <array>
 
 inline constexpr int gridRows = 6;
@@ -28,26 +30,34 @@ CcLanes emptyLanes();
 // and ties. A plain record, copied whole.
 struct Scene
 {
-    bool inputEnabled = true;
-    int bass = 0;
-    int chordType = 4;
-    int voicing = 0;
-    int octave = 0;
-    bool arpEnabled = true;
-    int mode = 0;
-    int chordRowType = 0;
-    int rate = 3;
-    int syncedRate = 3;
-    float freeHz = 2.0f;
-    int octaves = 1;
-    float gate = 0.5f;
+    bool inputEnabled = ParamSpecs::arpInputEnabled.defaultOn();
+    int bass = ParamSpecs::arpAddBass.defaultInt();
+    int chordType = ParamSpecs::arpChordType.defaultInt();
+    int voicing = ParamSpecs::arpVoicing.defaultInt();
+    int octave = ParamSpecs::arpOctave.defaultInt();
+    bool arpEnabled = ParamSpecs::arpEnabled.defaultOn();
+    int mode = ParamSpecs::arpMode.defaultInt();
+    int chordRowType = ParamSpecs::arpChordRowType.defaultInt();
+    int rate = ParamSpecs::arpRate.defaultInt();
+    int syncedRate = ParamSpecs::arpRate.defaultInt();
+    float freeHz = ParamSpecs::arpFreeHz.defaultValue;
+    int octaves = ParamSpecs::arpOctaves.defaultInt();
+    float gate = ParamSpecs::arpGate.defaultValue;
     GridCells cells = defaultCells();
     CcLanes ccLanes = emptyLanes();
     GridTies ties {};
 
+    // The Free-rate rule: while the song's rate is "Free" every scene plays
+    // Free and keeps the synced rate it returns to; once the song leaves
+    // Free, a Free scene falls back to that synced rate.
+    void followSongRate (bool songRateIsFree) noexcept;
+
     bool operator== (const Scene& other) const;
     bool operator!= (const Scene& other) const { return ! (*this == other); }
 };
+
+// The synced rate a scene may remember, whatever index it is given.
+int limitSyncedRate (int rate) noexcept;
 
 // The degree-cell click cycle of the grid editor; scaleSize is 7 when the
 // root is "Off".

@@ -2,6 +2,7 @@
 
 #include "model/CustomScale.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,15 @@ void SongModel::beginQuietHostMoves()
 
 Scene SongModel::captureLiveScene() const
 {
+    auto scene = captureLiveSettings();
+    scene.cells = liveCells;
+    scene.ccLanes = liveLanes;
+    scene.ties = liveTies;
+    return scene;
+}
+
+Scene SongModel::captureLiveSettings() const
+{
     using namespace ParamIds;
 
     Scene scene;
@@ -44,13 +54,10 @@ Scene SongModel::captureLiveScene() const
     scene.mode = intValue (arpMode);
     scene.chordRowType = intValue (arpChordRowType);
     scene.rate = intValue (arpRate);
-    scene.syncedRate = scene.rate == freeRateIndex ? rememberedSyncedRate.load() : juce::jlimit (0, 13, scene.rate);
+    scene.syncedRate = scene.rate == freeRateIndex ? rememberedSyncedRate.load() : limitSyncedRate (scene.rate);
     scene.freeHz = plainValue (arpFreeHz);
     scene.octaves = intValue (arpOctaves);
     scene.gate = plainValue (arpGate);
-    scene.cells = liveCells;
-    scene.ccLanes = liveLanes;
-    scene.ties = liveTies;
     return scene;
 }
 
@@ -71,7 +78,7 @@ void SongModel::applySceneToLive (const Scene& scene)
     setPlainValue (arpGate, scene.gate);
 
     if (scene.rate == freeRateIndex)
-        rememberedSyncedRate = juce::jlimit (0, 13, scene.syncedRate);
+        rememberedSyncedRate = limitSyncedRate (scene.syncedRate);
 
     liveCells = scene.cells;
     liveTies = scene.ties;
@@ -93,26 +100,13 @@ void SongModel::switchScene (int index)
     previewDirty = true;
 }
 
-void SongModel::applyFreeRateRule (Scene& scene, bool free) const
-{
-    if (free && scene.rate != ParamIds::freeRateIndex)
-    {
-        scene.syncedRate = juce::jlimit (0, 13, scene.rate);
-        scene.rate = ParamIds::freeRateIndex;
-    }
-    else if (! free && scene.rate == ParamIds::freeRateIndex)
-    {
-        scene.rate = juce::jlimit (0, 13, scene.syncedRate);
-    }
-}
-
 void SongModel::syncFreeRateAcrossScenes()
 {
-    const auto free = juce::roundToInt (plainValue (ParamIds::arpRate)) == ParamIds::freeRateIndex;
+    const auto free = songRateIsFree (*this);
 
     for (int i = 0; i < sceneCount; ++i)
         if (i != currentSceneIndex)
-            applyFreeRateRule (scenes[(size_t) i], free);
+            scenes[(size_t) i].followSongRate (free);
 }
 
 void SongModel::replaceScenes (const std::vector<Scene>& incoming)
@@ -120,13 +114,13 @@ void SongModel::replaceScenes (const std::vector<Scene>& incoming)
     if (currentSceneIndex != 0)
         scenes[(size_t) currentSceneIndex] = captureLiveScene();
 
-    const auto free = juce::roundToInt (plainValue (ParamIds::arpRate)) == ParamIds::freeRateIndex;
+    const auto free = songRateIsFree (*this);
     const auto count = std::min (incoming.size(), scenes.size());
 
     for (size_t i = 0; i < count; ++i)
     {
         scenes[i] = incoming[i];
-        applyFreeRateRule (scenes[i], free);
+        scenes[i].followSongRate (free);
     }
 
     beginQuietHostMoves();

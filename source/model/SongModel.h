@@ -46,6 +46,10 @@ public:
     std::function<juce::uint32()> now = [] { return juce::Time::getMillisecondCounter(); };
 
     Scene captureLiveScene() const;
+
+    // Any thread: the live layer's per-scene settings from the parameters,
+    // with a default grid, lanes and ties.
+    Scene captureLiveSettings() const;
     void applySceneToLive (const Scene& scene);
     void switchScene (int index);
     void syncFreeRateAcrossScenes();
@@ -69,7 +73,4 @@ public:
     void setPlainValue (const char* id, float value);
 
     juce::AudioProcessorValueTreeState& params;
-
-private:
-    void applyFreeRateRule (Scene& scene, bool free) const;
 };

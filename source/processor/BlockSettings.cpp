@@ -1,40 +1,39 @@
 #include "processor/BlockSettings.h"
 
-#include "model/ParameterIds.h"
-
 BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& parameters)
 {
-    using namespace ParamIds;
-
     // A missing ID reads as the parameter's default.
-    auto slot = [&parameters] (const char* id, float fallback) { return Slot { parameters.getRawParameterValue (id), fallback }; };
+    auto slot = [&parameters] (const ParameterSpec& spec)
+    { return Slot { parameters.getRawParameterValue (spec.id), spec.defaultValue }; };
 
-    midiChannel = slot (ParamIds::midiChannel, 1.0f);
-    latch = slot (ParamIds::latch, 0.0f);
-    randomize = slot (arpRandomize, 0.0f);
-    mutate = slot (arpMutate, 0.0f);
-    root = slot (ParamIds::root, 1.0f);
-    scale = slot (ParamIds::scale, 1.0f);
-    chordType = slot (arpChordType, 4.0f);
-    voicing = slot (arpVoicing, 0.0f);
-    bass = slot (arpAddBass, 0.0f);
-    octave = slot (arpOctave, 0.0f);
-    inputEnabled = slot (arpInputEnabled, 1.0f);
-    rate = slot (arpRate, 3.0f);
-    freeHz = slot (arpFreeHz, 2.0f);
-    arpEnabled = slot (ParamIds::arpEnabled, 1.0f);
-    autoplay = slot (ParamIds::autoplay, 0.0f);
-    arrangerEnabled = slot (arpArrangerEnabled, 1.0f);
-    ties = slot (arpTies, 0.0f);
-    swing = slot (arpSwing, 0.0f);
-    globalTranspose = slot (ParamIds::globalTranspose, 2.0f);
-    velocityMode = slot (ParamIds::velocityMode, 0.0f);
-    synthEnabled = slot (ParamIds::synthEnabled, 0.0f);
-    synthCutoff = slot (ParamIds::synthCutoff, 920.0f);
-    synthCharacter = slot (ParamIds::synthCharacter, 0.3f);
-    synthEnvAmount = slot (synthEnvAmt, 0.4f);
-    synthAmpDecay = slot (ParamIds::synthAmpDecay, 0.15f);
-    synthSpace = slot (ParamIds::synthSpace, 0.3f);
+    namespace P = ParamSpecs;
+
+    midiChannel = slot (P::midiChannel);
+    latch = slot (P::latch);
+    randomize = slot (P::arpRandomize);
+    mutate = slot (P::arpMutate);
+    root = slot (P::root);
+    scale = slot (P::scale);
+    chordType = slot (P::arpChordType);
+    voicing = slot (P::arpVoicing);
+    bass = slot (P::arpAddBass);
+    octave = slot (P::arpOctave);
+    inputEnabled = slot (P::arpInputEnabled);
+    rate = slot (P::arpRate);
+    freeHz = slot (P::arpFreeHz);
+    arpEnabled = slot (P::arpEnabled);
+    autoplay = slot (P::autoplay);
+    arrangerEnabled = slot (P::arpArrangerEnabled);
+    ties = slot (P::arpTies);
+    swing = slot (P::arpSwing);
+    globalTranspose = slot (P::globalTranspose);
+    velocityMode = slot (P::velocityMode);
+    synthEnabled = slot (P::synthEnabled);
+    synthCutoff = slot (P::synthCutoff);
+    synthCharacter = slot (P::synthCharacter);
+    synthEnvAmount = slot (P::synthEnvAmt);
+    synthAmpDecay = slot (P::synthAmpDecay);
+    synthSpace = slot (P::synthSpace);
 }
 
 BlockSettings BlockParameterSource::read() const noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -9,35 +11,35 @@
 // already compared with 0.5.
 struct BlockSettings
 {
-    int midiChannel = 1; // 0 "Off", 1..16
-    bool latch = false;
-    float randomizeValue = 0.0f;
-    float mutateValue = 0.0f;
+    int midiChannel = ParamSpecs::midiChannel.defaultInt(); // 0 "Off", 1..16
+    bool latch = ParamSpecs::latch.defaultOn();
+    float randomizeValue = ParamSpecs::arpRandomize.defaultValue;
+    float mutateValue = ParamSpecs::arpMutate.defaultValue;
 
-    int rootChoice = 1;  // 0 "Off", 1 "C" .. 12 "B"
-    int scaleChoice = 1;
-    int chordType = 4;
-    int voicing = 0;
-    int bass = 0;
-    int octave = 0;
-    bool inputEnabled = true;
-    int rate = 3;
-    float freeHz = 2.0f;
-    bool arpEnabled = true;
-    bool autoplay = false;
+    int rootChoice = ParamSpecs::root.defaultInt(); // 0 "Off", 1 "C" .. 12 "B"
+    int scaleChoice = ParamSpecs::scale.defaultInt();
+    int chordType = ParamSpecs::arpChordType.defaultInt();
+    int voicing = ParamSpecs::arpVoicing.defaultInt();
+    int bass = ParamSpecs::arpAddBass.defaultInt();
+    int octave = ParamSpecs::arpOctave.defaultInt();
+    bool inputEnabled = ParamSpecs::arpInputEnabled.defaultOn();
+    int rate = ParamSpecs::arpRate.defaultInt();
+    float freeHz = ParamSpecs::arpFreeHz.defaultValue;
+    bool arpEnabled = ParamSpecs::arpEnabled.defaultOn();
+    bool autoplay = ParamSpecs::autoplay.defaultOn();
 
-    bool arrangerEnabled = true;
-    bool ties = false;
-    float swing = 0.0f;
-    int globalTransposeChoice = 2;
-    bool fixedVelocity = false; // `velocitymode` "Fixed"
+    bool arrangerEnabled = ParamSpecs::arpArrangerEnabled.defaultOn();
+    bool ties = ParamSpecs::arpTies.defaultOn();
+    float swing = ParamSpecs::arpSwing.defaultValue;
+    int globalTransposeChoice = ParamSpecs::globalTranspose.defaultInt();
+    bool fixedVelocity = ParamSpecs::velocityMode.defaultInt() == 1; // `velocitymode` "Fixed"
 
-    bool synthEnabled = false;
-    float synthCutoff = 920.0f;
-    float synthCharacter = 0.3f;
-    float synthEnvAmount = 0.4f;
-    float synthAmpDecay = 0.15f;
-    float synthSpace = 0.3f;
+    bool synthEnabled = ParamSpecs::synthEnabled.defaultOn();
+    float synthCutoff = ParamSpecs::synthCutoff.defaultValue;
+    float synthCharacter = ParamSpecs::synthCharacter.defaultValue;
+    float synthEnvAmount = ParamSpecs::synthEnvAmt.defaultValue;
+    float synthAmpDecay = ParamSpecs::synthAmpDecay.defaultValue;
+    float synthSpace = ParamSpecs::synthSpace.defaultValue;
 };
 
 // The raw values of the parameters the render loop reads, looked up once by

@@ -1,92 +1,78 @@
 #include "processor/ParameterLayout.h"
 
-#include "processor/ParameterChoices.h"
-#include "model/ParameterIds.h"
+#include "model/ParameterTable.h"
 
 namespace
 {
-using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
-
-juce::ParameterID pid (const char* id, int version = 0) { return { id, version }; }
-
-void addChoice (Layout& layout, const char* id, const char* name, const juce::StringArray& choices, int defaultIndex, int version = 0)
+// Whole numbers to the host as well: JUCE's integer parameter reports its
+// steps only when it says it is discrete, as choices and switches do. Not in
+// the LV2 wrapper: it writes a discrete parameter's scale points as
+// normalised values against a plain range, which would offer menus whose
+// entries set the wrong numbers.
+class IntegerParameter final : public juce::AudioParameterInt
 {
-    layout.add (std::make_unique<juce::AudioParameterChoice> (pid (id, version), name, choices, defaultIndex));
-}
+public:
+    using AudioParameterInt::AudioParameterInt;
 
-void addInt (Layout& layout, const char* id, const char* name, int min, int max, int defaultValue, int version = 0)
-{
-    layout.add (std::make_unique<juce::AudioParameterInt> (pid (id, version), name, min, max, defaultValue));
-}
+    bool isDiscrete() const override { return discrete; }
 
-void addBool (Layout& layout, const char* id, const char* name, bool defaultValue, int version = 0)
-{
-    layout.add (std::make_unique<juce::AudioParameterBool> (pid (id, version), name, defaultValue));
-}
-
-using ToText = std::function<juce::String (float, int)>;
-
-void addFloat (Layout& layout, const char* id, const char* name, juce::NormalisableRange<float> range,
-               float defaultValue, ToText toText = {})
-{
-    auto attributes = juce::AudioParameterFloatAttributes();
-
-    if (toText)
-        attributes = attributes.withStringFromValueFunction (std::move (toText));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (pid (id), name, range, defaultValue, attributes));
-}
+private:
+    const bool discrete = juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_LV2;
+};
 
 juce::String percentText (float value, int) { return juce::String (juce::roundToInt (value * 100.0f)) + "%"; }
+juce::String hertzText (float value, int) { return juce::String (value, 1) + " Hz"; }
+
+juce::AudioParameterFloatAttributes floatAttributes (ValueText text)
+{
+    switch (text)
+    {
+        case ValueText::hertz: return juce::AudioParameterFloatAttributes().withStringFromValueFunction (hertzText);
+        case ValueText::percent: return juce::AudioParameterFloatAttributes().withStringFromValueFunction (percentText);
+        case ValueText::plain: break;
+    }
+
+    return {};
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+{
+    const juce::ParameterID id { spec.id, spec.version };
+
+    switch (spec.kind)
+    {
+        case ParameterKind::choice:
+        {
+            juce::StringArray texts;
+
+            for (int i = 0; i < spec.choiceCount(); ++i)
+                texts.add (spec.choices[i]);
+
+            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts, spec.defaultInt());
+        }
+
+        case ParameterKind::integer:
+            return std::make_unique<IntegerParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum, spec.defaultInt());
+
+        case ParameterKind::toggle:
+            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultOn());
+
+        case ParameterKind::continuous:
+            break;
+    }
+
+    const juce::NormalisableRange<float> range { spec.minimum, spec.maximum, spec.interval, spec.skew };
+    return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.defaultValue,
+                                                        floatAttributes (spec.valueText));
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    using namespace ParamIds;
-    namespace C = ParamChoices;
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    Layout layout;
-
-    addChoice (layout, arpMode, "Mode", C::arpModes(), 0);
-    addChoice (layout, arpRate, "Rate", C::rates(), 3);
-    addFloat (layout, arpFreeHz, "Free Rate", { 0.1f, 50.0f, 0.01f, 0.3f }, 2.0f,
-              [] (float value, int) { return juce::String (value, 1) + " Hz"; });
-    addInt (layout, arpOctaves, "Octaves", 1, 6, 1);
-    addFloat (layout, arpGate, "Gate", { 0.05f, 1.0f, 0.01f, 1.0f }, 0.5f);
-    addChoice (layout, arpChordRowType, "Chord Row", C::chordRowTypes(), 0);
-    addBool (layout, arpEnabled, "Arp On", true);
-    addChoice (layout, arpAddBass, "Bass", C::bassOptions(), 0);
-    addChoice (layout, arpChordType, "Chord Type", C::chordTypes(), 4);
-    addChoice (layout, arpVoicing, "Voicing", C::voicings(), 0);
-    addInt (layout, arpOctave, "Octave", -2, 2, 0);
-    addBool (layout, arpInputEnabled, "Input", true);
-    addChoice (layout, root, "Root", C::roots(), 1);
-    addChoice (layout, scale, "Scale", C::scales(), 1);
-    addFloat (layout, arpSwing, "Swing", { 0.0f, 1.0f, 0.01f, 1.0f }, 0.0f);
-    addFloat (layout, arpSpice, "Spice", { 0.0f, 1.0f, 0.01f, 1.0f }, 0.5f);
-    addBool (layout, arpRandomize, "Randomize", false);
-    addBool (layout, arpMutate, "Mutate", false);
-    addChoice (layout, arpRandomizeScope, "Randomize Scope", C::randomizeScopes(), 0);
-    addChoice (layout, arpGridLength, "Step Length", C::oneToSixteen(), 15);
-    addBool (layout, arpComplex, "Complex", false);
-    addBool (layout, arpArrangerEnabled, "Arranger", true);
-    addChoice (layout, arpLength, "Length", C::oneToSixteen(), 3);
-    addBool (layout, autoplay, "Autoplay", false);
-    addBool (layout, latch, "Latch", false);
-    addChoice (layout, velocityMode, "Velocity", C::velocityModes(), 0);
-    addChoice (layout, globalTranspose, "Transpose", C::transposeChoices(), 2);
-    addInt (layout, arpCcLaneNumber, "CC Number", -2, 127, -2);
-    addChoice (layout, midiChannel, "MIDI Channel", C::midiChannels(), 1);
-    addFloat (layout, synthCutoff, "Synth Cutoff", { 80.0f, 18000.0f, 1.0f, 0.3f }, 920.0f);
-    addFloat (layout, synthCharacter, "Synth Character", { 0.0f, 1.0f, 0.01f, 1.0f }, 0.3f, percentText);
-    addFloat (layout, synthEnvAmt, "Synth Env Amt", { 0.0f, 1.0f, 0.01f, 1.0f }, 0.4f, percentText);
-    addFloat (layout, synthAmpDecay, "Synth Decay", { 0.05f, 2.0f, 0.001f, 0.4f }, 0.15f);
-    addFloat (layout, synthSpace, "Synth Space", { 0.0f, 1.0f, 0.01f, 1.0f }, 0.3f, percentText);
-    addBool (layout, synthEnabled, "Audition Synth", false);
-    addChoice (layout, theme, "Theme", C::themes(), 1);
-    addInt (layout, arpSceneIndex, "Scene", 1, 16, 1, 2);
-    addBool (layout, arpTies, "Tie Notes", false, 3);
-    addInt (layout, arpCcLane2Number, "CC Number 2", -2, 127, -2, 4);
+    for (const auto* spec : ParamSpecs::hostOrder)
+        layout.add (makeParameter (*spec));
 
     return layout;
 }

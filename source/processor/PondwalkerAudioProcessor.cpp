@@ -20,8 +20,10 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     startTimerHz (30);
 
-    // A new instance starts from the factory preset "Default".
+    // A new instance starts from the factory preset "Default", and the host
+    // is told so once it has connected.
     presets.loadById ("0ea384eb");
+    initialValues.startupValuesSet();
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
@@ -71,6 +73,7 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    initialValues.hostPreparing();
     renderLoop.prepare (sampleRate, maximumBlockSize);
 
     // Rendered at once. When another thread is rendering, the song stays
@@ -114,6 +117,7 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const MessageThreadLock lock;
+    initialValues.stateRestored();
 
     if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
         history.requestClear();
@@ -200,6 +204,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
         auditionSynth.resetModulation();
     }
 
+    parameterRevision.fetch_add (1, std::memory_order_release);
     song.previewDirty = true;
 }
 

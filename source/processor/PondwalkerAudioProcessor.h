@@ -4,11 +4,13 @@
 #include "engine/Scales.h"
 #include "history/HostMoveTracker.h"
 #include "history/UndoHistory.h"
+#include "model/ParameterIds.h"
 #include "model/SongModel.h"
 #include "presets/PresetLibrary.h"
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
+#include "processor/InitialValueAnnouncer.h"
 #include "processor/MessageThreadLock.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
@@ -90,7 +92,7 @@ public:
     // Message thread: a snapshot of everything a render reads.
     RenderInput makeRenderInput (bool forceRoot) const;
 
-    // The two preview sets: set A is what plays, the roll view and the MIDI
+    // The two preview sets: followPitch is what plays, the roll view and the MIDI
     // export read them; fixedRootWanted lives here too.
     PatternPublisher& getPatterns() noexcept             { return patterns; }
     const PatternPublisher& getPatterns() const noexcept { return patterns; }
@@ -170,14 +172,16 @@ private:
     PatternPublisher patterns;
     BlockParameterSource blockParameters { parameters };
     std::atomic<bool> renderRequested { false };
+    std::atomic<int> parameterRevision { 0 };
 
     RenderLoop renderLoop { RenderLoopLinks { song, patterns, auditionSynth, blockParameters, panicRequested,
                                               randomizeRequested, mutateRequested, renderRequested,
-                                              standalonePlaying, internalBpm } };
+                                              standalonePlaying, internalBpm, parameterRevision } };
 
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
     AutorunQuit autorunQuit;
+    InitialValueAnnouncer initialValues { *this };
 
     LoopPlaybackView playbackView { renderLoop };
     StandaloneControls standaloneControls { *this };
@@ -195,10 +199,12 @@ private:
     RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
 
     static constexpr const char* listenedParameters[] = {
-        "root", "scale", "velocitymode", "globaltranspose", "arpinputenabled", "arpvoicing", "arpaddbass",
-        "arpchordtype", "arpoctave", "arpenabled", "arpmode", "arprate", "arpoctaves", "arpgate", "arplength",
-        "arpchordrowtype", "arpgridlength", "arpcclanenumber", "arpcclane2number", "arparrangerenabled",
-        "arpswing", "arpties", "arpsceneindex"
+        ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,
+        ParamIds::arpInputEnabled, ParamIds::arpVoicing, ParamIds::arpAddBass, ParamIds::arpChordType,
+        ParamIds::arpOctave, ParamIds::arpEnabled, ParamIds::arpMode, ParamIds::arpRate, ParamIds::arpOctaves,
+        ParamIds::arpGate, ParamIds::arpLength, ParamIds::arpChordRowType, ParamIds::arpGridLength,
+        ParamIds::arpCcLaneNumber, ParamIds::arpCcLane2Number, ParamIds::arpArrangerEnabled, ParamIds::arpSwing,
+        ParamIds::arpTies, ParamIds::arpSceneIndex
     };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessor)

@@ -19,10 +19,6 @@ constexpr int bytesPerEvent = 16;
 // held-note tracker's scratch buffer.
 constexpr int passThroughBytes = 32768;
 
-// An offline block waits at most this long for a render the message thread
-// has in progress.
-constexpr int offlineRenderWaitMs = 2000;
-
 int outputChannelFor (int channelChoice, int lastChannel) noexcept
 {
     if (channelChoice >= 1)
@@ -52,29 +48,27 @@ RenderLoop::RenderLoop (const RenderLoopLinks& linksToUse)
 
 void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
 {
-    transport = {};
-    transport.sampleRate = sampleRate;
-    transport.samplesPerBeat = sampleRate * 0.5;
-    transport.samplesPerBar = sampleRate * 2.0;
+    transportReader.reset (sampleRate);
+    transport = transportReader.get();
 
-    internalSampleCounter = 0.0;
-    wasStandalonePlaying = false;
     heldNotes.clearAll();
     heldNotes.reserveMidiBytes (passThroughBytes);
     panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
+    sentNotes.clear();
 
     links.synth.prepare (sampleRate, juce::jmax (maximumBlockSize, 1));
 
     engine.flush (nullptr, 1);
-    resetFreeRun();
+    inBlockRenderer.reset();
+    playedOwnPattern = false;
+    freeClock.reset();
+    catchUp.reset();
+    arpOffChord.forget();
     wasFree = false;
     arpWasOn = false;
     wasPlaying = false;
     heldWasNonEmpty = false;
-    heldWasEmpty = true;
-    expectedNextPosition = -1.0;
-    catchUpPending = false;
-    passthroughNotes.clear();
+    expectingStep = false;
     setPlayheadStep (-1);
     lastChannel = 0;
     outputMuted = false;
@@ -108,7 +102,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     // After the held notes have taken the block's note messages, so that the
     // old channel's note-offs go out instead of reading as key releases.
     endNotesOnChannelChange (midi, channel);
-    bookKeyPress();
+    catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision(), heldNotes.getFilledAt());
     const auto liveChord = buildBlockChord (settings);
 
     const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
@@ -119,6 +113,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
 
     renderAudition (audio, midi, settings);
     applyMutedChannel (midi, settings, channel);
+    sentNotes.take (midi);
 }
 
 bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
@@ -131,7 +126,9 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
     panicMidi.clear();
     engine.flush (&panicMidi, channel);
-    endPassthroughNotes (panicMidi, channel);
+    arpOffChord.end (panicMidi, channel);
+    sentNotes.take (panicMidi);
+    sentNotes.endAll (panicMidi);
     ShortMidi::controller (panicMidi, channel, 123, 0, 0);
     ShortMidi::controller (panicMidi, channel, 120, 0, 0);
 
@@ -148,51 +145,16 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
 
 void RenderLoop::readTransport (const BlockContext& context, int numSamples)
 {
-    auto tempo = links.internalBpm.load (std::memory_order_relaxed);
-    auto position = internalSampleCounter;
-    auto playing = true;
+    TransportReader::Sources sources;
+    sources.playHead = context.playHead;
+    sources.sampleRate = context.sampleRate;
+    sources.standalone = context.standalone;
+    sources.standalonePlaying = links.standalonePlaying.load (std::memory_order_relaxed);
+    sources.internalBpm = links.internalBpm.load (std::memory_order_relaxed);
+    transport = transportReader.read (sources, numSamples);
 
-    if (context.standalone)
-    {
-        playing = links.standalonePlaying.load (std::memory_order_relaxed);
-
-        if (playing && ! wasStandalonePlaying)
-            internalSampleCounter = 0.0;
-
-        position = internalSampleCounter;
-        wasStandalonePlaying = playing;
-    }
-    else if (context.playHead != nullptr)
-    {
-        if (const auto info = context.playHead->getPosition())
-        {
-            playing = info->getIsPlaying();
-
-            if (const auto bpm = info->getBpm())
-                tempo = *bpm;
-
-            if (const auto samples = info->getTimeInSamples())
-                position = (double) *samples;
-        }
-    }
-
-    // A tempo no bar can be built from would make every length infinite.
-    if (! (tempo > 0.0) || ! std::isfinite (tempo))
-        tempo = 120.0;
-
-    if (! std::isfinite (position))
-        position = internalSampleCounter;
-
-    transport.sampleRate = context.sampleRate;
-    transport.tempo = tempo;
-    transport.position = position;
-    transport.playing = playing;
-    transport.samplesPerBeat = context.sampleRate * 60.0 / tempo;
-    transport.samplesPerBar = 4.0 * transport.samplesPerBeat;
-
-    internalSampleCounter += numSamples;
-    playingShared.store (playing, std::memory_order_relaxed);
-    tempoShared.store (tempo, std::memory_order_relaxed);
+    playingShared.store (transport.playing, std::memory_order_relaxed);
+    tempoShared.store (transport.tempo, std::memory_order_relaxed);
 }
 
 void RenderLoop::endForcedSceneOnTransportStart()
@@ -221,7 +183,7 @@ void RenderLoop::endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChan
     if (lastChannel >= 1 && lastChannel != outputChannel)
     {
         engine.flush (&midi, lastChannel);
-        endPassthroughNotes (midi, lastChannel);
+        arpOffChord.end (midi, lastChannel);
     }
 
     lastChannel = outputChannel;
@@ -239,62 +201,42 @@ const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const 
 
     if (settings.arpEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty())
     {
-        const auto step = Autoplay::loopStepAt (transport.position, transport.samplesPerBar, (double) pattern->length);
-
-        if (const auto* span = pattern->findSpan (step))
+        if (const auto* span = pattern->findSpan (Autoplay::loopStepAt (transport.step, (double) pattern->length)))
             inputs.patternRootPitchClass = span->keyRoot;
     }
 
     if (heldNotes.processMidi (midi, autoplay.step (heldNotes, inputs)))
         requestRender();
 
-    if (context.nonRealtime)
-        return renderInsideBlock (settings, context);
+    // The block that lets go of the last key plays on with the pattern of
+    // the keys, up to the release.
+    if (heldNotes.getHeld().isEmpty() && heldNotes.getEmptiedAt() > 0)
+        return playedOwnPattern ? inBlockRenderer.getLast() : pattern;
 
-    return pattern;
+    const PatternPreview* own = nullptr;
+
+    // Offline every block renders what changed itself. In realtime the
+    // message thread renders a new chord a block or more later: until its
+    // pattern has the held notes this block ends with, the block renders it
+    // itself, so that the chord's first notes start on time.
+    if (context.nonRealtime)
+        own = renderInsideBlock (settings, context, false);
+    else if (pattern == nullptr || pattern->heldNotesRevision != heldNotes.getRevision())
+        own = renderInsideBlock (settings, context, true);
+
+    playedOwnPattern = own != nullptr;
+    return own != nullptr ? own : pattern;
 }
 
-const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settings, const BlockContext& context)
+const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settings, const BlockContext& context,
+                                                     bool realtime)
 {
     // Offline, blocks come back to back and the message thread may never get
-    // to render: the pattern is brought up to date here, waiting for a render
-    // the message thread has in progress.
+    // to render: every block renders its pattern itself when anything in it
+    // changed, from the song as the message thread last published it.
     const auto playsByItself = context.standalone ? links.standalonePlaying.load() : settings.autoplay;
-
-    for (int waited = 0; waited < offlineRenderWaitMs; ++waited)
-    {
-        const auto* published = links.patterns.followPitch.acquire();
-
-        if (published != nullptr && ! links.song.previewDirty.load()
-            && published->heldNotesRevision == heldNotes.getRevision())
-            return published;
-
-        if (links.patterns.refresh (links.song, heldNotes, playsByItself))
-            return links.patterns.followPitch.acquire();
-
-        juce::Thread::sleep (1);
-    }
-
-    return links.patterns.followPitch.acquire();
-}
-
-void RenderLoop::bookKeyPress()
-{
-    const auto e = transport.samplesPer16th();
-    const auto nothingHeld = heldNotes.getHeld().isEmpty();
-
-    if (nothingHeld)
-    {
-        catchUpPending = false;
-    }
-    else if (heldWasEmpty)
-    {
-        keyPressPosition = e > 0.0 ? transport.position / e : 0.0;
-        catchUpPending = true;
-        keyPressRevision = heldNotes.getRevision();
-    }
-
-    heldWasEmpty = nothingHeld;
+    return inBlockRenderer.render (links.song, links.patterns.songSnapshots, heldNotes, playsByItself,
+                                   links.parameterRevision.load (std::memory_order_acquire), realtime);
 }
 
 RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings)
@@ -319,8 +261,8 @@ RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings
 bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                                int channel, int numSamples)
 {
-    if (! passthroughNotes.isEmpty())
-        endPassthroughNotes (midi, channel);
+    if (arpOffChord.isSounding())
+        arpOffChord.end (midi, channel);
 
     if (! transport.playing)
     {
@@ -328,7 +270,7 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
             engine.flush (&midi, channel);
 
         setPlayheadStep (-1);
-        catchUpPending = false;
+        catchUp.cancel();
         wasPlaying = false;
         arpWasOn = true;
         return false;
@@ -337,7 +279,8 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
     if (! wasPlaying)
     {
         engine.flush (&midi, channel);
-        resetFreeRun();
+        freeClock.reset();
+        expectingStep = false;
     }
 
     wasPlaying = true;
@@ -351,28 +294,40 @@ bool RenderLoop::playArpeggio (juce::MidiBuffer& midi, const BlockSettings& sett
 
     const auto free = settings.rate == StepTiming::freeRate;
 
+    // The synced player takes up where it left off only from its own last block.
+    if (arpJustOn || free)
+        expectingStep = false;
+
     if (free != wasFree)
     {
         engine.flush (&midi, channel);
 
         if (free)
-            resetFreeRun();
+            freeClock.reset();
     }
 
     wasFree = free;
 
-    // Tied notes stop with the keys.
+    // Tied notes stop with the keys: where the last key let go in the block
+    // at synced rates, since nothing starts after it there.
     const auto anyHeld = ! heldNotes.getHeld().isEmpty();
-
-    if (heldWasNonEmpty && ! anyHeld && settings.ties)
-        engine.flush (&midi, channel);
-
+    const auto tiesEnd = heldWasNonEmpty && ! anyHeld && settings.ties;
     heldWasNonEmpty = anyHeld;
 
     if (free)
+    {
+        if (tiesEnd)
+            engine.flush (&midi, channel);
+
         playFreeRate (midi, settings, *pattern, channel, numSamples, arpJustOn);
+    }
     else
+    {
         playSyncedRate (midi, settings, *pattern, channel, numSamples);
+
+        if (tiesEnd)
+            engine.flush (&midi, channel, juce::jmax (heldNotes.getEmptiedAt(), 0));
+    }
 
     const auto shown = showSpanAtPlayhead (*pattern);
     arpWasOn = true;
@@ -384,58 +339,19 @@ void RenderLoop::playFreeRate (juce::MidiBuffer& midi, const BlockSettings& sett
 {
     // A key pressed after silence restarts the clock once the pattern
     // rendered with it has arrived.
-    if (catchUpPending && ! pattern.notes.empty() && pattern.heldNotesRevision - keyPressRevision >= 0)
+    if (const auto restartSample = catchUp.takeFreeRestart (pattern); restartSample >= 0)
     {
         engine.flush (&midi, channel);
-        resetFreeRun();
-        catchUpPending = false;
+        freeClock.restartAt (restartSample, settings.freeHz, transport.sampleRate);
     }
     else if (arpJustOn)
     {
-        resetFreeRun();
+        freeClock.reset();
     }
 
-    if (pattern.generation != lastGeneration)
-    {
-        const auto cycle = juce::jmax (pattern.cycleLength, 1);
-        freeStepCounter = ((freeStepCounter % cycle) + cycle) % cycle;
-
-        if (freeStepIndex >= 0)
-            freeStepIndex = (cycle + freeStepCounter - 1) % cycle;
-
-        lastGeneration = pattern.generation;
-    }
-
-    const auto oldPhase = freePhase;
-    engine.playFree (pattern, freePhase, freeStepCounter, juce::jlimit (0.1f, 50.0f, settings.freeHz), numSamples,
-                     transport.sampleRate, channel, midi);
-
-    if (std::ceil (freePhase) > std::ceil (oldPhase))
-        freeStepIndex = pattern.cycleLength >= 1 ? (pattern.cycleLength + freeStepCounter - 1) % pattern.cycleLength : -1;
-
-    const auto& times = pattern.stepTimes;
-
-    if (freeStepIndex < 0 || freeStepIndex >= (int) times.size())
-    {
-        setPlayheadStep (-1);
-        return;
-    }
-
-    const auto stepStart = times[(size_t) freeStepIndex];
-    const auto nextStart = freeStepIndex + 1 < (int) times.size() ? times[(size_t) freeStepIndex + 1] : (double) pattern.length;
-    auto elapsed = juce::jmin (freePhase - (std::ceil (freePhase) - 1.0), 0.999999999);
-
-    if (! (elapsed > 0.0))
-        elapsed = 0.0;
-
-    auto step = std::floor (stepStart + elapsed * (nextStart - stepStart));
-    const auto firstWholeStep = std::ceil (stepStart - 0.000001);
-
-    if (nextStart > firstWholeStep)
-        step = juce::jmax (step, firstWholeStep);
-
-    const auto lastStep = (double) (juce::jmax (pattern.length, 1) - 1);
-    setPlayheadStep (step >= 0.0 ? (int) juce::jmin (step, lastStep) : 0);
+    freeClock.follow (pattern);
+    engine.playFree (pattern, freeClock, settings.freeHz, numSamples, transport.sampleRate, channel, midi);
+    setPlayheadStep (freeClock.playheadStep (pattern));
 }
 
 void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
@@ -443,28 +359,43 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
 {
     const auto e = transport.samplesPer16th();
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
-    const auto position = transport.position;
-    const auto a = position / e;
-    const auto b = (position + numSamples) / e;
+    auto a = transport.step;
+    auto moved = expectingStep ? a - expectedNextStep : 0.0;
 
-    // A jump by whole loops keeps the notes sounding; any other ends them.
-    if (expectedNextPosition >= 0.0 && engine.hasSoundingNotes()
-        && std::abs (position - expectedNextPosition) > juce::jmax (numSamples * 0.25, 64.0)
-        && std::abs (std::remainder ((position - expectedNextPosition) / e, loopLength)) > 0.05)
-        engine.flush (&midi, channel);
-
-    expectedNextPosition = position + numSamples;
-
-    auto catchUpFrom = a;
-
-    if (catchUpPending && ! pattern.notes.empty())
+    // Within a sample of where the last block ended, the block starts there
+    // exactly: the host's position in quarter notes carries its own
+    // rounding, and a note on the edge must fall in one block only. From
+    // samples both ends are exact already.
+    if (transport.musical && expectingStep && std::abs (moved) * e < 1.0)
     {
-        catchUpPending = false;
-        catchUpFrom = keyPressPosition - juce::jmin (transport.sampleRate * 0.02 / e, 0.45);
+        a = expectedNextStep;
+        moved = 0.0;
     }
 
-    engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel,
-                       ! heldNotes.getHeld().isEmpty(), midi);
+    const auto b = transport.musical ? a + numSamples / e : (transport.position + numSamples) / e;
+
+    // A jump by whole loops keeps the notes sounding; any other ends them.
+    // What is left is a tempo change inside the last block: the block
+    // neither replays what the last one played nor loses what it did not
+    // reach.
+    const auto jumped = std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / e;
+
+    if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)
+        engine.flush (&midi, channel);
+
+    expectedNextStep = b;
+    expectingStep = true;
+
+    ArpEngine::SyncedLimits limits;
+    limits.playFrom = ! jumped && moved < 0.0 ? a - moved : a;
+    limits.notesUntil = notesUntilSample (numSamples);
+
+    auto catchUpFrom = catchUp.takeSyncedFrom (pattern, a, transport.sampleRate, e);
+
+    if (! jumped && moved > 0.0)
+        catchUpFrom = juce::jmin (catchUpFrom, a - moved);
+
+    engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel, limits, midi);
 
     setPlayheadStep (loopStep (a, pattern.length));
 }
@@ -500,7 +431,7 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
         && ! heldNotes.getHeld().isEmpty())
     {
         // The chord follows the markers: every change re-attacks it whole.
-        setPlayheadStep (loopStep (transport.position / e, pattern->length));
+        setPlayheadStep (loopStep (transport.step, pattern->length));
 
         PitchList chord;
         const auto* span = pattern->findSpan (playheadStep);
@@ -514,42 +445,13 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
             engine.setDisplayChord (span->pitches.data(), span->noteCount);
         }
 
-        if (chord != passthroughNotes)
-        {
-            endPassthroughNotes (midi, channel);
-
-            for (auto pitch : chord)
-                ShortMidi::noteOn (midi, channel, pitch, velocity, 0);
-
-            passthroughNotes = chord;
-            chordStartedThisBlock = chord;
-        }
-
+        arpOffChord.attackWhole (midi, chord, channel, velocity);
         return span != nullptr;
     }
 
     // Without the arranger only the notes that changed are re-attacked.
     setPlayheadStep (-1);
-    const auto& chord = liveChord.transposed;
-
-    if (chord != passthroughNotes)
-    {
-        for (auto pitch : passthroughNotes)
-            if (! chord.contains (pitch))
-                ShortMidi::noteOff (midi, channel, pitch, 0);
-
-        for (auto pitch : chord)
-        {
-            if (! passthroughNotes.contains (pitch))
-            {
-                ShortMidi::noteOn (midi, channel, pitch, velocity, 0);
-                chordStartedThisBlock.add (pitch);
-            }
-        }
-
-        passthroughNotes = chord;
-    }
-
+    arpOffChord.attackChanges (midi, liveChord.transposed, channel, velocity);
     return false;
 }
 
@@ -579,6 +481,7 @@ void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings&
         if (! outputMuted)
         {
             const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
+            sentNotes.endAll (midi);
             ShortMidi::controller (midi, channel, 123, 0, 0);
             ShortMidi::controller (midi, channel, 120, 0, 0);
         }
@@ -587,32 +490,22 @@ void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings&
     }
     else if (outputMuted)
     {
-        // Notes the chord has just started need no second attack.
-        for (auto pitch : passthroughNotes)
-            if (! chordStartedThisBlock.contains (pitch))
-                ShortMidi::noteOn (midi, outputChannel, pitch, 100, 0);
-
+        arpOffChord.attackAfterMute (midi, outputChannel);
         outputMuted = false;
     }
 
-    chordStartedThisBlock.clear();
+    arpOffChord.endBlock();
 }
 
 //==============================================================================
-void RenderLoop::resetFreeRun() noexcept
+// Notes start while keys are held, and in the block that released the last
+// one, before the sample of that release.
+int RenderLoop::notesUntilSample (int numSamples) const noexcept
 {
-    freePhase = 0.0;
-    freeStepCounter = 0;
-    lastGeneration = -1;
-    freeStepIndex = -1;
-}
+    if (! heldNotes.getHeld().isEmpty())
+        return numSamples;
 
-void RenderLoop::endPassthroughNotes (juce::MidiBuffer& midi, int channel) noexcept
-{
-    for (auto pitch : passthroughNotes)
-        ShortMidi::noteOff (midi, channel, pitch, 0);
-
-    passthroughNotes.clear();
+    return juce::jlimit (0, numSamples, heldNotes.getEmptiedAt());
 }
 
 void RenderLoop::requestRender() noexcept

@@ -2,8 +2,12 @@
 
 #include "engine/ArpEngine.h"
 #include "engine/HeldNotes.h"
+#include "engine/InBlockRenderer.h"
+#include "processor/ArpOffChord.h"
 #include "processor/BlockSettings.h"
-#include "processor/TransportState.h"
+#include "processor/KeyPressCatchUp.h"
+#include "processor/SentNotes.h"
+#include "processor/TransportReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,6 +31,7 @@ struct RenderLoopLinks
     std::atomic<bool>& renderRequested; // raised here, served by the message thread
     const std::atomic<bool>& standalonePlaying;
     const std::atomic<double>& internalBpm;
+    const std::atomic<int>& parameterRevision; // counts changes of the parameters a render reads
 };
 
 // What the host tells one block beyond its buffers.
@@ -35,15 +40,18 @@ struct BlockContext
     juce::AudioPlayHead* playHead = nullptr;
     double sampleRate = 44100.0;
     bool standalone = false;   // running in the standalone wrapper
-    bool nonRealtime = false;  // offline bounce: renders happen inside the block
+    bool nonRealtime = false;  // offline bounce: the block renders its own pattern
 };
 
 // The per-block work of the processor: held notes, Autoplay, the live
 // chord, pattern playback, panic, channel changes, the Arp-off chord and the
 // audition synth.
 //
-// process() belongs to the audio thread and never allocates, locks or waits
-// in realtime mode. prepare() runs wherever the host calls prepareToPlay,
+// process() belongs to the audio thread and never locks or waits; in
+// realtime mode it never allocates either (an offline block's own render
+// may grow its pattern). A block whose held notes changed renders the new
+// chord's pattern itself until the message thread's render has caught up.
+// prepare() runs wherever the host calls prepareToPlay,
 // while no block is being processed. The getters marked "any thread" are what
 // the editor reads.
 class RenderLoop final
@@ -81,8 +89,7 @@ private:
     void endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChannel);
     const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
                                           const PatternPreview* pattern, const BlockContext& context);
-    const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context);
-    void bookKeyPress();
+    const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context, bool realtime);
     LiveChord buildBlockChord (const BlockSettings& settings);
     bool playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                        int channel, int numSamples);
@@ -96,8 +103,7 @@ private:
     void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
     void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);
 
-    void resetFreeRun() noexcept;
-    void endPassthroughNotes (juce::MidiBuffer& midi, int channel) noexcept;
+    int notesUntilSample (int numSamples) const noexcept;
     void requestRender() noexcept;
     void setPlayheadStep (int step) noexcept;
 
@@ -106,32 +112,29 @@ private:
     HeldNotes heldNotes;
     Autoplay autoplay;
     ArpEngine engine;
+    InBlockRenderer inBlockRenderer;
+    SentNotes sentNotes;
     juce::MidiBuffer panicMidi;
 
-    TransportState transport;
-    double internalSampleCounter = 0.0;
-    bool wasStandalonePlaying = false;
+    TransportReader transportReader;
+    TransportState transport; // this block's
+    FreeRunClock freeClock;
+    KeyPressCatchUp catchUp;
+    ArpOffChord arpOffChord;
+
+    bool playedOwnPattern = false; // the last block played the in-block render
     bool wasPlayingForOverride = false;
     bool wasPlaying = false;
     int playheadStep = -1;
-    PitchList passthroughNotes;
-    PitchList chordStartedThisBlock; // Arp-off chord notes attacked in this block
     int lastChannel = 0;
     bool outputMuted = false;
     float lastRandomizeValue = 0.0f;
     float lastMutateValue = 0.0f;
-    double freePhase = 0.0;
-    int freeStepCounter = 0;
-    int freeStepIndex = -1;
-    int lastGeneration = -1;
     bool wasFree = false;
     bool arpWasOn = true;
     bool heldWasNonEmpty = false;
-    bool heldWasEmpty = true;
-    bool catchUpPending = false;
-    double keyPressPosition = 0.0;
-    int keyPressRevision = 0;
-    double expectedNextPosition = -1.0;
+    double expectedNextStep = 0.0; // where the last synced block ended, in 16ths
+    bool expectingStep = false;    // the last block played at a synced rate
 
     std::atomic<int> playheadStepShared { -1 };
     std::atomic<bool> playingShared { false };

@@ -7,6 +7,11 @@ struct TransportState
     double sampleRate = 44100.0;
     double tempo = 120.0;
     double position = 0.0; // samples
+    // The musical position in 16ths: the host's quarter notes times four
+    // when it gives them (tempo changes then move no step), else the
+    // sample position at the current tempo.
+    double step = 0.0;
+    bool musical = false; // step comes from the host's quarter notes
     bool playing = false;
     double samplesPerBeat = 22050.0;
     double samplesPerBar = 88200.0;

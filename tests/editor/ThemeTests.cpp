@@ -34,7 +34,7 @@ TEST_F (Themes, SwitchingRecoloursHeaderTabsFooterAndMenusWithoutReopening)
         EXPECT_EQ (pixelAt (image, 100, 28), p.panel) << "header card, theme " << themeIndex;
         EXPECT_EQ (pixelAt (image, 700, 726), p.panel) << "footer card";
         EXPECT_EQ (pixelAt (image, 14, 71), p.panel) << "front tab";
-        EXPECT_EQ (pixelAt (image, 400, 400), p.background) << "tab page";
+        EXPECT_EQ (pixelAt (image, 400, 139), p.background) << "tab page, between the Arp tab's cards";
         EXPECT_EQ (image.getPixelAt (2, 300), p.background) << "band beside the view";
 
         EXPECT_EQ (header().statusLabel.findColour (juce::Label::textColourId), p.accent);

@@ -15,7 +15,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+# A temporary folder of its own too: the MIDI drag writes a fixed file name there.
+mkdir -p "$home/tmp"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" TMPDIR="$home/tmp"
 
 if command -v Xvfb >/dev/null 2>&1; then
     Xvfb -displayfd 3 -screen 0 2000x1800x24 -nolisten tcp 3>"$home/display" 2>"$home/xvfb.log" &

@@ -42,9 +42,9 @@ struct Steps
     std::vector<PreviewNote> run()
     {
         setColumnVoices (settings, cells);
-        std::vector<PreviewNote> notes;
-        renderSteps (notes, chord, input, settings, stretch, cursor, stepNumber);
-        return notes;
+        PatternPreview pattern;
+        renderSteps (pattern, chord, input, settings, stretch, cursor, stepNumber);
+        return pattern.notes;
     }
 };
 } // namespace
@@ -380,9 +380,10 @@ TEST (StepRenderer, LanesRunAtSixteenthsAndRepeatWithTheGrid)
     lane[2] = 200; // out of range: skipped
 
     std::vector<int> velocities (8, -1);
-    std::vector<PreviewCc> events;
+    PatternPreview pattern;
+    auto& events = pattern.ccEvents;
 
-    emitLane (lane, 74, 0, 7, 3, velocities, events);
+    emitLane (lane, 74, 0, 7, 3, velocities, pattern);
     ASSERT_EQ (events.size(), 3u);
     EXPECT_EQ (events[0].value, 10);
     EXPECT_DOUBLE_EQ (events[1].time, 3.0);
@@ -393,15 +394,15 @@ TEST (StepRenderer, LanesRunAtSixteenthsAndRepeatWithTheGrid)
     lane[1] = 20;
     lane[2] = 30;
     events.clear();
-    emitLane (lane, 1, 2, 8, 3, velocities, events);
+    emitLane (lane, 1, 2, 8, 3, velocities, pattern);
     EXPECT_EQ (events.size(), 6u);
     EXPECT_EQ (events.front().value, 30);
     EXPECT_DOUBLE_EQ (events.front().time, 2.0);
 
-    emitLane (lane, -1, 0, 12, 3, velocities, events); // the table only reaches step 7
+    emitLane (lane, -1, 0, 12, 3, velocities, pattern); // the table only reaches step 7
     EXPECT_EQ (velocities, (std::vector<int> { 10, 20, 30, 10, 20, 30, 10, 20 }));
     EXPECT_EQ (events.size(), 6u);
 
-    emitLane (lane, -2, 0, 16, 3, velocities, events);
+    emitLane (lane, -2, 0, 16, 3, velocities, pattern);
     EXPECT_EQ (events.size(), 6u);
 }

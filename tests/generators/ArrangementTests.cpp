@@ -458,6 +458,29 @@ TEST (Progressions, SubstitutionsRespectTheirNeighbours)
     }
 }
 
+// Each marker's substitute is checked against the unsubstituted degrees next
+// to it; the last marker has no next one (it does not wrap to the first).
+TEST (Progressions, SubstitutionsAlongAProgressionSeeTheirNeighbours)
+{
+    struct Case
+    {
+        std::vector<int> progression;
+        std::vector<int> expected;
+    };
+
+    const Case cases[] = {
+        { { 5, 3, 4, 0 }, { 0, 1, 2, 5 } },
+        { { 0, 5 }, { 0, 5 } },
+        { { 0, 4, 5, 3, 4 }, { 5, 2, 0, 1, 2 } },
+        { { 0, 4, 5, 3, 0, 4 }, { 5, 2, 0, 1, 5, 2 } },
+    };
+
+    juce::Random random (1);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (substituteAlong (c.progression, random, 1.0), c.expected);
+}
+
 TEST (ParamOverride, KindsAndValuesFollowTheirWeights)
 {
     constexpr int trials = 18000;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generators/PatternGenerator.h"
 #include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
@@ -52,10 +53,24 @@ struct LiveState
 };
 
 // A generator for the n-th run of a test. Neighbouring seeds of juce::Random
-// give nearly equal first draws, so the seed is spread first.
+// give nearly equal first draws, so the seed is spread first, in unsigned
+// arithmetic where the product wraps as intended.
 inline juce::Random seededRandom (juce::int64 n)
 {
-    return juce::Random ((n + 1) * 0x2545F4914F6CDD1DLL);
+    return juce::Random ((juce::int64) (((juce::uint64) n + 1u) * 0x2545F4914F6CDD1DULL));
+}
+
+// What generateScene rerolls, by section name: sections ({ &SceneReroll::grid }).
+inline PatternGenerator::SceneReroll sections (std::initializer_list<bool PatternGenerator::SceneReroll::*> flags,
+                                               int degreeCount = 7)
+{
+    PatternGenerator::SceneReroll reroll;
+
+    for (auto flag : flags)
+        reroll.*flag = true;
+
+    reroll.degreeCount = degreeCount;
+    return reroll;
 }
 
 // Number of columns whose six cells differ.

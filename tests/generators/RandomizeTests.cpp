@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 
 using namespace PatternGenerator;
 
@@ -306,7 +307,7 @@ TEST (PatternGenerator, ChordTypeOffAlwaysGetsABass)
     for (int run = 0; run < 20000; ++run)
     {
         Scene scene;
-        generateScene (scene, random, run % 2 == 0 ? 1.0f : 0.3f, laneOff, false, true, false, 7, laneOff);
+        generateScene (scene, random, run % 2 == 0 ? 1.0f : 0.3f, sections ({ &SceneReroll::input }));
 
         if (scene.chordType == 0)
         {
@@ -334,7 +335,7 @@ TEST (PatternGenerator, DegreeCellsSkipTheOctaveValue)
         for (int run = 0; run < 3000; ++run)
         {
             Scene scene;
-            generateScene (scene, random, 1.0f, laneOff, true, false, false, c.degreeCount, laneOff);
+            generateScene (scene, random, 1.0f, sections ({ &SceneReroll::grid }, c.degreeCount));
 
             for (auto v : scene.cells[GridRow::degree])
                 if (v != 0)
@@ -360,20 +361,17 @@ TEST (PatternGenerator, DrawsFollowTheirTables)
     juce::Random random (2024);
 
     std::map<int, int> octaves;
-    std::map<int, int> calmModes, spicyModes;
     std::map<int, int> spicyRates;
 
     for (int run = 0; run < trials; ++run)
     {
         Scene calm;
-        generateScene (calm, random, 0.0f, laneOff, false, true, true, 7, laneOff);
+        generateScene (calm, random, 0.0f, sections ({ &SceneReroll::input, &SceneReroll::arp }));
         ++octaves[calm.octave];
-        ++calmModes[calm.mode];
         EXPECT_EQ (calm.rate, 3);
 
         Scene spicy;
-        generateScene (spicy, random, 1.0f, laneOff, false, false, true, 7, laneOff);
-        ++spicyModes[spicy.mode];
+        generateScene (spicy, random, 1.0f, sections ({ &SceneReroll::arp }));
         ++spicyRates[spicy.rate];
     }
 
@@ -382,19 +380,83 @@ TEST (PatternGenerator, DrawsFollowTheirTables)
     for (auto [octave, p] : octaveOdds)
         expectFrequency (octaves[octave], trials, p, "octave " + juce::String (octave));
 
-    const int calmWeights[16] { 20, 20, 15, 10, 5, 5, 5, 4, 3, 2, 2, 2, 2, 2, 2, 1 };
-    const int spicyWeights[16] { 4, 4, 4, 4, 5, 5, 6, 6, 6, 10, 10, 8, 8, 10, 8, 3 };
-
-    for (int mode = 0; mode < 16; ++mode)
+    // The mode weights: the calm table, the mid table exactly at 0.5 (where
+    // the blend turns from calm-to-mid to mid-to-spicy), a blend 70% of the
+    // way to the spicy table at 0.85, and the spicy table.
+    struct ModeTable
     {
-        expectFrequency (calmModes[mode], trials, calmWeights[mode] / 100.0, "calm mode " + juce::String (mode));
-        expectFrequency (spicyModes[mode], trials, spicyWeights[mode] / 101.0, "spicy mode " + juce::String (mode));
+        float spice;
+        std::array<int, 16> weights;
+    };
+
+    const ModeTable modeTables[] = {
+        { 0.0f, { 20, 20, 15, 10, 5, 5, 5, 4, 3, 2, 2, 2, 2, 2, 2, 1 } },
+        { 0.5f, { 7, 7, 7, 7, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6 } },
+        { 0.85f, { 5, 5, 5, 5, 5, 5, 6, 6, 6, 9, 9, 7, 7, 9, 7, 4 } },
+        { 1.0f, { 4, 4, 4, 4, 5, 5, 6, 6, 6, 10, 10, 8, 8, 10, 8, 3 } },
+    };
+
+    for (const auto& table : modeTables)
+    {
+        std::map<int, int> modes;
+
+        for (int run = 0; run < trials; ++run)
+        {
+            Scene scene;
+            generateScene (scene, random, table.spice, sections ({ &SceneReroll::arp }));
+            ++modes[scene.mode];
+        }
+
+        const auto sum = (double) std::accumulate (table.weights.begin(), table.weights.end(), 0);
+
+        for (int mode = 0; mode < 16; ++mode)
+            expectFrequency (modes[mode], trials, table.weights[(size_t) mode] / sum,
+                             "mode " + juce::String (mode) + " at Spice " + juce::String (table.spice));
     }
 
     expectFrequency (spicyRates[0], trials, 0.01, "rate 1/32");
     expectFrequency (spicyRates[3], trials, 0.95, "rate 1/16");
     expectFrequency (spicyRates[6], trials, 0.04, "rate 1/8");
     EXPECT_EQ (spicyRates[0] + spicyRates[3] + spicyRates[6], trials);
+}
+
+// The base rhythms of the grid generator, "x" for a sounding column. Kind 4
+// as a tail change starts from column 2, so its mask leaves column 0 out.
+TEST (PatternGenerator, RhythmKindsSoundTheirColumns)
+{
+    struct Case
+    {
+        int kind;
+        bool tailMask;
+        const char* columns;
+    };
+
+    const Case cases[] = {
+        { 0, false, "xxxxxxxxxxxxxxxx" }, { 1, false, ".x.x.x.x.x.x.x.x" }, { 2, false, "x.x.x.x.x.x.x.x." },
+        { 3, false, "xxx.xxx.xxx.xxx." }, { 4, false, "x.xx.x..x.xx.x.." }, { 4, true, "..xx.x..x.xx.x.." },
+        { 6, false, "xx.xx.x.xx.xx.x." }, { 7, false, "x..x..x.x..x..x." },
+    };
+
+    juce::Random random (5);
+
+    for (const auto& c : cases)
+    {
+        std::string columns;
+
+        for (int column = 0; column < gridColumns; ++column)
+            columns += rhythmOn (c.kind, column, c.tailMask, random) ? 'x' : '.';
+
+        EXPECT_EQ (columns, c.columns) << "kind " << c.kind << (c.tailMask ? " as a tail" : "");
+    }
+
+    // Kind 5 sounds a column when 0.4 + 0.4u > v: six times in ten.
+    constexpr int trials = 20000;
+    int on = 0;
+
+    for (int run = 0; run < trials; ++run)
+        on += rhythmOn (5, run % gridColumns, false, random) ? 1 : 0;
+
+    expectFrequency (on, trials, 0.6, "kind 5");
 }
 
 TEST (PatternGenerator, LaneTargetsAvoidTheGivenOne)
@@ -544,5 +606,38 @@ TEST (PatternGenerator, ChordRowTypeThresholds)
     for (const auto& c : cases)
     {
         EXPECT_EQ (chordRowTypeFor (c.f, c.chordType), c.expected) << c.f;
+    }
+}
+
+// One lane of each shape, from seeds whose first draw picks it: a random walk
+// (steps of at most 0.3), a four-step motif repeated lower, lower and higher,
+// four pulses with decaying tails, four breakpoints (the last negative) with
+// their decays, and a falling ramp.
+TEST (PatternGenerator, LaneShapesFromFixedSeeds)
+{
+    struct Case
+    {
+        int shape;
+        juce::int64 seed;
+        Lane lane;
+    };
+
+    const Case cases[] = {
+        { 0, 1, { 87, 101, 97, 108, 103, 95, 112, 99, 100, 102, 119, 113, 95, 99, 98, 106 } },
+        { 1, 2233, { 57, 42, 113, 37, 27, 12, 83, 7, 30, 15, 86, 9, 77, 63, 127, 57 } },
+        { 2, 4466, { 116, 93, 81, 73, 118, 95, 81, 74, 111, 91, 79, 72, 120, 96, 82, 74 } },
+        { 3, 6698, { 120, 87, 73, 67, 121, 87, 73, 68, 119, 86, 73, 67, 2, 38, 53, 59 } },
+        { 4, 8931, { 127, 114, 111, 102, 89, 81, 78, 68, 57, 48, 41, 31, 22, 15, 8, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Random probe (c.seed);
+        ASSERT_EQ (probe.nextInt (5), c.shape) << "seed " << c.seed;
+
+        juce::Random random (c.seed);
+        Lane lane {};
+        generateLane (lane, random);
+        EXPECT_EQ (lane, c.lane) << "shape " << c.shape;
     }
 }

@@ -187,7 +187,7 @@ TEST_F (EditorHostCheck, WindowShowsHeaderTabsAndFooterInTheThemeColours)
         { "band left of the view", 4, 400, background },
         { "header card", 112, 28, panel },
         { "front tab", 26, 71, panel },
-        { "tab page", 412, 400, background },
+        { "tab page between the Arp tab's cards", 412, 139, background },
         { "footer card", 712, 726, panel },
     };
 

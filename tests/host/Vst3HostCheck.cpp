@@ -2,10 +2,18 @@
 #include "HostedPlugin.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
+#include <map>
 #include <vector>
 
 namespace
@@ -299,4 +307,208 @@ TEST_F (Vst3HostCheck, SavedStateReopensInASecondInstance)
     juce::MemoryBlock savedAgain;
     second->getStateInformation (savedAgain);
     EXPECT_EQ (savedAgain, saved);
+}
+
+namespace
+{
+// A component and its edit controller made, initialised and connected as a
+// host does it, with nothing of JUCE's hosting in between: JUCE's host copies
+// the component's state into the controller at creation, which hides what a
+// host that does not do that (Ardour among them) reads.
+struct RawInstance
+{
+    explicit RawInstance (Steinberg::IPluginFactory& factory)
+    {
+        Steinberg::TUID componentId {}, controllerId {};
+
+        for (Steinberg::int32 i = 0; i < factory.countClasses(); ++i)
+        {
+            Steinberg::PClassInfo info {};
+            factory.getClassInfo (i, &info);
+            auto& target = juce::String (info.category) == "Audio Module Class" ? componentId : controllerId;
+            std::copy (std::begin (info.cid), std::end (info.cid), std::begin (target));
+        }
+
+        factory.createInstance (componentId, Steinberg::Vst::IComponent::iid, (void**) &component);
+        factory.createInstance (controllerId, Steinberg::Vst::IEditController::iid, (void**) &controller);
+
+        if (component == nullptr || controller == nullptr)
+            return;
+
+        component->initialize (nullptr);
+        controller->initialize (nullptr);
+        component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &componentPoint);
+        controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &controllerPoint);
+
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            componentPoint->connect (controllerPoint);
+            controllerPoint->connect (componentPoint);
+        }
+    }
+
+    ~RawInstance()
+    {
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+
+        for (auto* point : { componentPoint, controllerPoint })
+            if (point != nullptr)
+                point->release();
+
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+
+        if (component != nullptr)
+        {
+            component->terminate();
+            component->release();
+        }
+    }
+
+    Steinberg::Vst::ParameterInfo info (int index) const
+    {
+        Steinberg::Vst::ParameterInfo result {};
+        controller->getParameterInfo (index, result);
+        return result;
+    }
+
+    // What a host does when it first activates an instance: prepare it, run
+    // one process call without audio, and take the parameter changes the
+    // component reports into the controller.
+    void activateAndTakeReportedChanges()
+    {
+        Steinberg::Vst::IAudioProcessor* processor = nullptr;
+        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor);
+
+        if (processor == nullptr)
+            return;
+
+        Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, 48000.0 };
+        processor->setupProcessing (setup);
+        component->setActive (true);
+
+        ReportedChanges reported;
+        Steinberg::Vst::ProcessData data {};
+        data.outputParameterChanges = &reported;
+        processor->process (data);
+
+        for (const auto& queue : reported.queues)
+            controller->setParamNormalized (queue.id, queue.value);
+
+        component->setActive (false);
+        processor->release();
+    }
+
+    // The parameter changes of one process call, the last value of each.
+    struct ReportedChanges final : Steinberg::Vst::IParameterChanges
+    {
+        struct Queue final : Steinberg::Vst::IParamValueQueue
+        {
+            Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+            Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
+
+            Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32, Steinberg::int32& offset, Steinberg::Vst::ParamValue& v) override
+            {
+                offset = 0;
+                v = value;
+                return Steinberg::kResultOk;
+            }
+
+            Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue v, Steinberg::int32& index) override
+            {
+                value = v;
+                index = 0;
+                return Steinberg::kResultOk;
+            }
+
+            Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
+            Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+            Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+            Steinberg::Vst::ParamID id = 0;
+            Steinberg::Vst::ParamValue value = 0.0;
+        };
+
+        Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
+        Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override { return &queues[(size_t) index]; }
+
+        Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID& id, Steinberg::int32& index) override
+        {
+            index = (Steinberg::int32) queues.size();
+            queues.emplace_back();
+            queues.back().id = id;
+            return &queues.back();
+        }
+
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+        std::deque<Queue> queues;
+    };
+
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IEditController* controller = nullptr;
+    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
+    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+};
+} // namespace
+
+// Integer parameters are stepped like choices and switches, so hosts draw
+// them as whole numbers; continuous ones report no steps.
+TEST_F (Vst3HostCheck, ControllerReportsTheStepCountsOfDiscreteParameters)
+{
+    RawFactory raw;
+    ASSERT_NE (raw.factory, nullptr);
+    RawInstance instance (*raw.factory);
+    ASSERT_NE (instance.controller, nullptr);
+    ASSERT_GE (instance.controller->getParameterCount(), expectedParameterCount);
+
+    const std::map<juce::String, int> expectedSteps {
+        { "Octaves", 5 }, { "Octave", 4 }, { "CC Number", 129 }, { "Scene", 15 }, { "CC Number 2", 129 },
+        { "Mode", 15 }, { "Rate", 14 }, { "Arp On", 1 }, { "Gate", 0 }, { "Synth Cutoff", 0 },
+    };
+
+    std::map<juce::String, int> steps;
+
+    for (int i = 0; i < expectedParameterCount; ++i)
+    {
+        const auto info = instance.info (i);
+        const auto title = juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title)));
+
+        if (expectedSteps.count (title) != 0)
+            steps[title] = info.stepCount;
+    }
+
+    EXPECT_EQ (steps, expectedSteps);
+}
+
+// What a host reads from the controller once it has activated a new instance
+// is the patch the instance plays (the "Default" preset), not the declared
+// defaults: the same values JUCE's host reads after copying the state over.
+TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetOnceActivated)
+{
+    auto reference = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (reference, nullptr);
+
+    RawFactory raw;
+    ASSERT_NE (raw.factory, nullptr);
+    RawInstance instance (*raw.factory);
+    ASSERT_NE (instance.controller, nullptr);
+    instance.activateAndTakeReportedChanges();
+
+    const auto& played = reference->getParameters();
+    ASSERT_GE (played.size(), expectedParameterCount);
+    ASSERT_NE (played[21]->getValue(), played[21]->getDefaultValue()) << "the preset should switch the arranger off";
+
+    for (int i = 0; i < expectedParameterCount; ++i)
+        EXPECT_NEAR (instance.controller->getParamNormalized (instance.info (i).id), played[i]->getValue(), 1.0e-6)
+            << expectedParameters[i].name;
 }

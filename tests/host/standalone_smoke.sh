@@ -20,7 +20,7 @@ echo "standalone app exited with status $status"
 [ "$status" -eq 0 ] || exit 1
 
 shots="$home/shots"
-HOME="$home" PWK_AUTORUN="$shots" PWK_AUTORUN_STATUS="$shots/status.json" PWK_AUTORUN_QUIT=50 timeout 55 "$app"
+HOME="$home" PWK_AUTORUN="$shots" PWK_AUTORUN_STATUS="$shots/status.json" PWK_AUTORUN_QUIT=240 timeout 250 "$app"
 status=$?
 echo "screenshot pass exited with status $status"
 [ "$status" -eq 0 ] || exit 1

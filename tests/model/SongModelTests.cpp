@@ -92,6 +92,51 @@ TEST_F (SongModelTest, FreeRateIsSharedByEverySceneAndEachKeepsItsSyncedRate)
     EXPECT_EQ (song.intValue (ParamIds::arpRate), 1);
 }
 
+TEST (SceneRate, FollowsTheSongsFreeRate)
+{
+    constexpr auto free = ParamIds::freeRateIndex;
+
+    struct Case { int rate, syncedRate; bool songFree; int expectedRate, expectedSynced; };
+    const Case cases[] = {
+        { 6, 3, true, free, 6 },      // goes Free, remembering its own rate
+        { free, 9, true, free, 9 },   // already Free
+        { free, 9, false, 9, 9 },     // back to its synced rate
+        { free, 40, false, 13, 40 },  // a stored synced rate out of range plays the slowest synced rate
+        { free, -3, false, 0, -3 },
+        { 6, 3, false, 6, 3 },        // a synced scene in a synced song keeps both
+    };
+
+    for (const auto& c : cases)
+    {
+        Scene scene;
+        scene.rate = c.rate;
+        scene.syncedRate = c.syncedRate;
+        scene.followSongRate (c.songFree);
+        EXPECT_EQ (scene.rate, c.expectedRate) << c.rate << " " << c.syncedRate << " " << c.songFree;
+        EXPECT_EQ (scene.syncedRate, c.expectedSynced) << c.rate << " " << c.syncedRate << " " << c.songFree;
+    }
+}
+
+// A scene slot that was never edited and the live layer with every
+// parameter at its default are the same scene.
+TEST_F (SongModelTest, DefaultSceneIsTheLiveLayerAtTheParameterDefaults)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    song.liveCells = defaultCells();
+    song.liveLanes = emptyLanes();
+    song.liveTies = {};
+
+    const Scene fresh;
+    auto captured = song.captureLiveScene();
+    EXPECT_FLOAT_EQ (captured.freeHz, fresh.freeHz);
+    EXPECT_FLOAT_EQ (captured.gate, fresh.gate);
+    captured.freeHz = fresh.freeHz;
+    captured.gate = fresh.gate;
+    EXPECT_EQ (captured, fresh);
+}
+
 TEST_F (SongModelTest, CustomScaleIsNormalisedAndOnlyAChangeCounts)
 {
     struct Case { int mask; int stored; };

@@ -224,24 +224,87 @@ TEST (ArpEngine, NeverStartsMoreNotesThanItCanEnd)
     const auto ons = noteOnsOf (player.play (makePattern (16, notes), 0.0, 1.0));
     EXPECT_EQ ((int) ons.size(), ArpEngine::maxSoundingNotes);
 
-    juce::MidiBuffer out;
-    player.engine.flush (&out, 1);
-    EXPECT_EQ (out.getNumEvents(), ArpEngine::maxSoundingNotes);
+    // The full list still ends every note at its own end.
+    const auto later = player.play (makePattern (16, notes), 1.0, 9.0);
+    EXPECT_EQ ((int) later.size(), ArpEngine::maxSoundingNotes);
+
+    for (const auto& ev : later)
+        EXPECT_TRUE (isEvent (ev, 0x80, (int) (7.0 * e), ev.data1));
+
+    EXPECT_FALSE (player.engine.hasSoundingNotes());
+}
+
+// The loop end is where one pass hands over to the next: whether a block
+// edge falls on it, before it or across it, the events at the start of a
+// pass and a note ending exactly at the loop end are each sent once.
+TEST (ArpEngineSynced, EventsAtTheLoopEndAreSentOncePerPass)
+{
+    const auto p = makePattern (4, { patternNote (0.0, 0.5, 60), patternNote (3.5, 0.5, 62) },
+                                { PreviewCc { 0.0, 20, 1 }, PreviewCc { 3.0, 20, 2 } });
+    constexpr juce::int64 pass = 24000;
+    constexpr int passes = 3;
+
+    struct Expected
+    {
+        juce::int64 time;
+        int type;
+        int data1;
+    };
+
+    std::vector<Expected> expected;
+
+    for (juce::int64 k = 0; k < passes; ++k)
+    {
+        if (k > 0)
+            expected.push_back ({ k * pass, 0x80, 62 });
+
+        expected.push_back ({ k * pass, 0x90, 60 });
+        expected.push_back ({ k * pass, 0xB0, 20 });
+        expected.push_back ({ k * pass + 3000, 0x80, 60 });
+        expected.push_back ({ k * pass + 18000, 0xB0, 20 });
+        expected.push_back ({ k * pass + 21000, 0x90, 62 });
+    }
+
+    for (const auto blockSize : { 24000, 6000, 7000, 3000 * 7 + 1, 72000 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        ArpEngine engine;
+        std::vector<Expected> played;
+
+        for (juce::int64 start = 0; start < passes * pass; start += blockSize)
+        {
+            const auto n = (int) juce::jmin ((juce::int64) blockSize, passes * pass - start);
+            juce::MidiBuffer out;
+            engine.playSynced (p, (double) start / e, (double) (start + n) / e, (double) start / e, e, 0.0f, n, 1,
+                               true, out);
+
+            for (const auto& ev : eventsOf (out))
+                played.push_back ({ start + ev.sample, ev.type, ev.data1 });
+        }
+
+        ASSERT_EQ (played.size(), expected.size());
+
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ (played[i].time, expected[i].time) << "event " << i;
+            EXPECT_EQ (played[i].type, expected[i].type) << "event " << i;
+            EXPECT_EQ (played[i].data1, expected[i].data1) << "event " << i;
+        }
+    }
 }
 
 TEST (ArpEngineFree, TwoHertzAtFortyEightKilohertzStepsEvery24000Samples)
 {
     ArpEngine engine;
     auto p = everySixteenth (4, 60);
-    double phase = 0.0;
-    int counter = 0;
+    FreeRunClock clock;
     std::vector<juce::int64> onTimes, offTimes;
     juce::int64 time = 0;
 
     for (int block = 0; block < 200; ++block)
     {
         juce::MidiBuffer out;
-        engine.playFree (p, phase, counter, 2.0f, 512, 48000.0, 1, out);
+        engine.playFree (p, clock, 2.0f, 512, 48000.0, 1, out);
 
         for (const auto& ev : eventsOf (out))
             (ev.isNoteOn() ? onTimes : offTimes).push_back (time + ev.sample);
@@ -257,7 +320,7 @@ TEST (ArpEngineFree, TwoHertzAtFortyEightKilohertzStepsEvery24000Samples)
         EXPECT_EQ (offTimes[i], (juce::int64) i * 24000 + 12000) << "half a step: length 0.5 of a step of 1";
     }
 
-    EXPECT_EQ (counter, (int) (onTimes.size() % 4));
+    EXPECT_EQ (clock.stepCounter, (int) (onTimes.size() % 4));
 }
 
 TEST (ArpEngineFree, LaneEventsFollowTheirStepsTimeline)
@@ -270,15 +333,14 @@ TEST (ArpEngineFree, LaneEventsFollowTheirStepsTimeline)
 
     // 1 Hz: each step of two 16ths takes 48000 samples, the lane event in
     // its middle comes 24000 samples in; blocks cut across both.
-    double phase = 0.0;
-    int counter = 0;
+    FreeRunClock clock;
     std::vector<juce::int64> laneTimes;
     juce::int64 time = 0;
 
     for (int block = 0; block < 100; ++block)
     {
         juce::MidiBuffer out;
-        engine.playFree (p, phase, counter, 1.0f, 1000, 48000.0, 1, out);
+        engine.playFree (p, clock, 1.0f, 1000, 48000.0, 1, out);
 
         for (const auto& ev : eventsOf (out))
             if (ev.type == 0xB0)

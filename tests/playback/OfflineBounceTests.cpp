@@ -17,21 +17,13 @@ using Action = std::function<void (HeadlessProcessor&)>;
 
 // A session played twice: once in realtime with a message-thread turn after
 // every block, once as an offline bounce in which the message thread never
-// runs. Changes are made in blocks where no note starts, nor one that a
-// late render would catch up, so realtime playback has nothing to lose.
+// runs. Keys go down and up inside blocks and settings move wherever they
+// fall, new chords after silence included.
 std::vector<TimedEvent> playSession (bool offline)
 {
     HeadlessProcessor host;
     host.set (arpArrangerEnabled, 0.0f);
     host.processor.setNonRealtime (offline);
-
-    // Blocks after the transport starts whose start lies in the second half
-    // of a 16th, when the gate-0.5 note of that step has already ended.
-    std::vector<int> quietBlocks;
-
-    for (int j = 1; j < 4000; ++j)
-        if (const auto phase = (j * blockSize) % sixteenth; phase >= 3000 && phase <= 5000)
-            quietBlocks.push_back (j);
 
     constexpr int startBlock = 3;
     std::map<int, Action> script;
@@ -39,22 +31,24 @@ std::vector<TimedEvent> playSession (bool offline)
     script[startBlock] = [] (HeadlessProcessor& h) { h.playHead.timeInSamples = 0; h.playHead.playing = true; };
 
     const std::vector<Action> changes {
-        [] (HeadlessProcessor& h) { h.press (67); },
+        [] (HeadlessProcessor& h) { h.press (67, 100, 100); },
         [] (HeadlessProcessor& h) { h.set (arpMode, 2.0f); },
-        [] (HeadlessProcessor& h) { h.release (60); },
+        [] (HeadlessProcessor& h) { h.release (60, 300); },
         [] (HeadlessProcessor& h) { h.set (arpGate, 0.3f); },
-        [] (HeadlessProcessor& h) { h.press (72); h.set (arpOctaves, 2.0f); },
-        [] (HeadlessProcessor& h) { h.release (64); h.release (67); h.release (72); },
-        [] (HeadlessProcessor& h) { h.press (62); },
+        [] (HeadlessProcessor& h) { h.press (72, 90, 411); h.set (arpOctaves, 2.0f); },
+        [] (HeadlessProcessor& h) { h.release (64, 17); h.release (67, 17); h.release (72, 250); },
+        [] (HeadlessProcessor& h) { h.press (62, 100, 333); },
         [] (HeadlessProcessor& h) { h.set (arpRate, 6.0f); },
+        [] (HeadlessProcessor& h) { h.release (62, 5); h.press (65, 100, 480); h.press (69, 100, 480); },
         [] (HeadlessProcessor& h) { h.set (arpArrangerEnabled, 1.0f); },
     };
 
     for (size_t i = 0; i < changes.size(); ++i)
-        script[startBlock + quietBlocks[10 + 60 * i]] = changes[i];
+        script[startBlock + 40 + 90 * (int) i] = changes[i];
+
+    const auto totalBlocks = startBlock + 40 + 90 * (int) changes.size() + 40;
 
     std::vector<TimedEvent> timed;
-    const auto totalBlocks = startBlock + quietBlocks[10 + 60 * changes.size()];
 
     for (int block = 0; block < totalBlocks; ++block)
     {
@@ -82,7 +76,7 @@ TEST (OfflineBounce, PlaysWhatRealtimePlaybackPlays)
     for (const auto& t : realtime)
         notes += t.event.isNoteOn() ? 1 : 0;
 
-    ASSERT_GT (notes, 100);
+    ASSERT_GT (notes, 60);
     ASSERT_EQ (offline.size(), realtime.size());
 
     for (size_t i = 0; i < realtime.size(); ++i)

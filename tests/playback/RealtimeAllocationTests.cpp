@@ -6,8 +6,8 @@
 using namespace ParamIds;
 
 // processBlock must not touch the heap at any block size, whatever happens
-// in the block: notes starting and ending, transport jumps, loop wraps,
-// panic, channel changes, the audition synth. The message thread's renders
+// in the block: new chords rendered inside it, notes starting and ending,
+// transport jumps, loop wraps, panic, channel changes, the audition synth. The message thread's renders
 // run between blocks and are not counted.
 TEST (RealtimeAllocation, ProcessBlockNeverAllocates)
 {
@@ -27,8 +27,12 @@ TEST (RealtimeAllocation, ProcessBlockNeverAllocates)
     {
         switch (r.nextInt (60))
         {
-            case 0: case 1: host.press (48 + r.nextInt (36), 1 + r.nextInt (127), r.nextInt (64)); break;
-            case 2: host.release (48 + r.nextInt (36)); break;
+            // Key presses and releases anywhere in the block: each new chord
+            // is rendered inside its block.
+            case 0: case 1: case 12: case 13: case 14: case 15: case 16:
+                host.press (48 + r.nextInt (36), 1 + r.nextInt (127), r.nextInt (8192));
+                break;
+            case 2: case 17: case 18: case 19: case 20: host.release (48 + r.nextInt (36), r.nextInt (8192)); break;
             case 3: host.playHead.timeInSamples = r.nextInt (2000000); break;
             case 4: host.playHead.playing = r.nextInt (4) != 0; break;
             case 11: host.processor.panicRequested = true; break;

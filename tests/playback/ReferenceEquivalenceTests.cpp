@@ -136,8 +136,9 @@ TEST (ArpEngineEquivalence, FreePlayerSendsWhatAFullScanSends)
         ReferencePlayer reference;
         auto pattern = randomPattern (r);
         const auto sampleRate = r.nextBool() ? 44100.0 : 96000.0;
-        double phaseEngine = 0.0, phaseReference = 0.0;
-        int counterEngine = 0, counterReference = 0;
+        FreeRunClock clock;
+        double phaseReference = 0.0;
+        int counterReference = 0;
 
         for (int block = 0; block < 300; ++block)
         {
@@ -145,10 +146,10 @@ TEST (ArpEngineEquivalence, FreePlayerSendsWhatAFullScanSends)
             const auto hz = 0.1f + 49.9f * r.nextFloat() * r.nextFloat();
 
             juce::MidiBuffer outEngine, outReference;
-            engine.playFree (pattern, phaseEngine, counterEngine, hz, n, sampleRate, 2, outEngine);
+            engine.playFree (pattern, clock, hz, n, sampleRate, 2, outEngine);
             reference.playFree (pattern, phaseReference, counterReference, hz, n, sampleRate, 2, outReference);
             ASSERT_TRUE (sameEvents (outEngine, outReference)) << "block " << block;
-            ASSERT_EQ (counterEngine, counterReference);
+            ASSERT_EQ (clock.stepCounter, counterReference);
 
             if (r.nextInt (60) == 0)
                 pattern = randomPattern (r);

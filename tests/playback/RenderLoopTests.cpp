@@ -156,7 +156,7 @@ TEST_F (RenderLoopTest, ChannelChangeEndsNotesOnTheOldChannel)
     EXPECT_FALSE (noteOns (events).empty());
 }
 
-TEST_F (RenderLoopTest, ChannelOffSendsAllNotesOffOnceAndKeepsTheSynthSounding)
+TEST_F (RenderLoopTest, ChannelOffEndsEverySentNoteThenSendsAllNotesOffOnceAndKeepsTheSynthSounding)
 {
     host.set (arpEnabled, 0.0f);
     host.set (synthEnabled, 1.0f);
@@ -164,12 +164,19 @@ TEST_F (RenderLoopTest, ChannelOffSendsAllNotesOffOnceAndKeepsTheSynthSounding)
     const auto first = host.process (512);
     EXPECT_EQ (pitchesOf (first, true), (std::set<int> { 60, 63, 67 }));
 
+    // Receivers that ignore All Notes Off get a note-off for each note first.
     host.set (midiChannel, 0.0f);
     const auto muted = host.process (512);
-    ASSERT_EQ (muted.size(), 2u);
-    EXPECT_TRUE (muted[0].isController (123));
-    EXPECT_TRUE (muted[1].isController (120));
-    EXPECT_EQ (muted[0].channel, 1);
+    ASSERT_EQ (muted.size(), 5u);
+    EXPECT_EQ (pitchesOf ({ muted.begin(), muted.begin() + 3 }, false), (std::set<int> { 60, 63, 67 }));
+    EXPECT_TRUE (muted[3].isController (123));
+    EXPECT_TRUE (muted[4].isController (120));
+
+    for (const auto& e : muted)
+    {
+        EXPECT_EQ (e.channel, 1);
+        EXPECT_EQ (e.sample, 0);
+    }
 
     host.press (67);
     host.release (60);
@@ -230,7 +237,7 @@ TEST_F (RenderLoopTest, KeyPressedTenMillisecondsLateCatchesTheStepUp)
     const auto ons = noteOns (events);
     const auto offs = noteOffs (events);
     ASSERT_EQ (ons.size(), 1u);
-    EXPECT_EQ (ons[0].time, 480) << "started in the first block after the render";
+    EXPECT_EQ (ons[0].time, 0) << "started in the key's own block";
     ASSERT_EQ (offs.size(), 1u);
     EXPECT_EQ (offs[0].time, 3000 - 480) << "and ends with its step's gate";
 }
@@ -409,4 +416,59 @@ TEST_F (RenderLoopTest, TheLastBlocksTempoIsReportedAndPrepareResetsIt)
 
     host.prepare (512);
     EXPECT_EQ (host.processor.getTransportTempo(), 120.0);
+}
+
+// Hosts report a slightly negative position during pre-roll and count-in.
+TEST_F (RenderLoopTest, NegativeHostPositionsGiveAValidColumnAndNotesOnTheGrid)
+{
+    host.set (arpArrangerEnabled, 0.0f);
+    holdWhileStopped ({ 60, 64, 67 });
+    host.playHead.givesPpq = true;
+    host.playHead.moveTo (-10000, host.sampleRate);
+    host.playHead.playing = true;
+
+    std::vector<TimedEvent> events;
+
+    for (juce::int64 done = 0; done < 40000; done += 500)
+    {
+        for (const auto& e : host.process (500))
+            events.push_back ({ done + e.sample, e });
+
+        host.render();
+        const auto step = host.processor.getPlayheadStep();
+        const auto* pattern = host.processor.getPatterns().acquireForView (true);
+        ASSERT_NE (pattern, nullptr);
+        EXPECT_GE (step, 0) << "after " << done;
+        EXPECT_LT (step, pattern->length) << "after " << done;
+    }
+
+    const auto ons = noteOns (events);
+    ASSERT_GE (ons.size(), 4u);
+
+    // Within a sample: the host's quarter notes carry their own rounding.
+    for (const auto& on : ons)
+    {
+        const auto fromGrid = ((on.time - 10000 + 1) % sixteenth + sixteenth) % sixteenth - 1;
+        EXPECT_LE (std::abs (fromGrid), 1) << "note at " << on.time;
+    }
+}
+
+// A key pressed while the pattern had not caught up, then the host prepares
+// again: the first key after that is not caught up from the old press.
+TEST_F (RenderLoopTest, PrepareToPlayClearsAPendingCatchUp)
+{
+    host.set (arpArrangerEnabled, 0.0f);
+    startAt (0);
+    host.run (24000, 480);
+    host.press (60);
+    host.process (480); // no render: the catch-up waits for the pattern
+
+    host.prepare (480);
+    host.playHead.timeInSamples = 6 * sixteenth + 1000;
+    host.press (62); // 1000 samples after step 6: too late to catch up
+
+    const auto events = host.run (2 * sixteenth, 480);
+    const auto ons = noteOns (events);
+    ASSERT_FALSE (ons.empty());
+    EXPECT_EQ (ons[0].time, sixteenth - 1000) << "the first note is the next step's";
 }

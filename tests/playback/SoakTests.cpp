@@ -28,7 +28,8 @@ juce::int64 soakSeed()
     return value != nullptr ? (juce::int64) std::atoll (value) : 0;
 }
 
-// What a receiver would have sounding, channel by channel, from the output.
+// What a receiver would have sounding, channel by channel, from the output:
+// only an explicit note-off on its channel ends a note.
 class SoundingNotes
 {
 public:
@@ -45,12 +46,12 @@ public:
 
             auto& channel = counts[(size_t) e.channel - 1];
 
+            // All Notes Off ends nothing here: receivers may ignore it, and a
+            // DAW recording the output keeps the unmatched notes in its clip.
             if (e.isNoteOn())
                 ++channel[(size_t) e.data1];
             else if (e.isNoteOff() && channel[(size_t) e.data1] > 0)
                 --channel[(size_t) e.data1];
-            else if (e.isController (123))
-                channel.fill (0);
         }
 
         return ::testing::AssertionSuccess();
@@ -72,7 +73,7 @@ private:
 
 void randomChange (HeadlessProcessor& host, juce::Random& r)
 {
-    switch (r.nextInt (26))
+    switch (r.nextInt (27))
     {
         case 0: case 1: case 2:
             host.press (24 + r.nextInt (90), 1 + r.nextInt (127), r.nextInt (64), 1 + r.nextInt (16));
@@ -82,15 +83,18 @@ void randomChange (HeadlessProcessor& host, juce::Random& r)
             break;
         case 6: host.set (latch, r.nextBool() ? 1.0f : 0.0f); break;
         case 7: host.playHead.playing = ! host.playHead.playing; break;
-        case 8: host.playHead.timeInSamples = r.nextInt (3000000); break;
-        case 9: host.playHead.timeInSamples -= 64 * 4 * 6000; break; // a loop the host plays
-        case 10: host.playHead.bpm = 40.0 + r.nextInt (200); break;
+        case 8: host.playHead.moveTo (r.nextInt (3000000), host.sampleRate); break;
+        case 9: // a loop the host plays: 16 bars back
+            host.playHead.timeInSamples -= 64 * 6000;
+            host.playHead.ppqPosition -= 64.0;
+            break;
+        case 10: host.playHead.bpm = 40.0 + r.nextInt (200); break; // the tempo map moves on from here
         case 11: host.set (arpRate, (float) r.nextInt (15)); break;
         case 12: host.set (arpGate, 0.05f + 0.95f * r.nextFloat()); break;
         case 13: host.set (arpMode, (float) r.nextInt (16)); break;
         case 14: host.set (arpEnabled, r.nextInt (3) != 0 ? 1.0f : 0.0f); break;
         case 15: host.set (arpTies, r.nextBool() ? 1.0f : 0.0f); break;
-        case 16: host.set (midiChannel, (float) r.nextInt (17)); break;
+        case 16: host.set (midiChannel, r.nextInt (4) == 0 ? 0.0f : (float) (1 + r.nextInt (16))); break;
         case 17: host.set (globalTranspose, (float) r.nextInt (5)); break;
         case 18: if (r.nextInt (4) == 0) host.processor.panicRequested = true; break;
         case 19: host.set (arpArrangerEnabled, r.nextBool() ? 1.0f : 0.0f); break;
@@ -99,6 +103,7 @@ void randomChange (HeadlessProcessor& host, juce::Random& r)
         case 22: host.set (arpOctaves, (float) (1 + r.nextInt (6))); break;
         case 23: host.set (arpInputEnabled, r.nextBool() ? 1.0f : 0.0f); break;
         case 24: host.set (autoplay, r.nextInt (4) == 0 ? 1.0f : 0.0f); break;
+        case 25: if (r.nextInt (8) == 0) host.playHead.givesPpq = ! host.playHead.givesPpq; break;
         default: host.send (juce::MidiMessage::pitchWheel (1 + r.nextInt (16), r.nextInt (16384)), r.nextInt (64)); break;
     }
 }
@@ -113,6 +118,7 @@ TEST (PlaybackSoak, NoHungNotesNoStrayEvents)
         SCOPED_TRACE ("sample rate " + std::to_string (sampleRate));
         HeadlessProcessor host (sampleRate, 4096);
         host.playHead.playing = true;
+        host.playHead.givesPpq = true;
         juce::Random r ((juce::int64) sampleRate + soakSeed());
         SoundingNotes receiver;
         int notesSeen = 0;

@@ -9,7 +9,9 @@
 #include <vector>
 
 // A play head the test moves by hand. Without position information the
-// processor falls back to its internal clock.
+// processor falls back to its internal clock. With givesPpq the host's
+// musical position goes with it, moved on at the tempo of each block as a
+// host's tempo map does.
 struct ControlledPlayHead final : juce::AudioPlayHead
 {
     juce::Optional<PositionInfo> getPosition() const override
@@ -21,6 +23,10 @@ struct ControlledPlayHead final : juce::AudioPlayHead
         info.setIsPlaying (playing);
         info.setBpm (bpm);
         info.setTimeInSamples (timeInSamples);
+
+        if (givesPpq)
+            info.setPpqPosition (ppqPosition);
+
         return info;
     }
 
@@ -28,6 +34,16 @@ struct ControlledPlayHead final : juce::AudioPlayHead
     bool playing = false;
     double bpm = 120.0;
     juce::int64 timeInSamples = 0;
+    bool givesPpq = false;
+    double ppqPosition = 0.0;
+
+    // Moves to a sample position, the musical position with it at the
+    // current tempo.
+    void moveTo (juce::int64 samples, double sampleRate)
+    {
+        timeInSamples = samples;
+        ppqPosition = (double) samples * bpm / (60.0 * sampleRate);
+    }
 };
 
 // One short MIDI message of a block, as the tests read it.
@@ -147,7 +163,10 @@ public:
         elapsed += numSamples;
 
         if (playHead.playing)
+        {
             playHead.timeInSamples += numSamples;
+            playHead.ppqPosition += numSamples * playHead.bpm / (60.0 * sampleRate);
+        }
     }
 
     // One block from the play head's position; the play head moves on while

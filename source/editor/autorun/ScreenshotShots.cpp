@@ -10,10 +10,126 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
+#include "editor/arp/ArpTabShots.h"
+#include "editor/arranger/ArrangerShots.h"
+#include "editor/presets/PresetPanel.h"
+#include "editor/presets/PresetSaveDialog.h"
+#include "editor/scale/ScaleEditorPanel.h"
+#include "editor/settings/SettingsTab.h"
 #include "editor/widgets/InlineDialog.h"
+
+#include <memory>
 
 namespace
 {
+// What a shot lays over the window when the real state cannot be made
+// without touching the user's files or the wrapper: removed by its cleanup.
+std::unique_ptr<juce::Component> overlay;
+
+void removeOverlay (ShotStage& stage)
+{
+    if (overlay != nullptr)
+        stage.view.removeChildComponent (overlay.get());
+
+    overlay.reset();
+}
+
+// A preset panel over made-up user presets, so the user's own file is
+// neither read into the picture nor written.
+void showPresetPanel (ShotStage& stage, bool userTab, bool withUserPresets)
+{
+    auto& library = stage.services.context().presets;
+    auto& controls = stage.view.getHeader().presets;
+    std::vector<PresetEntry> entries (library.entries().begin(), library.entries().begin() + library.factoryCount());
+
+    if (withUserPresets)
+    {
+        for (auto* name : { "Evening Walk", "Night Drive", "Tide Pool" })
+        {
+            PresetEntry entry;
+            entry.name = name;
+            entries.push_back (entry);
+        }
+    }
+
+    const auto current = userTab && withUserPresets ? library.factoryCount() + 1 : controls.presetBox.getSelectedId() - 1;
+    auto panel = std::make_unique<PresetPanel> (entries, library.factoryCount(), current, userTab);
+    stage.view.addAndMakeVisible (*panel);
+    panel->setBounds (stage.view.getLocalBounds());
+    const auto& header = stage.view.getHeader();
+    panel->setAnchor (PresetPanelLayout::anchorFor (stage.view.getLocalArea (&header, controls.presetBox.getBounds()), stage.view.getLocalArea (&header, controls.previousButton.getBounds())), stage.view.getHeight() - MainView::headerHeight);
+    overlay = std::move (panel);
+}
+
+void showScaleEditor (ShotStage& stage, int width)
+{
+    stage.view.openScaleEditor();
+
+    for (auto* child : stage.view.getChildren())
+        if (auto* panel = dynamic_cast<ScaleEditorPanel*> (child); panel != nullptr && width > 0)
+            panel->setBounds (panel->getBounds().withWidth (width));
+}
+
+// The Settings tab as the other wrapper builds it: its columns are fixed
+// when the tab is made.
+class WrapperServices final : public EditorServices, private StandaloneTransport
+{
+public:
+    WrapperServices (EditorServices& realServices, bool standalone)
+        : inner (realServices), shownContext (realServices.context())
+    {
+        shownContext.standalone = standalone ? this : nullptr;
+    }
+
+    EditorContext& context() noexcept override { return shownContext; }
+    using EditorServices::postMessage;
+    void postMessage (const juce::String&, const juce::String&) override {}
+    InlineDialog& showInlineDialog (const juce::String& title, const juce::String& message) override { return inner.showInlineDialog (title, message); }
+    void undo() override {}
+    void redo() override {}
+
+private:
+    bool isPlaying() const noexcept override { return true; }
+    void setPlaying (bool) override {}
+    double getTempo() const noexcept override { return 120.0; }
+    void setTempo (double) override {}
+
+    EditorServices& inner;
+    EditorContext shownContext;
+};
+
+class WrapperSettingsTab final : public juce::Component
+{
+public:
+    WrapperSettingsTab (EditorServices& services, bool standalone)
+        : shownServices (services, standalone)
+    {
+        addAndMakeVisible (tab);
+    }
+
+    void resized() override { tab.setBounds (getLocalBounds()); }
+
+private:
+    WrapperServices shownServices;
+    SettingsTab tab { shownServices };
+};
+
+void showSettingsTabAs (ShotStage& stage, bool standalone)
+{
+    stage.selectTab ("Settings");
+    auto& tabs = stage.view.getTabs();
+    auto* content = tabs.getTabContentComponent (tabs.getCurrentTabIndex());
+    auto tab = std::make_unique<WrapperSettingsTab> (stage.services, standalone);
+    stage.view.addAndMakeVisible (*tab);
+
+    if (content != nullptr)
+        tab->setBounds (stage.view.getLocalArea (content->getParentComponent(), content->getBounds()));
+
+    overlay = std::move (tab);
+}
+
+void ignoreMessage (const juce::String&, const juce::String&) {}
+
 void showSampleDialog (ShotStage& stage)
 {
     auto& dialog = stage.services.showInlineDialog ("Save Preset", "Name for the preset:");
@@ -26,7 +142,7 @@ void showSampleDialog (ShotStage& stage)
 
 std::vector<ScreenshotShot> screenshotShots()
 {
-    return {
+    std::vector<ScreenshotShot> shots {
         { "arp-tab", [] (ShotStage& s) { s.selectTab ("Arp"); } },
         { "arranger-tab", [] (ShotStage& s) { s.selectTab ("Arranger"); } },
         { "settings-tab", [] (ShotStage& s) { s.selectTab ("Settings"); } },
@@ -44,5 +160,27 @@ std::vector<ScreenshotShot> screenshotShots()
           [] (ShotStage& s) { s.view.getHeader().scaleMenu.showPopup(); },
           [] (ShotStage& s) { s.closeOverlays(); },
           400 },
+        { "preset-panel-system", [] (ShotStage& s) { showPresetPanel (s, false, true); }, removeOverlay },
+        { "preset-panel-user", [] (ShotStage& s) { showPresetPanel (s, true, true); }, removeOverlay },
+        { "preset-panel-user-empty", [] (ShotStage& s) { showPresetPanel (s, true, false); }, removeOverlay },
+        { "save-dialog-factory",
+          [] (ShotStage& s) { PresetSaveDialog::openFor (s.services, s.view.getHeader().presets, ignoreMessage, {}, {}); },
+          [] (ShotStage& s) { s.closeOverlays(); } },
+        { "save-dialog-user",
+          [] (ShotStage& s) { PresetSaveDialog::openFor (s.services, s.view.getHeader().presets, ignoreMessage, "00000000", "Evening Walk"); },
+          [] (ShotStage& s) { s.closeOverlays(); } },
+        { "delete-confirmation",
+          [] (ShotStage& s) { PresetSaveDialog::confirmDelete (s.services, s.view.getHeader().presets, ignoreMessage, "00000000", "Evening Walk"); },
+          [] (ShotStage& s) { s.closeOverlays(); } },
+        { "scale-editor", [] (ShotStage& s) { showScaleEditor (s, 0); }, [] (ShotStage& s) { s.view.closeScaleEditor(); } },
+        { "scale-editor-narrow", [] (ShotStage& s) { showScaleEditor (s, 480); }, [] (ShotStage& s) { s.view.closeScaleEditor(); } },
+        { "settings-tab-standalone", [] (ShotStage& s) { showSettingsTabAs (s, true); }, removeOverlay },
+        { "settings-tab-plugin", [] (ShotStage& s) { showSettingsTabAs (s, false); }, removeOverlay },
     };
+
+    for (auto& shot : arpTabShots())
+        shots.push_back (std::move (shot));
+
+    appendArrangerShots (shots);
+    return shots;
 }

@@ -1,0 +1,66 @@
+#include "editor/arp/ArpTabText.h"
+
+namespace ArpTabText
+{
+juce::String choiceKey (const juce::String& parameterId, const juce::String& choiceName)
+{
+    return parameterId + "." + choiceName.toLowerCase().replaceCharacter (' ', '-');
+}
+
+EditFeedback choiceFeedback (const juce::String& label, const juce::String& parameterId, const juce::String& item)
+{
+    return { label + ": " + item, choiceKey (parameterId, item) };
+}
+
+EditFeedback onOffFeedback (const juce::String& label, bool on, const juce::String& key)
+{
+    return { label + (on ? ": On" : ": Off"), key };
+}
+
+juce::String signedNumber (int value)
+{
+    return (value > 0 ? "+" : "") + juce::String (value);
+}
+
+EditFeedback scopeFeedback (const juce::String& itemText)
+{
+    return { "Scope: " + (itemText.startsWith ("+ ") ? itemText.substring (2) : itemText), "action.randomize_mode_arp" };
+}
+
+juce::String freeRateItemText (float hz)
+{
+    return "Free: " + juce::String (hz, 1) + " Hz";
+}
+
+EditFeedback freeRateFeedback (float hz)
+{
+    return { "Rate: " + juce::String (hz, 1) + " Hz", "arprate.free" };
+}
+
+EditFeedback laneDestinationFeedback (int lane, int destination)
+{
+    struct Named
+    {
+        int value;
+        const char* name;
+        const char* suffix;
+    };
+
+    static constexpr Named named[] = { { -2, "Off", "off" },
+                                       { -1, "Velocity", "velocity" },
+                                       { 1, "Mod (CC1)", "cc1" },
+                                       { 70, "Character (CC70)", "cc70" },
+                                       { 71, "Resonance (CC71)", "cc71" },
+                                       { 73, "Attack (CC73)", "cc73" },
+                                       { 74, "Cutoff (CC74)", "cc74" },
+                                       { 75, "Decay (CC75)", "cc75" } };
+
+    const auto prefix = "Modulation Lane " + juce::String (lane + 1) + ": ";
+
+    for (const auto& entry : named)
+        if (entry.value == destination)
+            return { prefix + entry.name, juce::String ("arpcclanenumber.") + entry.suffix };
+
+    return { prefix + "CC" + juce::String (destination), "arpcclanenumber.custom" };
+}
+} // namespace ArpTabText

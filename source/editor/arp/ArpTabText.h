@@ -1,0 +1,30 @@
+#pragma once
+
+#include "generators/EditFeedback.h"
+
+// The texts and description keys the Arp tab's controls post.
+namespace ArpTabText
+{
+// Parameter ID + "." + the choice name in lower case, blanks as "-".
+juce::String choiceKey (const juce::String& parameterId, const juce::String& choiceName);
+
+// label + ": " + item, keyed by the choice.
+EditFeedback choiceFeedback (const juce::String& label, const juce::String& parameterId, const juce::String& item);
+
+EditFeedback onOffFeedback (const juce::String& label, bool on, const juce::String& key);
+
+// "+1" for positive values, the plain number otherwise.
+juce::String signedNumber (int value);
+
+// "Scope: " + the item text without its leading "+ ".
+EditFeedback scopeFeedback (const juce::String& itemText);
+
+// "Free: 2.0 Hz", the Rate menu's action item.
+juce::String freeRateItemText (float hz);
+
+// "Rate: 2.0 Hz".
+EditFeedback freeRateFeedback (float hz);
+
+// What a lane destination reads in a message, and its key.
+EditFeedback laneDestinationFeedback (int lane, int destination);
+} // namespace ArpTabText

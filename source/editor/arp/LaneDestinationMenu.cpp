@@ -1,0 +1,150 @@
+#include "editor/arp/LaneDestinationMenu.h"
+
+#include "editor/EditorServices.h"
+#include "editor/arp/ParameterGesture.h"
+#include "editor/widgets/InlineDialog.h"
+#include "model/ParameterIds.h"
+
+namespace
+{
+struct Item
+{
+    int destination;
+    const char* text;
+    const char* shortText;
+    const char* popupText;
+};
+
+constexpr Item items[] = { { -2, "Mod: Off", "Off", "Modulation: Off" },
+                           { -1, "Velocity", "Vel", "Velocity" },
+                           { 1, "Mod", "Mod", "Mod (CC1)" },
+                           { 74, "Cutoff", "Cutoff", "Cutoff (CC74)" },
+                           { 71, "Resonance", "Reso", "Resonance (CC71)" },
+                           { 73, "Attack", "Attack", "Attack (CC73)" },
+                           { 75, "Decay", "Decay", "Decay (CC75)" },
+                           { 70, "Character", "Char", "Character (CC70)" } };
+
+constexpr int namedItems = (int) std::size (items);
+} // namespace
+
+LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
+                                          ItemPickComboBox& comboBox)
+    : services (editorServices), box (comboBox)
+{
+    for (int id = 1; id <= namedItems; ++id)
+        box.addItem (items[id - 1].text, id);
+
+    box.addItem ("Custom...", customItem);
+    box.setJustificationType (juce::Justification::centredRight);
+
+    box.isActionItem = [] (int id) { return id == customItem; };
+    box.onItemPicked = [this] (int id) { pick (id); };
+    box.itemText = [this] (int id, const juce::String& text) -> juce::String {
+        if (id >= 1 && id <= namedItems)
+            return items[id - 1].popupText;
+
+        if (id == customItem)
+        {
+            const auto current = destination (lane);
+            return itemOfDestination (current) == customItem
+                       ? "Custom (CC" + juce::String (current) + ")..."
+                       : "Custom...";
+        }
+
+        return text;
+    };
+}
+
+int LaneDestinationMenu::destinationOfItem (int id) noexcept
+{
+    return id >= 1 && id <= namedItems ? items[id - 1].destination : -2;
+}
+
+int LaneDestinationMenu::itemOfDestination (int destination) noexcept
+{
+    for (int id = 1; id <= namedItems; ++id)
+        if (items[id - 1].destination == destination)
+            return id;
+
+    return customItem;
+}
+
+const char* LaneDestinationMenu::laneParameter (int laneIndex) const noexcept
+{
+    return laneIndex == 0 ? ParamIds::arpCcLaneNumber
+                          : ParamIds::arpCcLane2Number;
+}
+
+int LaneDestinationMenu::destination (int laneIndex) const
+{
+    return services.context().song.intValue (laneParameter (laneIndex));
+}
+
+void LaneDestinationMenu::refresh (int editedLane, bool shortTexts)
+{
+    lane = editedLane;
+    const auto current = destination (lane);
+    const auto other = destination (1 - lane);
+
+    for (int id = 1; id <= namedItems; ++id)
+    {
+        box.changeItemText (id, shortTexts ? items[id - 1].shortText
+                                           : items[id - 1].text);
+        // Off stays open to both lanes; any real destination only to one.
+        box.setItemEnabled (id, id == 1 || items[id - 1].destination != other);
+    }
+
+    const auto selected = itemOfDestination (current);
+    box.changeItemText (customItem, selected == customItem
+                                        ? "CC" + juce::String (current)
+                                        : juce::String ("Custom..."));
+    box.setSelectedId (selected, juce::dontSendNotification);
+    box.setText (box.getItemText (selected - 1), juce::dontSendNotification);
+}
+
+void LaneDestinationMenu::pick (int id)
+{
+    if (id == customItem)
+    {
+        openCcDialog();
+        return;
+    }
+
+    if (id >= 1 && id <= namedItems)
+        setParameterAsGesture (services.context().parameters, laneParameter (lane),
+                               (float) destinationOfItem (id));
+}
+
+void LaneDestinationMenu::openCcDialog()
+{
+    const auto current = juce::jlimit (0, 127, destination (lane));
+    auto& dialog =
+        services.showInlineDialog ("CC Number", "Enter a MIDI CC number (0-127):");
+    dialog.addTextEditor ("cc", juce::String (current), "CC #");
+    dialog.addButton ("OK", 1);
+    dialog.addButton ("Cancel", 0);
+
+    juce::Component::SafePointer<ItemPickComboBox> safeBox (&box);
+    const auto editedLane = lane;
+
+    // The menu's owner may be gone by the time the dialog ends.
+    dialog.onResult = [this, safeBox, editedLane] (int result,
+                                                   InlineDialog* self) {
+        if (result == 1 && safeBox != nullptr)
+        {
+            // Input that is not a number reads as 0.
+            const auto number =
+                juce::jlimit (0, 127, self->getText ("cc").getIntValue());
+            const auto otherLane = 1 - editedLane;
+
+            if (number == destination (otherLane))
+                services.postMessage ("Modulation Lane " + juce::String (editedLane + 1) + ": CC" + juce::String (number) + " is taken by lane " + juce::String (otherLane + 1),
+                                      "action.cc_lane_taken");
+            else
+                setParameterAsGesture (services.context().parameters,
+                                       laneParameter (editedLane), (float) number);
+        }
+
+        self->close();
+    };
+}

@@ -1,0 +1,47 @@
+#include "editor/arp/SceneButton.h"
+
+#include "editor/theme/ThemePalette.h"
+
+SceneButton::SceneButton (int sceneIndex)
+    : juce::Button ("Scene " + juce::String (sceneIndex + 1)), index (sceneIndex)
+{
+    setClickingTogglesState (false);
+    setWantsKeyboardFocus (false);
+}
+
+void SceneButton::setSelected (bool isSelected)
+{
+    if (isSelected != selected)
+    {
+        selected = isSelected;
+        repaint();
+    }
+}
+
+void SceneButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto& palette = ThemePalette::current();
+    auto fill = selected ? palette.accent : palette.inset;
+
+    if (down)
+        fill = fill.darker (0.3f);
+    else if (highlighted)
+        fill = fill.brighter (0.1f);
+
+    const auto area = getLocalBounds().toFloat().reduced (1.5f);
+    g.setColour (fill);
+    g.fillRoundedRectangle (area, 3.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.4f));
+    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+
+    g.setColour (selected ? palette.litText : palette.text);
+    g.setFont (juce::Font (11.0f, juce::Font::bold));
+    g.drawText (juce::String (index + 1), getLocalBounds(),
+                juce::Justification::centred, false);
+}
+
+void SceneButton::clicked()
+{
+    if (onSceneClick != nullptr)
+        onSceneClick (index);
+}

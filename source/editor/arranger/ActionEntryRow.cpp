@@ -1,0 +1,449 @@
+#include "editor/arranger/ActionEntryRow.h"
+
+#include "editor/InfoDescriptions.h"
+#include "editor/arranger/MarkerEdits.h"
+#include "editor/arranger/MarkerEditor.h"
+#include "editor/arranger/MarkerText.h"
+#include "model/Arrangement.h"
+#include "model/SongModel.h"
+
+namespace
+{
+constexpr int unitSemitones = 0;
+constexpr int unitOctaves = 1;
+} // namespace
+
+ActionEntryRow::ActionEntryRow (int slotToEdit, int index, bool first, bool canAddEntry,
+                                SongModel& songToEdit, MarkerEditor& owner)
+    : slot (slotToEdit), actionIndex (index), isFirst (first), canAdd (canAddEntry), song (songToEdit), editor (owner)
+{
+    numberLabel.setJustificationType (juce::Justification::centred);
+    positionLabel.setJustificationType (juce::Justification::centredLeft);
+
+    positionStepper.setTitle ("Position");
+    positionStepper.setFormatter ([] (double v) { return MarkerText::barStep (v); });
+    positionStepper.onChange = [this] (double v) { positionChanged (v); };
+    positionStepper.onRelease = [this] { positionReleased(); };
+
+    kindBox.setTitle ("Action");
+    kindBox.addItem ("Param", 2);
+    kindBox.addItem ("Transpose", 3);
+    kindBox.onChange = [this] { kindChanged(); };
+
+    sceneBox.setTitle ("Scene");
+    sceneBox.addItem ("Selected", MarkerAction::selectedScene + 1);
+    for (int i = 1; i <= 16; ++i)
+        sceneBox.addItem (juce::String (i), i);
+    sceneBox.onChange = [this] { sceneChanged(); };
+
+    continueToggle.setTitle ("Continue");
+    continueToggle.onClick = [this] { continueClicked(); };
+
+    degreeBox.setTitle ("Degree");
+    degreeBox.onChange = [this] { degreeChanged(); };
+
+    paramKindBox.setTitle ("Parameter");
+    for (int kind = 0; kind < ParamKind::count; ++kind)
+        if (kind != ParamKind::input && kind != ParamKind::arpOn)
+            paramKindBox.addItem (ParamKind::labels[kind], kind + 1);
+    paramKindBox.onChange = [this] { paramKindChanged(); };
+
+    valueBox.setTitle ("Value");
+    valueBox.onChange = [this] { valueChanged(); };
+
+    unitBox.setTitle ("Unit");
+    unitBox.addItem ("Octaves", unitOctaves + 1);
+    unitBox.addItem ("Semitones", unitSemitones + 1);
+    unitBox.onChange = [this] { unitChanged(); };
+
+    amountStepper.setTitle ("Amount");
+    amountStepper.onChange = [this] (double v) { amountChanged (v); };
+
+    removeMarkerButton.setTitle ("Remove marker");
+    removeMarkerButton.onClick = [this] { removeMarker(); };
+    addEntryButton.setTitle ("Add entry");
+    addEntryButton.onClick = [this] { addEntry(); };
+    removeEntryButton.setTitle ("Remove entry");
+    removeEntryButton.onClick = [this] { removeEntry(); };
+
+    const std::pair<juce::Component*, const char*> helpKeys[] = {
+        { &positionStepper, "action.marker_position" },
+        { &kindBox, "action.marker_action_kind" },
+        { &sceneBox, "action.marker_scene" },
+        { &continueToggle, "action.marker_scene_continue" },
+        { &degreeBox, "action.marker_degree" },
+        { &paramKindBox, "action.marker_param" },
+        { &valueBox, "action.marker_param_value" },
+        { &unitBox, "action.marker_unit" },
+        { &amountStepper, "action.marker_amount" },
+        { &addEntryButton, "action.marker_entry_add" },
+        { &removeEntryButton, "action.marker_entry_remove" },
+        { &removeMarkerButton, "action.marker_remove" },
+    };
+    for (const auto& [component, key] : helpKeys)
+        component->setHelpText (describe (key));
+
+    for (auto* child : std::initializer_list<juce::Component*> {
+             &numberLabel, &positionLabel, &positionStepper, &sceneLabel, &kindBox, &sceneBox, &continueLabel,
+             &continueToggle, &degreeLabel, &degreeBox, &paramKindBox, &valueBox, &unitBox, &amountStepper,
+             &removeMarkerButton, &addEntryButton, &removeEntryButton })
+        addChildComponent (child);
+
+    refreshRow();
+    ready = true;
+}
+
+Marker& ActionEntryRow::marker() const { return song.markers[(size_t) slot]; }
+
+bool ActionEntryRow::isValid() const
+{
+    return slot >= 0 && slot < markerSlotCount && actionIndex < (int) marker().actions.size();
+}
+
+MarkerAction& ActionEntryRow::action() const { return marker().actions[(size_t) actionIndex]; }
+
+int ActionEntryRow::markerNumber() const
+{
+    return Arrangement::markerOrdinal (song.markers, slot, editor.getLengthSteps());
+}
+
+void ActionEntryRow::post (const juce::String& text, const juce::String& key)
+{
+    editor.postMessage (text, key);
+}
+
+void ActionEntryRow::postActionText (const juce::String& key)
+{
+    post ("Marker " + juce::String (markerNumber()) + ": " + MarkerText::describeAction (action()), key);
+}
+
+void ActionEntryRow::refreshRow()
+{
+    if (! isValid())
+        return;
+
+    const juce::ScopedValueSetter<bool> loading (ready, false);
+    const auto& a = action();
+
+    numberLabel.setText (juce::String (markerNumber()), juce::dontSendNotification);
+    positionLabel.setText (Arrangement::formatStepPosition (marker().stepPos), juce::dontSendNotification);
+    positionStepper.setRange (0.0, juce::jmax (0, editor.getLengthSteps() - 1), 1.0);
+    positionStepper.setValue (marker().stepPos, false);
+
+    kindBox.setSelectedId (a.action + 1, juce::dontSendNotification);
+    sceneBox.setSelectedId (a.sceneTarget + 1, juce::dontSendNotification);
+    continueToggle.setToggleState (a.sceneContinue, juce::dontSendNotification);
+
+    if (isFirst)
+    {
+        const auto count = editor.getDegreeCount();
+        degreeBox.clear (juce::dontSendNotification);
+        for (int i = 0; i < count; ++i)
+            degreeBox.addItem (MarkerText::romanNumeral (i), i + 1);
+        degreeBox.setSelectedId (juce::jlimit (0, count - 1, a.transposeAmount) + 1, juce::dontSendNotification);
+    }
+
+    paramKindBox.setSelectedId (a.paramKind + 1, juce::dontSendNotification);
+    refillValueBox();
+    unitBox.setSelectedId (a.transposeUnit + 1, juce::dontSendNotification);
+    refreshAmountStepper();
+    addEntryButton.setEnabled (canAdd);
+    removeMarkerButton.setEnabled (slot != 0);
+    updateVisibility();
+}
+
+void ActionEntryRow::refillValueBox()
+{
+    const juce::ScopedValueSetter<bool> loading (ready, false);
+    const auto& a = action();
+    const auto names = MarkerText::paramValueNames (a.paramKind);
+
+    valueBox.clear (juce::dontSendNotification);
+    for (int i = 0; i < names.size(); ++i)
+        valueBox.addItem (names[i], i + 1);
+
+    valueBox.setSelectedId (juce::jlimit (0, juce::jmax (0, names.size() - 1), a.paramValue) + 1,
+                            juce::dontSendNotification);
+}
+
+void ActionEntryRow::refreshAmountStepper()
+{
+    const juce::ScopedValueSetter<bool> loading (ready, false);
+    const auto& a = action();
+
+    if (a.action == ActionKind::degree)
+    {
+        amountStepper.setRange (0.0, editor.getDegreeCount() - 1, 1.0);
+        amountStepper.setFormatter ([] (double v) { return MarkerText::romanNumeral (juce::roundToInt (v)); });
+    }
+    else
+    {
+        const auto range = MarkerEdits::transposeRange (a.transposeUnit);
+        amountStepper.setRange (range.getStart(), range.getEnd(), 1.0);
+        amountStepper.setFormatter ([] (double v) { return MarkerText::signedAmount (juce::roundToInt (v)); });
+    }
+
+    amountStepper.setValue (a.transposeAmount, false);
+}
+
+void ActionEntryRow::updateVisibility()
+{
+    const auto kind = action().action;
+    const auto sceneLine = kind == ActionKind::scene;
+
+    numberLabel.setVisible (isFirst);
+    positionLabel.setVisible (isFirst && slot == 0);
+    positionStepper.setVisible (isFirst && slot != 0);
+    sceneLabel.setVisible (isFirst);
+    kindBox.setVisible (! isFirst);
+    sceneBox.setVisible (sceneLine);
+    continueLabel.setVisible (sceneLine && slot != 0);
+    continueToggle.setVisible (sceneLine && slot != 0);
+    degreeLabel.setVisible (isFirst);
+    degreeBox.setVisible (isFirst);
+    paramKindBox.setVisible (kind == ActionKind::param);
+    valueBox.setVisible (kind == ActionKind::param);
+    unitBox.setVisible (kind == ActionKind::transpose);
+    amountStepper.setVisible (kind == ActionKind::transpose || kind == ActionKind::degree);
+    removeMarkerButton.setVisible (isFirst);
+    addEntryButton.setVisible (isFirst);
+    removeEntryButton.setVisible (! isFirst);
+}
+
+void ActionEntryRow::resized()
+{
+    auto line = getLocalBounds().reduced (0, 2);
+
+    numberLabel.setBounds (line.removeFromLeft (28));
+    line.removeFromLeft (4);
+    const auto position = line.removeFromLeft (100);
+    positionLabel.setBounds (position);
+    positionStepper.setBounds (position);
+    line.removeFromLeft (4);
+    const auto kind = line.removeFromLeft (110);
+    sceneLabel.setBounds (kind);
+    kindBox.setBounds (kind);
+    line.removeFromLeft (8);
+
+    if (isFirst)
+    {
+        removeMarkerButton.setBounds (line.removeFromRight (24));
+        line.removeFromRight (4);
+        addEntryButton.setBounds (line.removeFromRight (24));
+    }
+    else
+    {
+        removeEntryButton.setBounds (line.removeFromRight (24));
+    }
+
+    auto scene = line;
+    sceneBox.setBounds (scene.removeFromLeft (80));
+    scene.removeFromLeft (8);
+    continueLabel.setBounds (scene.removeFromLeft (68));
+    scene.removeFromLeft (4);
+    continueToggle.setBounds (scene.removeFromLeft (28).withSizeKeepingCentre (18, 18));
+    scene.removeFromLeft (8);
+    degreeLabel.setBounds (scene.removeFromLeft (56));
+    scene.removeFromLeft (4);
+    degreeBox.setBounds (scene.removeFromLeft (80));
+
+    auto param = line;
+    paramKindBox.setBounds (param.removeFromLeft (120));
+    param.removeFromLeft (4);
+    valueBox.setBounds (param.removeFromLeft (120));
+
+    auto transpose = line;
+    unitBox.setBounds (transpose.removeFromLeft (110));
+    transpose.removeFromLeft (8);
+    amountStepper.setBounds (transpose.removeFromLeft (110));
+}
+
+void ActionEntryRow::positionChanged (double value)
+{
+    if (! ready || ! isValid())
+        return;
+
+    marker().stepPos = juce::roundToInt (value);
+    positionMoved = true;
+    editor.notifyEdit();
+    post ("Marker " + juce::String (markerNumber()) + ": " + Arrangement::formatStepPosition (marker().stepPos),
+          "action.marker_position");
+}
+
+void ActionEntryRow::positionReleased()
+{
+    if (! positionMoved)
+        return;
+
+    positionMoved = false;
+    editor.triggerChange();
+}
+
+void ActionEntryRow::kindChanged()
+{
+    if (! ready || ! isValid())
+        return;
+
+    auto& a = action();
+    a.action = juce::jlimit (0, 3, kindBox.getSelectedId() - 1);
+
+    if (a.action == ActionKind::degree)
+    {
+        a.transposeAmount = juce::jlimit (0, editor.getDegreeCount() - 1, a.transposeAmount);
+    }
+    else if (a.action == ActionKind::transpose)
+    {
+        const auto range = MarkerEdits::transposeRange (a.transposeUnit);
+        a.transposeAmount = juce::jlimit (range.getStart(), range.getEnd(), a.transposeAmount);
+    }
+    else if (a.action == ActionKind::param)
+    {
+        a.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, a.paramKind);
+        refillValueBox();
+    }
+
+    refreshAmountStepper();
+    updateVisibility();
+    resized();
+    editor.triggerChange();
+    postActionText ("action.marker_action_kind");
+}
+
+void ActionEntryRow::sceneChanged()
+{
+    if (! ready || ! isValid())
+        return;
+
+    action().sceneTarget = juce::jlimit (0, MarkerAction::selectedScene, sceneBox.getSelectedId() - 1);
+
+    if (song.playingSceneOverride.exchange (-1) >= 0)
+        song.previewDirty = true;
+
+    editor.triggerChange();
+    postActionText ("action.marker_scene");
+}
+
+void ActionEntryRow::continueClicked()
+{
+    if (! ready || ! isValid())
+        return;
+
+    action().sceneContinue = continueToggle.getToggleState();
+    editor.triggerChange();
+    postActionText ("action.marker_scene_continue");
+}
+
+void ActionEntryRow::degreeChanged()
+{
+    if (! ready || ! isValid())
+        return;
+
+    auto& first = marker().actions[0];
+    first.transposeAmount = juce::jlimit (0, editor.getDegreeCount() - 1, degreeBox.getSelectedId() - 1);
+    editor.triggerChange();
+    post ("Marker " + juce::String (markerNumber()) + ": Degree " + MarkerText::romanNumeral (first.transposeAmount),
+          "action.marker_degree");
+}
+
+void ActionEntryRow::paramKindChanged()
+{
+    if (! ready || ! isValid())
+        return;
+
+    auto& a = action();
+    a.paramKind = juce::jlimit (0, ParamKind::count - 1, paramKindBox.getSelectedId() - 1);
+    a.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, a.paramKind);
+    refillValueBox();
+    editor.triggerChange();
+    postActionText ("action.marker_param");
+}
+
+void ActionEntryRow::valueChanged()
+{
+    if (! ready || ! isValid())
+        return;
+
+    auto& a = action();
+    const auto count = MarkerText::paramValueNames (a.paramKind).size();
+    a.paramValue = juce::jlimit (0, juce::jmax (0, count - 1), valueBox.getSelectedId() - 1);
+    editor.triggerChange();
+    postActionText ("action.marker_param_value");
+}
+
+void ActionEntryRow::unitChanged()
+{
+    if (! ready || ! isValid())
+        return;
+
+    auto& a = action();
+    a.transposeUnit = juce::jlimit (0, 1, unitBox.getSelectedId() - 1);
+    const auto range = MarkerEdits::transposeRange (a.transposeUnit);
+    a.transposeAmount = juce::jlimit (range.getStart(), range.getEnd(), a.transposeAmount);
+    refreshAmountStepper();
+    editor.triggerChange();
+    post ("Unit: " + unitBox.getText(), "action.marker_unit");
+}
+
+void ActionEntryRow::amountChanged (double value)
+{
+    if (! ready || ! isValid())
+        return;
+
+    auto& a = action();
+    a.transposeAmount = juce::roundToInt (value);
+    editor.triggerChange();
+    post ("Amount: " + amountStepper.getValueText(), "action.marker_amount");
+}
+
+void ActionEntryRow::addEntry()
+{
+    if (! isValid())
+        return;
+
+    auto& m = marker();
+    const auto number = juce::String (markerNumber());
+
+    if ((int) m.actions.size() >= maxMarkerActions)
+    {
+        post ("Marker " + number + ": entry limit reached", "action.marker_entry_limit");
+        return;
+    }
+
+    MarkerAction entry;
+    entry.action = ActionKind::param;
+    entry.paramKind = ParamKind::chordType;
+    entry.paramValue = MarkerEdits::currentParamValue (song, m.actions[0].sceneTarget, ParamKind::chordType);
+    entry.transposeUnit = unitOctaves;
+    m.actions.push_back (entry);
+
+    post ("Marker " + number + ": entry added", "action.marker_entry_add");
+    editor.triggerChange();
+}
+
+void ActionEntryRow::removeEntry()
+{
+    if (isFirst || ! isValid())
+        return;
+
+    auto& actions = marker().actions;
+    actions.erase (actions.begin() + actionIndex);
+    post ("Marker " + juce::String (markerNumber()) + ": entry removed", "action.marker_entry_remove");
+    editor.triggerChange();
+}
+
+void ActionEntryRow::removeMarker()
+{
+    if (! isValid())
+        return;
+
+    if (slot == 0)
+    {
+        post ("Marker 1: cannot be removed", "action.marker_locked");
+        return;
+    }
+
+    const auto number = markerNumber();
+    MarkerEdits::freeSlot (marker());
+    post ("Marker " + juce::String (number) + ": removed", "action.marker_remove");
+    editor.triggerChange();
+}

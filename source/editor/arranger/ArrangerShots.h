@@ -1,0 +1,8 @@
+#pragma once
+
+#include "editor/autorun/ScreenshotShot.h"
+
+#include <vector>
+
+// The Arranger tab's screens of the autorun pass.
+void appendArrangerShots (std::vector<ScreenshotShot>& shots);

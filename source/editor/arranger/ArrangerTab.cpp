@@ -1,0 +1,97 @@
+#include "editor/arranger/ArrangerTab.h"
+
+#include "editor/EditorServices.h"
+#include "editor/arranger/MarkerEdits.h"
+#include "editor/theme/ThemePalette.h"
+#include "model/ParameterIds.h"
+
+ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
+    : services (servicesToUse), rollView (servicesToUse), markerEditor (servicesToUse)
+{
+    addAndMakeVisible (rollView);
+    addAndMakeVisible (markerEditor);
+
+    auto& song = services.context().song;
+
+    rollView.onMarkersChanged = [this] { markersChanged(); };
+    markerEditor.onChange = [this] { markersChanged(); };
+    rollView.onMarkerDragged = [&song] (int) { song.previewDirty = true; };
+    markerEditor.onEdit = [this, &song] {
+        song.previewDirty = true;
+        rollView.repaint();
+    };
+    rollView.onLengthChanged = [this] {
+        markerEditor.rebuild();
+        resized();
+    };
+
+    arrangerAttachment = std::make_unique<juce::ParameterAttachment> (
+        *services.context().parameters.getParameter (ParamIds::arpArrangerEnabled),
+        [this] (float value) { arrangerSwitched (value > 0.5f); });
+    arrangerWasOn = MarkerEdits::parameterIndex (song, ParamIds::arpArrangerEnabled) == 0;
+    arrangerAttachment->sendInitialUpdate();
+}
+
+ArrangerTab::~ArrangerTab() = default;
+
+void ArrangerTab::markersChanged()
+{
+    services.context().song.previewDirty = true;
+    markerEditor.refreshFromModel();
+    repaint();
+    resized();
+}
+
+void ArrangerTab::arrangerSwitched (bool on)
+{
+    if (on == arrangerWasOn)
+        return;
+
+    arrangerWasOn = on;
+    rollView.setArrangerControlsEnabled (on);
+    markerEditor.setEnabled (on);
+    rollView.resized();
+    rollView.repaint();
+}
+
+void ArrangerTab::applyTheme()
+{
+    rollView.getLengthStepper().applyTheme();
+    markerEditor.applyTheme();
+    repaint();
+}
+
+void ArrangerTab::paint (juce::Graphics& g)
+{
+    const auto& palette = ThemePalette::current();
+    g.fillAll (palette.background);
+
+    const auto roll = rollView.getBounds().toFloat();
+    const juce::Rectangle<float> panels[] = {
+        roll.withHeight (40.0f),
+        roll.withTrimmedTop (50.0f),
+        markerEditor.getBounds().toFloat(),
+    };
+
+    for (const auto& panel : panels)
+    {
+        if (panel.isEmpty())
+            continue;
+
+        g.setColour (palette.panel);
+        g.fillRoundedRectangle (panel.reduced (0.5f), 6.0f);
+        g.setColour (palette.border);
+        g.drawRoundedRectangle (panel.reduced (0.5f), 6.0f, 1.0f);
+    }
+}
+
+void ArrangerTab::resized()
+{
+    auto content = getLocalBounds().withTrimmedLeft (8).withTrimmedRight (8).withTrimmedTop (8);
+    const auto h = getHeight();
+    const auto rollHeight = juce::jmin (juce::jlimit (0, 292, h - 98), h - 8);
+
+    rollView.setBounds (content.removeFromTop (juce::jmax (0, rollHeight)));
+    content.removeFromTop (10);
+    markerEditor.setBounds (content);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "editor/arranger/ArpRollView.h"
+#include "editor/arranger/MarkerEditor.h"
+
+class EditorServices;
+
+// The "Arranger" tab: the roll view with its header above, the marker editor
+// below, and the arranger switch that enables them together. Message thread.
+class ArrangerTab final : public juce::Component
+{
+public:
+    explicit ArrangerTab (EditorServices& services);
+    ~ArrangerTab() override;
+
+    void applyTheme();
+
+    ArpRollView& getRollView() noexcept { return rollView; }
+    MarkerEditor& getMarkerEditor() noexcept { return markerEditor; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void markersChanged();
+    void arrangerSwitched (bool on);
+
+    EditorServices& services;
+    ArpRollView rollView;
+    MarkerEditor markerEditor;
+    std::unique_ptr<juce::ParameterAttachment> arrangerAttachment;
+    bool arrangerWasOn = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArrangerTab)
+};

@@ -1,0 +1,139 @@
+#include "editor/arranger/MarkerEditor.h"
+
+#include "editor/EditorServices.h"
+#include "editor/InfoDescriptions.h"
+#include "editor/arranger/MarkerEdits.h"
+#include "editor/arranger/MarkerRow.h"
+#include "model/Arrangement.h"
+#include "model/ParameterIds.h"
+#include "model/SongModel.h"
+
+MarkerEditor::MarkerEditor (EditorServices& servicesToUse)
+    : services (servicesToUse), song (servicesToUse.context().song)
+{
+    viewport.setViewedComponent (&content, false);
+    viewport.setScrollBarsShown (true, false);
+    addAndMakeVisible (viewport);
+
+    addMarkerButton.setTitle ("Add marker");
+    addMarkerButton.setHelpText (describe ("action.marker_add"));
+    addMarkerButton.onClick = [this] { addMarker(); };
+    content.addAndMakeVisible (addMarkerButton);
+
+    scaleAttachment = std::make_unique<juce::ParameterAttachment> (
+        *services.context().parameters.getParameter (ParamIds::scale), [this] (float) { rebuild(); });
+
+    rebuild();
+}
+
+MarkerEditor::~MarkerEditor()
+{
+    cancelPendingUpdate();
+}
+
+int MarkerEditor::getLengthSteps() const { return MarkerEdits::lengthSteps (song); }
+
+int MarkerEditor::getDegreeCount() const { return MarkerEdits::degreeCount (song); }
+
+int MarkerEditor::getNumRows() const noexcept { return rows.size(); }
+
+MarkerEditor::MarkerRow* MarkerEditor::getRow (int index) const noexcept { return rows[index]; }
+
+void MarkerEditor::postMessage (const juce::String& text, const juce::String& key)
+{
+    services.postMessage (text, key);
+}
+
+void MarkerEditor::notifyEdit()
+{
+    if (onEdit != nullptr)
+        onEdit();
+}
+
+juce::Array<int> MarkerEditor::currentStructure() const
+{
+    juce::Array<int> structure;
+    for (auto slot : MarkerEdits::listedSlots (song.markers, getLengthSteps()))
+    {
+        structure.add (slot);
+        structure.add ((int) song.markers[(size_t) slot].actions.size());
+    }
+    return structure;
+}
+
+void MarkerEditor::rebuild()
+{
+    rows.clear();
+    builtStructure = currentStructure();
+
+    for (auto slot : MarkerEdits::listedSlots (song.markers, getLengthSteps()))
+        content.addAndMakeVisible (rows.add (new MarkerRow (*this, slot)));
+
+    layoutContent();
+}
+
+void MarkerEditor::refreshFromModel()
+{
+    if (currentStructure() != builtStructure)
+    {
+        rebuild();
+        return;
+    }
+
+    for (auto* row : rows)
+        row->refresh();
+}
+
+void MarkerEditor::addMarker()
+{
+    const auto lengthSteps = getLengthSteps();
+
+    if (Arrangement::findFreeMarkerSlot (song.markers) < 0)
+    {
+        postMessage ("Markers: full (max 10)", "action.marker_full");
+        return;
+    }
+
+    const auto slot = MarkerEdits::addMarkerAt (song.markers, MarkerEdits::nextMarkerPosition (song.markers, lengthSteps),
+                                                lengthSteps);
+    postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps)) + ": added at "
+                     + Arrangement::formatStepPosition (song.markers[(size_t) slot].stepPos),
+                 "action.marker_add");
+    triggerChange();
+}
+
+void MarkerEditor::handleAsyncUpdate()
+{
+    if (onChange != nullptr)
+        onChange();
+}
+
+void MarkerEditor::resized()
+{
+    viewport.setBounds (getLocalBounds().reduced (14, 10));
+    layoutContent();
+}
+
+void MarkerEditor::layoutContent()
+{
+    const auto width = viewport.getWidth() - viewport.getScrollBarThickness();
+    int y = 0;
+
+    for (auto* row : rows)
+    {
+        const auto height = row->getPreferredHeight();
+        row->setBounds (0, y, width, height);
+        y += height;
+    }
+
+    addMarkerButton.setBounds (2, y + 4, 120, 26);
+    content.setSize (juce::jmax (0, width), y + 30);
+}
+
+void MarkerEditor::applyTheme()
+{
+    for (auto* row : rows)
+        row->applyTheme();
+
+    repaint();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+class EditorServices;
+class SongModel;
+
+// The lower half of the Arranger tab: one block per marker inside the
+// arrangement, in position order, and one line per action. Edits write the
+// markers in place; bursts of edits are coalesced into one onChange.
+// Message thread.
+class MarkerEditor final : public juce::Component, private juce::AsyncUpdater
+{
+public:
+    class MarkerRow;
+
+    static constexpr int lineHeight = 30;
+
+    explicit MarkerEditor (EditorServices& services);
+    ~MarkerEditor() override;
+
+    // Called once after a burst of edits.
+    std::function<void()> onChange;
+    // Called at once while the position of a marker is being stepped.
+    std::function<void()> onEdit;
+
+    // Deletes every row and builds the list again from the model.
+    void rebuild();
+    // Rebuilds when markers or actions were added, removed or reordered;
+    // otherwise reloads the rows in place, so a control being held survives.
+    void refreshFromModel();
+
+    // Called by the rows.
+    void postMessage (const juce::String& text, const juce::String& key);
+    void triggerChange() { triggerAsyncUpdate(); }
+    bool hasPendingChange() const { return isUpdatePending(); }
+    void notifyEdit();
+    SongModel& getSong() noexcept { return song; }
+    int getLengthSteps() const;
+    int getDegreeCount() const;
+
+    juce::Viewport& getViewport() noexcept { return viewport; }
+    juce::TextButton& getAddMarkerButton() noexcept { return addMarkerButton; }
+    int getNumRows() const noexcept;
+    MarkerRow* getRow (int index) const noexcept;
+
+    void addMarker();
+
+    // Reapplies the current palette to the rows' own colours.
+    void applyTheme();
+
+    void resized() override;
+
+private:
+    void handleAsyncUpdate() override;
+    juce::Array<int> currentStructure() const;
+    void layoutContent();
+
+    EditorServices& services;
+    SongModel& song;
+    juce::Viewport viewport;
+    juce::Component content;
+    juce::OwnedArray<MarkerRow> rows;
+    juce::TextButton addMarkerButton { "+ Add marker" };
+    juce::Array<int> builtStructure;
+    std::unique_ptr<juce::ParameterAttachment> scaleAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarkerEditor)
+};

@@ -1,0 +1,187 @@
+#include "editor/presets/PresetPanel.h"
+
+#include "editor/theme/PwkLookAndFeel.h"
+
+PresetPanel::PresetPanel (const std::vector<PresetEntry>& entries, int factoryCount, int current, bool showUserTab)
+    : currentIndex (current)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        ((int) i < factoryCount ? systemItems : userItems).push_back ({ entries[i].name, (int) i });
+
+    setWantsKeyboardFocus (true);
+    setTitle ("Presets");
+
+    systemButton.setTitle ("System");
+    systemButton.setHelpText ("The presets that come with Pondwalker.");
+    userButton.setTitle ("User");
+    userButton.setHelpText ("The presets you saved.");
+    systemButton.onClick = [this] { setTab (false); };
+    userButton.onClick = [this] { setTab (true); };
+
+    list.setTitle ("Presets");
+    list.setRowHeight (PresetPanelLayout::rowHeight);
+    list.setOutlineThickness (0);
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+
+    addAndMakeVisible (systemButton);
+    addAndMakeVisible (userButton);
+    addAndMakeVisible (list);
+
+    setTab (showUserTab);
+}
+
+PresetPanel::~PresetPanel()
+{
+    list.setModel (nullptr);
+}
+
+void PresetPanel::setAnchor (juce::Rectangle<int> anchorBounds, int maximumBottom)
+{
+    anchor = anchorBounds;
+    maxBottom = maximumBottom;
+    resized();
+}
+
+void PresetPanel::setTab (bool user)
+{
+    showingUser = user;
+    applyTheme();
+    list.updateContent();
+
+    const auto& items = shownItems();
+    auto currentRow = -1;
+
+    for (size_t row = 0; row < items.size(); ++row)
+        if (items[row].index == currentIndex)
+            currentRow = (int) row;
+
+    if (currentRow >= 0)
+        list.selectRow (currentRow, true, true);
+    else
+        list.deselectAllRows();
+
+    resized();
+    repaint();
+
+    if (onTab != nullptr)
+        onTab (user);
+}
+
+void PresetPanel::applyTheme()
+{
+    const auto& p = ThemePalette::current();
+
+    for (auto* button : { &systemButton, &userButton })
+    {
+        const auto active = (button == &userButton) == showingUser;
+        button->setColour (juce::TextButton::buttonColourId, active ? p.inset : p.panel);
+        button->setColour (juce::TextButton::textColourOffId, p.text);
+        button->setColour (juce::TextButton::textColourOnId, p.text);
+    }
+
+    repaint();
+}
+
+void PresetPanel::resized()
+{
+    const auto& items = shownItems();
+    layout = PresetPanelLayout::compute (anchor, (int) items.size(), maxBottom);
+    systemButton.setBounds (layout.systemTab);
+    userButton.setBounds (layout.userTab);
+    list.setBounds (layout.list);
+
+    for (size_t row = 0; row < items.size(); ++row)
+    {
+        if (items[row].index == currentIndex)
+        {
+            list.getViewport()->setViewPosition (
+                0, PresetPanelLayout::centredScrollY ((int) row, (int) items.size(), layout.list.getHeight()));
+            break;
+        }
+    }
+}
+
+void PresetPanel::paint (juce::Graphics& g)
+{
+    const auto& p = ThemePalette::current();
+    const auto card = layout.card.toFloat();
+    g.setColour (p.panel);
+    g.fillRoundedRectangle (card, 8.0f);
+    g.setColour (p.border);
+    g.drawRoundedRectangle (card.reduced (0.5f), 8.0f, 1.0f);
+
+    if (shownItems().empty())
+    {
+        g.setColour (p.text.withAlpha (0.6f));
+        g.setFont (PwkLookAndFeel::uiFont (15.0f));
+        g.drawText (emptyUserText, layout.list, juce::Justification::centred, true);
+    }
+}
+
+int PresetPanel::getNumRows()
+{
+    return (int) shownItems().size();
+}
+
+void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected)
+{
+    const auto& items = shownItems();
+
+    if (! juce::isPositiveAndBelow (row, (int) items.size()))
+        return;
+
+    const auto& p = ThemePalette::current();
+    const auto isCurrent = items[(size_t) row].index == currentIndex;
+
+    if (rowIsSelected)
+    {
+        g.setColour (p.inset);
+        g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 4.0f);
+    }
+
+    g.setColour (isCurrent ? p.accent : p.text);
+    g.setFont (PwkLookAndFeel::uiFont (15.0f, isCurrent ? juce::Font::bold : juce::Font::plain));
+    g.drawText (items[(size_t) row].name, 8, 0, width - 16, height, juce::Justification::centredLeft, true);
+}
+
+void PresetPanel::listBoxItemClicked (int row, const juce::MouseEvent&)
+{
+    returnKeyPressed (row);
+}
+
+void PresetPanel::returnKeyPressed (int row)
+{
+    const auto& items = shownItems();
+
+    if (juce::isPositiveAndBelow (row, (int) items.size()) && onSelect != nullptr)
+        onSelect (items[(size_t) row].index);
+}
+
+void PresetPanel::close()
+{
+    if (onClose != nullptr)
+        onClose();
+}
+
+void PresetPanel::mouseDown (const juce::MouseEvent& event)
+{
+    if (! layout.card.contains (event.getPosition()))
+        close();
+}
+
+bool PresetPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        close();
+        return true;
+    }
+
+    if (key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey)
+    {
+        setTab (key == juce::KeyPress::rightKey);
+        return true;
+    }
+
+    return false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Where the preset panel's card, tab buttons and list sit: under the preset
+// row, as wide as the box and "<" together, as tall as its rows need and
+// the view allows.
+struct PresetPanelLayout
+{
+    static constexpr int rowHeight = 24;
+    static constexpr int minimumHeight = 70;
+
+    // The smallest rectangle holding both, or the box alone when one of
+    // them has no size.
+    static juce::Rectangle<int> anchorFor (juce::Rectangle<int> presetBox, juce::Rectangle<int> previousButton);
+
+    // The card's height for a list of that many rows: the tab row, the
+    // rows and the margins, so every row is in view when there is room.
+    static int contentHeight (int rows);
+
+    // maxBottom: the lowest y the card may reach.
+    static PresetPanelLayout compute (juce::Rectangle<int> anchor, int rows, int maxBottom);
+
+    // The list's scroll offset that puts the row in the middle, kept within
+    // the list's extent.
+    static int centredScrollY (int row, int rows, int listHeight);
+
+    juce::Rectangle<int> card, systemTab, userTab, list;
+};

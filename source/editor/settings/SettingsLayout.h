@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// The Settings tab's geometry: cards stacked from the top, and in each card
+// columns of a caption above a control.
+namespace SettingsLayout
+{
+inline constexpr int margin = 8;
+inline constexpr int cardGap = 10;
+inline constexpr int cardHeight = 116;
+inline constexpr int columnGap = 10;
+inline constexpr int columnWidth = 100;
+inline constexpr int captionTop = 14;
+inline constexpr int captionHeight = 18;
+
+inline constexpr juce::Point<int> buttonSize { 100, 26 };
+inline constexpr juce::Point<int> toggleSize { 28, 24 };
+inline constexpr juce::Point<int> knobSize { 70, 70 };
+
+std::vector<juce::Rectangle<int>> cards (juce::Rectangle<int> bounds, int count);
+
+struct Column
+{
+    juce::Rectangle<int> caption, control;
+};
+
+// The column at that position from the card's left, or at its right end.
+Column column (juce::Rectangle<int> card, int position, juce::Point<int> controlSize, bool atRightEnd = false);
+} // namespace SettingsLayout

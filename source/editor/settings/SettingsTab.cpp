@@ -1,0 +1,252 @@
+#include "editor/settings/SettingsTab.h"
+
+#include "editor/EditorServices.h"
+#include "editor/InfoDescriptions.h"
+#include "editor/settings/SettingsLayout.h"
+#include "editor/theme/ThemePalette.h"
+#include "model/ParameterIds.h"
+
+namespace
+{
+juce::String onOff (bool on)
+{
+    return on ? "On" : "Off";
+}
+} // namespace
+
+SettingsTab::SettingsTab (EditorServices& editorServices)
+    : services (editorServices)
+{
+    auto& context = services.context();
+
+    themeButton.setButtonText (themeName (themeIndex()));
+    themeButton.onClick = [this] { cycleTheme(); };
+    addColumn (global, "Theme", themeButton, SettingsLayout::buttonSize, ParamIds::theme);
+
+    if (context.standalone != nullptr)
+    {
+        tempo = std::make_unique<StepperControl>();
+        tempo->setRange (20.0, 300.0, 1.0);
+        tempo->setFormat ("%.0f");
+        tempo->setValue (context.standalone->getTempo(), false);
+        tempo->onChange = [this] (double bpm) {
+            services.context().standalone->setTempo (bpm);
+            post ("Tempo: " + juce::String (juce::roundToInt (bpm)) + " BPM", "tempo");
+        };
+        addColumn (global, "Tempo", *tempo, SettingsLayout::buttonSize, "tempo");
+    }
+
+    addBox (global, "MIDI Channel", midiChannel, ParamIds::midiChannel);
+
+    if (context.standalone == nullptr)
+    {
+        autoplay = std::make_unique<FilledToggleButton>();
+        addToggle (global, "Autoplay", *autoplay, ParamIds::autoplay);
+    }
+
+    addToggle (global, "Latch", latch, ParamIds::latch);
+
+    panicButton.onClick = [this] {
+        services.context().requests.panic = true;
+        post ("Panic", "action.panic");
+    };
+    addColumn (global, "Hung Notes", panicButton, SettingsLayout::buttonSize, "action.panic", true);
+
+    addBox (preset, "Velocity", velocity, ParamIds::velocityMode);
+    addBox (preset, "Transpose", transpose, ParamIds::globalTranspose);
+    addToggle (preset, "Expanded", expanded, ParamIds::arpComplex);
+    addToggle (preset, "Tie Notes", ties, ParamIds::arpTies);
+
+    addToggle (synth, "Audition Synth", synthEnabled, ParamIds::synthEnabled);
+    addKnob (synth, "Character", character, ParamIds::synthCharacter, 2, {});
+    addKnob (synth, "Cutoff", cutoff, ParamIds::synthCutoff, 0, " Hz");
+    addKnob (synth, "Env Amt", envAmt, ParamIds::synthEnvAmt, 2, {});
+    addKnob (synth, "Decay", decay, ParamIds::synthAmpDecay, 2, " s");
+    addKnob (synth, "Space", space, ParamIds::synthSpace, 2, {});
+
+    context.parameters.addParameterListener (ParamIds::theme, this);
+    applyTheme();
+    armed = true;
+}
+
+SettingsTab::~SettingsTab()
+{
+    services.context().parameters.removeParameterListener (ParamIds::theme, this);
+    cancelPendingUpdate();
+}
+
+void SettingsTab::addColumn (Card card, const juce::String& caption, juce::Component& control, juce::Point<int> size,
+                             const juce::String& key, bool atRightEnd)
+{
+    auto label = std::make_unique<juce::Label> (caption + "Caption", caption);
+    label->setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (*label);
+
+    control.setTitle (caption);
+    control.setHelpText (describe (key));
+    addAndMakeVisible (control);
+
+    columns[(size_t) card].push_back ({ std::move (label), &control, size, atRightEnd });
+}
+
+void SettingsTab::addBox (Card card, const juce::String& caption, juce::ComboBox& box, const char* parameterId)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (services.context().parameters.getParameter (parameterId)))
+        box.addItemList (choice->choices, 1);
+
+    boxAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        services.context().parameters, parameterId, box));
+    box.onChange = [this, &box, caption, key = juce::String (parameterId)] {
+        post (caption + ": " + box.getText(), key);
+    };
+    addColumn (card, caption, box, SettingsLayout::buttonSize, parameterId);
+}
+
+void SettingsTab::addToggle (Card card, const juce::String& caption, juce::Button& toggle, const char* parameterId)
+{
+    buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        services.context().parameters, parameterId, toggle));
+    toggle.onClick = [this, &toggle, caption, key = juce::String (parameterId)] {
+        post (caption + ": " + onOff (toggle.getToggleState()), key);
+    };
+    addColumn (card, caption, toggle, SettingsLayout::toggleSize, parameterId);
+}
+
+void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider& knob, const char* parameterId,
+                           int decimals, const juce::String& suffix)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true);
+
+    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+        services.context().parameters, parameterId, knob));
+
+    // The attachment hands the parameter's own text to the slider; the knob
+    // shows its number with its own decimals and unit instead.
+    knob.textFromValueFunction = nullptr;
+    knob.setNumDecimalPlacesToDisplay (decimals);
+    knob.setTextValueSuffix (suffix);
+
+    knob.onValueChange = [this, &knob, caption, key = juce::String (parameterId)] {
+        post (caption + ": " + knob.getTextFromValue (knob.getValue()), key);
+    };
+    addColumn (card, caption, knob, SettingsLayout::knobSize, parameterId);
+}
+
+void SettingsTab::post (const juce::String& text, const juce::String& key)
+{
+    if (armed)
+        services.postMessage (text, key);
+}
+
+int SettingsTab::themeIndex() const
+{
+    return services.context().song.intValue (ParamIds::theme);
+}
+
+juce::String SettingsTab::themeName (int index) const
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (services.context().parameters.getParameter (ParamIds::theme)))
+        return choice->choices[index];
+
+    return {};
+}
+
+void SettingsTab::cycleTheme()
+{
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (services.context().parameters.getParameter (ParamIds::theme));
+
+    if (choice == nullptr || choice->choices.isEmpty())
+        return;
+
+    const auto next = (themeIndex() + 1) % choice->choices.size();
+    choice->beginChangeGesture();
+    choice->setValueNotifyingHost (choice->convertTo0to1 ((float) next));
+    choice->endChangeGesture();
+
+    ThemePalette::setCurrent (ThemePalette::forThemeIndex (next));
+
+    if (onThemeChanged != nullptr)
+        onThemeChanged();
+
+    themeButton.setButtonText (themeName (next));
+    post ("Theme: " + themeName (next), "theme");
+}
+
+void SettingsTab::parameterChanged (const juce::String&, float)
+{
+    // Any thread: the host may automate the theme from the audio thread.
+    triggerAsyncUpdate();
+}
+
+void SettingsTab::handleAsyncUpdate()
+{
+    const auto& palette = ThemePalette::forThemeIndex (themeIndex());
+    themeButton.setButtonText (themeName (themeIndex()));
+
+    if (&palette == &ThemePalette::current())
+        return;
+
+    ThemePalette::setCurrent (palette);
+
+    if (onThemeChanged != nullptr)
+        onThemeChanged();
+    else
+        applyTheme();
+}
+
+void SettingsTab::applyTheme()
+{
+    themeButton.setButtonText (themeName (themeIndex()));
+
+    if (tempo != nullptr)
+        tempo->applyTheme();
+
+    repaint();
+}
+
+juce::Component* SettingsTab::getControl (const juce::String& caption) const
+{
+    for (const auto& card : columns)
+        for (const auto& column : card)
+            if (column.caption->getText() == caption)
+                return column.control;
+
+    return nullptr;
+}
+
+void SettingsTab::resized()
+{
+    cardBounds = SettingsLayout::cards (getLocalBounds(), cardCount);
+
+    for (size_t card = 0; card < columns.size(); ++card)
+    {
+        auto position = 0;
+
+        for (auto& column : columns[card])
+        {
+            const auto bounds = SettingsLayout::column (cardBounds[card], column.atRightEnd ? 0 : position++,
+                                                        column.size, column.atRightEnd);
+            column.caption->setBounds (bounds.caption);
+            column.control->setBounds (bounds.control);
+        }
+    }
+}
+
+void SettingsTab::paint (juce::Graphics& g)
+{
+    const auto& p = ThemePalette::current();
+    g.fillAll (p.background);
+
+    for (const auto& card : cardBounds)
+    {
+        if (card.isEmpty())
+            continue;
+
+        g.setColour (p.panel);
+        g.fillRoundedRectangle (card.toFloat(), 6.0f);
+        g.setColour (p.border);
+        g.drawRoundedRectangle (card.toFloat().reduced (0.5f), 6.0f, 1.0f);
+    }
+}

@@ -1,0 +1,83 @@
+#include "processor/TransportReader.h"
+
+#include <cmath>
+#include <optional>
+
+void TransportReader::reset (double sampleRate) noexcept
+{
+    state = {};
+    state.sampleRate = sampleRate;
+    state.samplesPerBeat = sampleRate * 0.5;
+    state.samplesPerBar = sampleRate * 2.0;
+    internalSampleCounter = 0.0;
+    wasStandalonePlaying = false;
+    expectedPosition = -1.0;
+    quarterNotesStuck = false;
+}
+
+bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
+{
+    if (playing && position == expectedPosition && quarterNotes == lastQuarterNotes)
+        quarterNotesStuck = true;
+
+    lastQuarterNotes = quarterNotes;
+    return ! quarterNotesStuck;
+}
+
+const TransportState& TransportReader::read (const Sources& sources, int numSamples) noexcept
+{
+    auto tempo = sources.internalBpm;
+    auto position = internalSampleCounter;
+    auto playing = true;
+    std::optional<double> quarterNotes;
+
+    if (sources.standalone)
+    {
+        playing = sources.standalonePlaying;
+
+        if (playing && ! wasStandalonePlaying)
+            internalSampleCounter = 0.0;
+
+        position = internalSampleCounter;
+        wasStandalonePlaying = playing;
+    }
+    else if (sources.playHead != nullptr)
+    {
+        if (const auto info = sources.playHead->getPosition())
+        {
+            playing = info->getIsPlaying();
+
+            if (const auto bpm = info->getBpm())
+                tempo = *bpm;
+
+            if (const auto samples = info->getTimeInSamples())
+                position = (double) *samples;
+
+            if (const auto ppq = info->getPpqPosition(); ppq && std::isfinite (*ppq))
+                quarterNotes = *ppq;
+        }
+    }
+
+    // A tempo no bar can be built from would make every length infinite.
+    if (! (tempo > 0.0) || ! std::isfinite (tempo))
+        tempo = 120.0;
+
+    if (! std::isfinite (position))
+        position = internalSampleCounter;
+
+    state.sampleRate = sources.sampleRate;
+    state.tempo = tempo;
+    state.position = position;
+    state.playing = playing;
+    state.samplesPerBeat = sources.sampleRate * 60.0 / tempo;
+    state.samplesPerBar = 4.0 * state.samplesPerBeat;
+    if (quarterNotes && ! quarterNotesMove (*quarterNotes, position, playing))
+        quarterNotes.reset();
+
+    expectedPosition = playing ? position + numSamples : -1.0;
+    state.musical = quarterNotes.has_value();
+    state.step = quarterNotes ? *quarterNotes * 4.0 : position / state.samplesPer16th();
+
+    internalSampleCounter += numSamples;
+    return state;
+}

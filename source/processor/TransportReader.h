@@ -1,0 +1,44 @@
+#pragma once
+
+#include "processor/TransportState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Where the transport is in each block: the host's play head, or the
+// standalone app's own clock (its Play button and tempo), or, with neither,
+// a clock of its own that counts the samples played. The musical position
+// is the host's, in quarter notes, whenever the host gives one; otherwise it
+// is derived from the samples at the current tempo. Audio thread.
+class TransportReader final
+{
+public:
+    struct Sources
+    {
+        juce::AudioPlayHead* playHead = nullptr;
+        double sampleRate = 44100.0;
+        bool standalone = false; // the standalone app's clock is the transport
+        bool standalonePlaying = false; // its Play button
+        double internalBpm = 120.0; // its tempo, and the tempo without a host
+    };
+
+    // prepareToPlay: the internal clock starts again from 0, and the host's
+    // musical position is trusted again.
+    void reset (double sampleRate) noexcept;
+
+    // Once per block: reads the transport for a block of numSamples.
+    const TransportState& read (const Sources& sources, int numSamples) noexcept;
+
+    const TransportState& get() const noexcept { return state; }
+
+private:
+    // Some hosts send a musical position that only moves on whole beats:
+    // once it stands still while the samples move on, the samples are used.
+    bool quarterNotesMove (double quarterNotes, double position, bool playing) noexcept;
+
+    TransportState state;
+    double internalSampleCounter = 0.0;
+    bool wasStandalonePlaying = false;
+    double lastQuarterNotes = 0.0;
+    double expectedPosition = -1.0;
+    bool quarterNotesStuck = false;
+};

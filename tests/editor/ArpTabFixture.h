@@ -1,0 +1,71 @@
+#pragma once
+
+#include "EditorFixture.h"
+#include "editor/arp/ArpTab.h"
+#include "editor/widgets/InlineDialog.h"
+#include "model/ParameterIds.h"
+
+// The editor fixture with the Arp tab in front and a blank grid, so each
+// test starts from cells it sets itself.
+class ArpTabFixture : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        // As a host does before preparing: the processor reads its sample
+        // rate from here, and playback needs it.
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        view().getTabs().setCurrentTabIndex (0);
+        auto& song = processor->song;
+        song.liveCells = {};
+        song.liveTies = {};
+        song.liveLanes = emptyLanes();
+        arp().refreshGrid();
+        arp().refreshLane();
+        pump (30);
+    }
+
+    ArpTab& arp()
+    {
+        auto* tab = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
+        EXPECT_NE (tab, nullptr);
+        return *tab;
+    }
+
+    // Settles a parameter change whose relayout runs on a later message.
+    void setAndSettle (const char* id, float plainValue)
+    {
+        setParameter (id, plainValue);
+        pump (60);
+    }
+
+    juce::Point<float> cellCentre (int row, int column)
+    {
+        return arp().getLayout().cellBounds (row, column).toFloat().getCentre();
+    }
+
+    void clickCell (int row, int column) { click (arp(), cellCentre (row, column)); }
+
+    InlineDialog* openDialog()
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* dialog = dynamic_cast<InlineDialog*> (child))
+                return dialog;
+
+        return nullptr;
+    }
+
+    void clickDialogButton (InlineDialog& dialog, int result)
+    {
+        auto* button = dialog.getButton (result);
+        ASSERT_NE (button, nullptr);
+        click (*button);
+        pump (30);
+    }
+
+    int rowCell (int row, int column) const { return processor->song.liveCells[(size_t) row][(size_t) column]; }
+    int rowTie (int row, int column) const { return processor->song.liveTies[(size_t) row][(size_t) column]; }
+    float value (const char* id) const { return processor->song.plainValue (id); }
+};
