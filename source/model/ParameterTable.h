@@ -146,11 +146,23 @@ constexpr const ParameterSpec* find (const char* id) noexcept
     return nullptr;
 }
 
+constexpr bool inTable (const char* id) noexcept
+{
+    for (auto* spec : hostOrder)
+        if (sameId (spec->id, id))
+            return true;
+
+    return false;
+}
+
+// Asks inTable rather than comparing find's pointer with null: with the
+// undefined-behaviour sanitizer on, GCC does not treat that comparison as a
+// constant expression.
 template <typename Ids>
 constexpr bool allInTable (const Ids& ids) noexcept
 {
     for (auto* id : ids)
-        if (find (id) == nullptr)
+        if (! inTable (id))
             return false;
 
     return true;
