@@ -12,9 +12,9 @@
 #include <dlfcn.h>
 #include <poll.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cstring>
 #include <functional>
-#include <map>
 #include <vector>
 
 using namespace Steinberg;
@@ -285,7 +285,10 @@ void closeView (Instance& instance)
 // Hosts tear a project down in their own order. Each order here has the
 // window open (attached, its timers running on this thread) when the host
 // begins; none may crash, touch freed memory or leak, which the sanitizer
-// build checks.
+// build checks. Not among them: releasing both the component and the
+// controller while the view is still attached. The VST3 rules have a host
+// close its views before it terminates the controller, and JUCE 7's view
+// keeps only a plain reference to the processor, which is gone by then.
 TEST (EditorTeardownHostCheck, DestroyingTheInstanceWithTheWindowOpenIsClean)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
