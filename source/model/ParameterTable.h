@@ -146,6 +146,8 @@ constexpr const ParameterSpec* find (const char* id) noexcept
     return nullptr;
 }
 
+// Compares names, not entries: sanitizer builds cannot compare addresses of
+// the table at compile time.
 constexpr bool inTable (const char* id) noexcept
 {
     for (auto* spec : hostOrder)
@@ -155,9 +157,6 @@ constexpr bool inTable (const char* id) noexcept
     return false;
 }
 
-// Asks inTable rather than comparing find's pointer with null: with the
-// undefined-behaviour sanitizer on, GCC does not treat that comparison as a
-// constant expression.
 template <typename Ids>
 constexpr bool allInTable (const Ids& ids) noexcept
 {

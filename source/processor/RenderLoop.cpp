@@ -377,8 +377,10 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     // A jump by whole loops keeps the notes sounding; any other ends them.
     // What is left is a tempo change inside the last block: the block
     // neither replays what the last one played nor loses what it did not
-    // reach.
-    const auto jumped = std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / e;
+    // reach. A host's tempo change inside a block moves its musical position
+    // while its samples carry on, which is no jump, however far it moved.
+    const auto tempoChangedInside = transport.musical && transport.samplesFollowOn;
+    const auto jumped = ! tempoChangedInside && std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / e;
 
     if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)
         engine.flush (&midi, channel);

@@ -1,7 +1,6 @@
 #include "processor/TransportReader.h"
 
 #include <cmath>
-#include <optional>
 
 void TransportReader::reset (double sampleRate) noexcept
 {
@@ -12,7 +11,33 @@ void TransportReader::reset (double sampleRate) noexcept
     internalSampleCounter = 0.0;
     wasStandalonePlaying = false;
     expectedPosition = -1.0;
+    ownCount.reset();
     quarterNotesStuck = false;
+}
+
+double TransportReader::followOn (double hostQuarterNotes, double position) noexcept
+{
+    // Half a tick of the finest common host resolution, and a little over.
+    constexpr double halfTick = 0.5 / 1920.0 + 1.0e-9;
+
+    if (position == expectedPosition && ownCount)
+    {
+        const auto difference = hostQuarterNotes - *ownCount;
+        const auto low = juce::jmax (offsetLow, difference - halfTick);
+        const auto high = juce::jmin (offsetHigh, difference + halfTick);
+
+        if (low <= high)
+        {
+            offsetLow = low;
+            offsetHigh = high;
+            return *ownCount + 0.5 * (low + high);
+        }
+    }
+
+    ownCount = hostQuarterNotes;
+    offsetLow = -halfTick;
+    offsetHigh = halfTick;
+    return hostQuarterNotes;
 }
 
 bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
@@ -73,6 +98,16 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     state.samplesPerBar = 4.0 * state.samplesPerBeat;
     if (quarterNotes && ! quarterNotesMove (*quarterNotes, position, playing))
         quarterNotes.reset();
+
+    state.samplesFollowOn = playing && position == expectedPosition;
+
+    if (quarterNotes)
+        quarterNotes = followOn (*quarterNotes, position);
+
+    if (playing && quarterNotes)
+        *ownCount += numSamples / state.samplesPerBeat;
+    else
+        ownCount.reset();
 
     expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();

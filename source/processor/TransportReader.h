@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // Where the transport is in each block: the host's play head, or the
 // standalone app's own clock (its Play button and tempo), or, with neither,
 // a clock of its own that counts the samples played. The musical position
@@ -35,7 +37,18 @@ private:
     // once it stands still while the samples move on, the samples are used.
     bool quarterNotesMove (double quarterNotes, double position, bool playing) noexcept;
 
+    // Hosts round their musical position to ticks of a beat (1/1920 of a
+    // quarter is common), which would put notes a few samples off their
+    // grid. While the samples follow on, the position is counted on from
+    // the last block, and each rounded host position narrows down how far
+    // that count lies from the host's true one; a host position outside
+    // what rounding explains (a tempo change inside the last block, a jump)
+    // starts the count again from it.
+    double followOn (double hostQuarterNotes, double position) noexcept;
+
     TransportState state;
+    std::optional<double> ownCount; // quarter notes, where this block should start
+    double offsetLow = 0.0, offsetHigh = 0.0; // the host's true position minus ownCount
     double internalSampleCounter = 0.0;
     bool wasStandalonePlaying = false;
     double lastQuarterNotes = 0.0;

@@ -12,6 +12,9 @@ struct TransportState
     // sample position at the current tempo.
     double step = 0.0;
     bool musical = false; // step comes from the host's quarter notes
+    // The samples carry on exactly from the last block: whatever the
+    // musical position did meanwhile, the host did not jump.
+    bool samplesFollowOn = false;
     bool playing = false;
     double samplesPerBeat = 22050.0;
     double samplesPerBar = 88200.0;

@@ -43,8 +43,14 @@ public:
         time += numSamples;
     }
 
-    // The host jumps (a loop, a locate): the next block starts there.
-    void jumpTo (double ppq) { host.playHead.ppqPosition = ppq; }
+    // The host jumps (a loop, a locate): the next block starts there. Its
+    // project position in samples jumps with it, at the tempo of the bar
+    // it lands in, as hosts report both from one project position.
+    void jumpTo (double ppq)
+    {
+        host.playHead.ppqPosition = ppq;
+        host.playHead.timeInSamples = (juce::int64) std::llround (ppq * 60.0 * sampleRate / host.playHead.bpm);
+    }
 
     // In 16ths, from the block the sample lies in.
     double stepAt (juce::int64 sample) const
