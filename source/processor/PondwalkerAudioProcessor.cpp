@@ -9,6 +9,9 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PARAMS", createParameterLayout())
 {
+    // The timer starts here and the preset load below writes what it reads.
+    const MessageThreadLock lock;
+
     if (isStandaloneWrapper())
         openSettingsFile();
 
@@ -25,6 +28,7 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
+    teardownLock.emplace();
     stopTimer();
     saveSettledTempo();
 
@@ -103,12 +107,16 @@ juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
 // The standalone app keeps no project, so it writes and reads no state.
 void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Saving refreshes the scene slots that a render reads.
+    const MessageThreadLock lock;
+
     if (! runsStandalone)
         PluginState::write (song, destData);
 }
 
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const MessageThreadLock lock;
     initialValues.stateRestored();
 
     if (! runsStandalone && PluginState::read (song, data, sizeInBytes))

@@ -11,6 +11,7 @@
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
 #include "processor/InitialValueAnnouncer.h"
+#include "processor/MessageThreadLock.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
 #include "synth/AuditionSynth.h"
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // The host-facing shell: owns the parameters and the song, answers the host
 // and hands the per-block work to the engine.
@@ -26,6 +28,10 @@ class PondwalkerAudioProcessor final : public juce::AudioProcessor,
                                        private juce::AudioProcessorValueTreeState::Listener,
                                        private juce::Timer
 {
+    // Taken first thing in the destructor and let go after the last member
+    // has gone: no timer of the message thread runs on a half-freed song.
+    std::optional<MessageThreadLock> teardownLock;
+
 public:
     PondwalkerAudioProcessor();
     ~PondwalkerAudioProcessor() override;

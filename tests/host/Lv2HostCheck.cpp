@@ -52,3 +52,41 @@ TEST (Lv2HostCheck, LoadsWithItsParametersAndProcesses)
 
     instance->releaseResources();
 }
+
+// An LV2 host creates and frees instances on its own thread while the
+// plug-in's timers render on the plug-in's message thread. Each block here
+// changes the held notes, which has the next 5 ms tick render again, so the
+// message thread is often mid-render when the host frees the instance; the
+// free must wait for that render rather than free the pattern under it.
+TEST (Lv2HostCheck, InstancesFreedWhileTheirTimersRenderAreClean)
+{
+    auto format = makeLv2FormatSeeingTheBuild();
+    const auto description = HostedPlugin::describe (*format, PONDWALKER_LV2URI);
+    ASSERT_EQ (description.name, "Pondwalker");
+
+    juce::Random random (7);
+
+    for (int round = 0; round < 12; ++round)
+    {
+        auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+        ASSERT_NE (instance, nullptr);
+
+        instance->enableAllBuses();
+        instance->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 30; ++block)
+        {
+            midi.clear();
+            midi.addEvent (block % 2 == 0 ? juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)
+                                          : juce::MidiMessage::noteOff (1, 60),
+                           0);
+            instance->processBlock (audio, midi);
+            juce::Thread::sleep (1);
+        }
+
+        // Anywhere in the next tick's period.
+        juce::Thread::sleep (random.nextInt (7));
+    }
+}
