@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/ParameterIds.h"
+
 // Step lengths, gate lengths and swing. Positions and lengths are in 16th
 // steps (16 per bar). Pure functions, safe on any thread, no allocation.
 namespace StepTiming
 {
-inline constexpr int freeRate = 14;
-inline constexpr int numSyncedRates = 14;
+inline constexpr int freeRate = ParamIds::freeRateIndex;
+inline constexpr int numSyncedRates = ParamIds::freeRateIndex;
 
 // 16ths per arp step of an `arprate` choice; "Free" uses 1 and any other
 // index is limited to the synced rates. Triplets keep the three-decimal

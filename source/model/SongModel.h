@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Marker.h"
+#include "model/ParameterTable.h"
 #include "model/Scene.h"
 #include "model/SongSnapshot.h"
 
@@ -38,7 +39,7 @@ public:
 
     // Written by parameterChanged, which may run on the audio thread.
     std::atomic<int> playingSceneOverride { -1 };
-    std::atomic<int> rememberedSyncedRate { 3 };
+    std::atomic<int> rememberedSyncedRate { ParamSpecs::arpRate.defaultInt() };
 
     juce::uint32 hostMoveQuietUntil = 0;
 

@@ -4,6 +4,7 @@
 #include "text/NumberText.h"
 #include "presets/VarNumbers.h"
 #include "model/ParameterIds.h"
+#include "model/ParameterTable.h"
 
 namespace PresetDocument
 {
@@ -136,8 +137,8 @@ Scene parseScene (const juce::var& element)
         scene.freeHz = (float) VarNumbers::toFiniteDouble (get ("freeHz"), 2.0);
 
     const auto syncedRate = has ("syncedRate") ? VarNumbers::toInt (get ("syncedRate"))
-                                               : (scene.rate == ParamIds::freeRateIndex ? 3 : scene.rate);
-    scene.syncedRate = juce::jlimit (0, 13, syncedRate);
+                                               : (scene.rate == ParamIds::freeRateIndex ? ParamSpecs::arpRate.defaultInt() : scene.rate);
+    scene.syncedRate = juce::jlimit (0, ParamIds::lastSyncedRateIndex, syncedRate);
 
     for (int row = 0; row < gridRows; ++row)
         scene.cells[(size_t) row] = rowFrom (object->getProperty (cellsKey (row)), 0);

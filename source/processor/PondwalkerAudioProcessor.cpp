@@ -171,7 +171,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     if (id == arpRate)
     {
         if (const auto i = (int) value; i != freeRateIndex)
-            song.rememberedSyncedRate = juce::jlimit (0, 13, i);
+            song.rememberedSyncedRate = juce::jlimit (0, ParamIds::lastSyncedRateIndex, i);
     }
     else if (id == scale)
     {
