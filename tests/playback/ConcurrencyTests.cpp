@@ -7,36 +7,49 @@
 
 using namespace ParamIds;
 
-// The audio thread plays blocks while the message thread renders, moves
-// parameters and reads what the editor shows. Run under ThreadSanitizer this
-// finds any unsynchronised sharing; elsewhere it checks that neither side
-// stalls or loses the pattern.
-TEST (PlaybackConcurrency, AudioAndMessageThreadsShareWithoutRaces)
+namespace
 {
-    HeadlessProcessor host;
-    host.set (arpArrangerEnabled, 0.0f);
-    host.playHead.playing = true;
+// Plays blocks on a thread of its own, as a host's audio thread does, with
+// key presses and releases drawn 1 in pressOdds and 1 in releaseOdds per
+// block, until it is stopped.
+class AudioThreadPlayer
+{
+public:
+    AudioThreadPlayer (HeadlessProcessor& hostToPlay, int seed, int pressOdds, int releaseOdds)
+        : host (hostToPlay), audio ([this, seed, pressOdds, releaseOdds] { play (seed, pressOdds, releaseOdds); })
+    {
+    }
 
-    std::atomic<bool> stop { false };
+    ~AudioThreadPlayer() { stop(); }
+
+    void stop()
+    {
+        stopping = true;
+
+        if (audio.joinable())
+            audio.join();
+    }
+
     std::atomic<int> blocks { 0 };
     std::atomic<int> notes { 0 };
 
-    std::thread audio ([&]
+private:
+    void play (int seed, int pressOdds, int releaseOdds)
     {
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         midi.ensureSize (16384);
-        juce::Random r (3);
+        juce::Random r (seed);
         juce::int64 position = 0;
 
-        while (! stop.load())
+        while (! stopping.load())
         {
             midi.clear();
 
-            if (r.nextInt (20) == 0)
+            if (r.nextInt (pressOdds) == 0)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 48 + r.nextInt (24), (juce::uint8) 100), 0);
 
-            if (r.nextInt (25) == 0)
+            if (r.nextInt (releaseOdds) == 0)
                 midi.addEvent (juce::MidiMessage::noteOff (1, 48 + r.nextInt (24)), 0);
 
             host.playHead.timeInSamples = position;
@@ -49,7 +62,25 @@ TEST (PlaybackConcurrency, AudioAndMessageThreadsShareWithoutRaces)
 
             blocks.fetch_add (1);
         }
-    });
+    }
+
+    HeadlessProcessor& host;
+    std::atomic<bool> stopping { false };
+    std::thread audio; // last: starts once everything it uses exists
+};
+} // namespace
+
+// The audio thread plays blocks while the message thread renders, moves
+// parameters and reads what the editor shows. Run under ThreadSanitizer this
+// finds any unsynchronised sharing; elsewhere it checks that neither side
+// stalls or loses the pattern.
+TEST (PlaybackConcurrency, AudioAndMessageThreadsShareWithoutRaces)
+{
+    HeadlessProcessor host;
+    host.set (arpArrangerEnabled, 0.0f);
+    host.playHead.playing = true;
+
+    AudioThreadPlayer player (host, 3, 20, 25);
 
     juce::Random r (5);
     const auto until = juce::Time::getMillisecondCounter() + 1500;
@@ -73,11 +104,10 @@ TEST (PlaybackConcurrency, AudioAndMessageThreadsShareWithoutRaces)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
-    stop = true;
-    audio.join();
+    player.stop();
 
-    EXPECT_GT (blocks.load(), 100);
-    EXPECT_GT (notes.load(), 10);
+    EXPECT_GT (player.blocks.load(), 100);
+    EXPECT_GT (player.notes.load(), 10);
 }
 
 // An offline bounce renders inside its blocks while the editor keeps editing
@@ -90,39 +120,7 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
     host.press (60);
     host.press (64);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<int> notes { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        midi.ensureSize (16384);
-        juce::Random r (11);
-        juce::int64 position = 0;
-
-        while (! stop.load())
-        {
-            midi.clear();
-
-            if (r.nextInt (8) == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + r.nextInt (24), (juce::uint8) 100), 0);
-
-            if (r.nextInt (10) == 0)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + r.nextInt (24)), 0);
-
-            host.playHead.timeInSamples = position;
-            host.processor.processBlock (buffer, midi);
-            position += 512;
-
-            for (const auto metadata : midi)
-                if (metadata.numBytes == 3 && (metadata.data[0] & 0xF0) == 0x90)
-                    notes.fetch_add (1);
-
-            blocks.fetch_add (1);
-        }
-    });
+    AudioThreadPlayer player (host, 11, 8, 10);
 
     auto& song = host.processor.song;
     juce::Random r (13);
@@ -155,9 +153,8 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
         std::this_thread::sleep_for (std::chrono::microseconds (300));
     }
 
-    stop = true;
-    audio.join();
+    player.stop();
 
-    EXPECT_GT (blocks.load(), 100);
-    EXPECT_GT (notes.load(), 10);
+    EXPECT_GT (player.blocks.load(), 100);
+    EXPECT_GT (player.notes.load(), 10);
 }
