@@ -84,32 +84,59 @@ void makeWorstCase (PondwalkerAudioProcessor& processor)
     song.previewDirty = true;
 }
 
+// A processor on the patch at its parameter defaults, prepared for blocks
+// of numSamples, with a play head that runs.
+struct BenchRig
+{
+    BenchRig (Patch patch, int numSamples) : audio (2, numSamples)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+        if (patch == Patch::worstCase)
+            makeWorstCase (processor);
+
+        processor.setPlayHead (&playHead);
+        processor.setRateAndBufferSizeDetails (sampleRate, numSamples);
+        processor.prepareToPlay (sampleRate, numSamples);
+        midi.ensureSize (1 << 16);
+    }
+
+    ~BenchRig() { processor.setPlayHead (nullptr); }
+
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    PondwalkerAudioProcessor processor;
+    RunningPlayHead playHead;
+    juce::AudioBuffer<float> audio;
+    juce::MidiBuffer midi;
+};
+
+std::vector<int> heldChord (Patch patch)
+{
+    return patch == Patch::worstCase ? std::vector<int> { 48, 52, 55, 59, 60, 62, 64, 65, 67, 69, 71, 72 }
+                                     : std::vector<int> { 60, 64, 67 };
+}
+
+// Time per block against the block's duration, in percent: 100 would leave
+// no time for anything else.
+void reportBudget (benchmark::State& state, std::chrono::duration<double> elapsed, int numSamples)
+{
+    const auto budgetSeconds = (double) numSamples / sampleRate;
+    state.counters["budget_us"] = budgetSeconds * 1.0e6;
+    state.counters["rt_percent"] = 100.0 * elapsed.count() / ((double) state.iterations() * budgetSeconds);
+}
+
 void processBlocks (benchmark::State& state, Patch patch)
 {
     const auto numSamples = (int) state.range (0);
 
-    const juce::ScopedJuceInitialiser_GUI juceInit;
-    PondwalkerAudioProcessor processor;
+    BenchRig rig (patch, numSamples);
+    auto& processor = rig.processor;
+    auto& playHead = rig.playHead;
+    auto& audio = rig.audio;
+    auto& midi = rig.midi;
 
-    for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-
-    if (patch == Patch::worstCase)
-        makeWorstCase (processor);
-
-    RunningPlayHead playHead;
-    processor.setPlayHead (&playHead);
-    processor.setRateAndBufferSizeDetails (sampleRate, numSamples);
-    processor.prepareToPlay (sampleRate, numSamples);
-
-    juce::AudioBuffer<float> audio (2, numSamples);
-    juce::MidiBuffer midi;
-    midi.ensureSize (1 << 16);
-
-    const auto keys = patch == Patch::worstCase ? std::vector<int> { 48, 52, 55, 59, 60, 62, 64, 65, 67, 69, 71, 72 }
-                                                : std::vector<int> { 60, 64, 67 };
-
-    for (auto key : keys)
+    for (auto key : heldChord (patch))
         midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
 
     processor.processBlock (audio, midi);
@@ -129,15 +156,7 @@ void processBlocks (benchmark::State& state, Patch patch)
         benchmark::DoNotOptimize (eventsSent);
     }
 
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-
-    processor.setPlayHead (nullptr);
-
-    // Time per block against the block's duration, in percent: 100 would
-    // leave no time for anything else.
-    const auto budgetSeconds = (double) numSamples / sampleRate;
-    state.counters["budget_us"] = budgetSeconds * 1.0e6;
-    state.counters["rt_percent"] = 100.0 * elapsed.count() / ((double) state.iterations() * budgetSeconds);
+    reportBudget (state, std::chrono::steady_clock::now() - started, numSamples);
     state.counters["pattern_notes"] = patternNotes;
     state.counters["events_per_block"] = benchmark::Counter (eventsSent, benchmark::Counter::kAvgIterations);
 }
@@ -149,26 +168,13 @@ void chordChangeBlocks (benchmark::State& state, Patch patch)
 {
     const auto numSamples = (int) state.range (0);
 
-    const juce::ScopedJuceInitialiser_GUI juceInit;
-    PondwalkerAudioProcessor processor;
+    BenchRig rig (patch, numSamples);
+    auto& processor = rig.processor;
+    auto& playHead = rig.playHead;
+    auto& audio = rig.audio;
+    auto& midi = rig.midi;
 
-    for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-
-    if (patch == Patch::worstCase)
-        makeWorstCase (processor);
-
-    RunningPlayHead playHead;
-    processor.setPlayHead (&playHead);
-    processor.setRateAndBufferSizeDetails (sampleRate, numSamples);
-    processor.prepareToPlay (sampleRate, numSamples);
-
-    juce::AudioBuffer<float> audio (2, numSamples);
-    juce::MidiBuffer midi;
-    midi.ensureSize (1 << 16);
-
-    const auto chord = patch == Patch::worstCase ? std::vector<int> { 48, 52, 55, 59, 60, 62, 64, 65, 67, 69, 71, 72 }
-                                                 : std::vector<int> { 60, 64, 67 };
+    const auto chord = heldChord (patch);
     auto shift = 0;
     const auto started = std::chrono::steady_clock::now();
 
@@ -189,12 +195,7 @@ void chordChangeBlocks (benchmark::State& state, Patch patch)
         benchmark::DoNotOptimize (midi.getNumEvents());
     }
 
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-    processor.setPlayHead (nullptr);
-
-    const auto budgetSeconds = (double) numSamples / sampleRate;
-    state.counters["budget_us"] = budgetSeconds * 1.0e6;
-    state.counters["rt_percent"] = 100.0 * elapsed.count() / ((double) state.iterations() * budgetSeconds);
+    reportBudget (state, std::chrono::steady_clock::now() - started, numSamples);
 }
 } // namespace
 
