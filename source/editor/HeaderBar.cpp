@@ -2,6 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
+#include "editor/theme/Card.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "model/ParameterIds.h"
 
@@ -233,12 +234,7 @@ void HeaderBar::applyTheme()
 
 void HeaderBar::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
-    const auto card = juce::Rectangle<float> (8.0f, 8.0f, (float) getWidth() - 16.0f, 40.0f);
-    g.setColour (p.panel);
-    g.fillRoundedRectangle (card, 6.0f);
-    g.setColour (p.border);
-    g.drawRoundedRectangle (card, 6.0f, 1.0f);
+    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, 40.0f });
 }
 
 void HeaderBar::resized()

@@ -1,6 +1,7 @@
 #include "editor/InfoBar.h"
 
 #include "editor/InfoDescriptions.h"
+#include "editor/theme/Card.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 InfoBar::InfoBar()
@@ -48,12 +49,7 @@ void InfoBar::applyTheme()
 
 void InfoBar::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
-    const auto card = juce::Rectangle<float> (8.0f, 8.0f, (float) getWidth() - 16.0f, 32.0f);
-    g.setColour (p.panel);
-    g.fillRoundedRectangle (card, 6.0f);
-    g.setColour (p.border);
-    g.drawRoundedRectangle (card, 6.0f, 1.0f);
+    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, 32.0f });
 }
 
 void InfoBar::resized()

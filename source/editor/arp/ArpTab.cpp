@@ -10,6 +10,7 @@
 #include "editor/arp/ParameterGesture.h"
 #include "editor/arp/PlayheadColumn.h"
 #include "editor/arp/RowTies.h"
+#include "editor/theme/Card.h"
 #include "editor/theme/ThemePalette.h"
 #include "engine/ArrangerWalk.h"
 #include "engine/Scales.h"
@@ -1095,12 +1096,7 @@ void ArpTab::paint (juce::Graphics& g)
 
     for (const auto& card : { layout.toolbarCard, layout.inputCard, layout.arpCard,
                               layout.gridCard })
-    {
-        g.setColour (palette.panel);
-        g.fillRoundedRectangle (card.toFloat(), 6.0f);
-        g.setColour (palette.border);
-        g.drawRoundedRectangle (card.toFloat(), 6.0f, 1.0f);
-    }
+        paintCard (g, card.toFloat());
 
     if (drawView)
         paintLaneScale (g);

@@ -2,6 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/arranger/MarkerEdits.h"
+#include "editor/theme/Card.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/ParameterIds.h"
 
@@ -78,10 +79,7 @@ void ArrangerTab::paint (juce::Graphics& g)
         if (panel.isEmpty())
             continue;
 
-        g.setColour (palette.panel);
-        g.fillRoundedRectangle (panel.reduced (0.5f), 6.0f);
-        g.setColour (palette.border);
-        g.drawRoundedRectangle (panel.reduced (0.5f), 6.0f, 1.0f);
+        paintCard (g, panel.reduced (0.5f));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
 #include "editor/settings/SettingsLayout.h"
+#include "editor/theme/Card.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/ParameterIds.h"
 
@@ -242,9 +243,6 @@ void SettingsTab::paint (juce::Graphics& g)
         if (card.isEmpty())
             continue;
 
-        g.setColour (p.panel);
-        g.fillRoundedRectangle (card.toFloat(), 6.0f);
-        g.setColour (p.border);
-        g.drawRoundedRectangle (card.toFloat().reduced (0.5f), 6.0f, 1.0f);
+        paintCard (g, card.toFloat().reduced (0.5f));
     }
 }
