@@ -371,19 +371,25 @@ void ArpRollView::mouseDrag (const juce::MouseEvent& event)
     const auto x = event.position.x;
     flagDrag.moveTo (x, geometry.edgeAt (x), juce::Time::getMillisecondCounter());
 
+    if (moveDraggedFlagTo (x))
+        repaint();
+}
+
+bool ArpRollView::moveDraggedFlagTo (float x)
+{
     const auto column = geometry.columnAt (x, page, bars);
     auto& marker = song.markers[(size_t) flagDrag.getSlot()];
     const auto step = RollGeometry::columnsPerPage * page + column;
 
-    if (column >= 0 && step != marker.stepPos)
-    {
-        marker.stepPos = step;
+    if (column < 0 || step == marker.stepPos)
+        return false;
 
-        if (onMarkerDragged != nullptr)
-            onMarkerDragged (step);
+    marker.stepPos = step;
 
-        repaint();
-    }
+    if (onMarkerDragged != nullptr)
+        onMarkerDragged (step);
+
+    return true;
 }
 
 void ArpRollView::mouseUp (const juce::MouseEvent&)
@@ -429,18 +435,7 @@ void ArpRollView::timerCallback()
             page = target;
             pageBox.setSelectedId (page + 1, juce::dontSendNotification);
 
-            const auto column = geometry.columnAt (flagDrag.getLastX(), page, bars);
-            auto& marker = song.markers[(size_t) flagDrag.getSlot()];
-            const auto step = RollGeometry::columnsPerPage * page + column;
-
-            if (column >= 0 && step != marker.stepPos)
-            {
-                marker.stepPos = step;
-
-                if (onMarkerDragged != nullptr)
-                    onMarkerDragged (step);
-            }
-
+            moveDraggedFlagTo (flagDrag.getLastX());
             repaint();
         }
     }

@@ -68,6 +68,10 @@ public:
     juce::Component& getDragButton() noexcept;
 
 private:
+    // The flag being dragged moves to the column under x on the shown page;
+    // false when it stays where it is.
+    bool moveDraggedFlagTo (float x);
+
     void timerCallback() override;
 
     bool arrangerOn() const;
