@@ -16,17 +16,7 @@ case "$preset" in
     *) echo "usage: $0 [debug|release]" >&2; exit 2 ;;
 esac
 
-packages=(ardour lv2-dev gcc pkg-config python3)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh ardour lv2-dev gcc pkg-config
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target Pondwalker_VST3 pondwalker-render

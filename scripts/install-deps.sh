@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need.
-# Runs apt-get directly as root and through sudo otherwise.
+# Installs the Debian packages the build, the tests and the tools need,
+# and any further packages named as arguments (the Windows and DAW checks
+# name theirs). Runs apt-get directly as root and through sudo otherwise.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth python3 python3-mido
     fonts-dejavu-core
+    "$@"
 )
 
 missing=()
