@@ -9,6 +9,12 @@
 // hint. The parameter layout is built from this table, and every record that
 // mirrors parameters (a scene, a block's settings) takes its defaults from
 // it, so a default is written in one place.
+//
+// A new instance applies the factory preset "Default" at once, which sets a
+// few parameters away from their defaults. Hosts build their controls and
+// automation lanes from the declared defaults before they read any value,
+// so those parameters declare the preset's value (`startValue`) to the host;
+// `defaultValue` stays what records and loaders fall back to.
 enum class ParameterKind
 {
     choice,
@@ -37,6 +43,15 @@ struct ParameterSpec
     int version; // the version hint of the host parameter ID
     const char* const* choices;
     ValueText valueText;
+    float startValue; // plain value a new instance holds, declared to the host
+
+    // The same parameter, starting from another value.
+    constexpr ParameterSpec startingAt (float value) const noexcept
+    {
+        auto spec = *this;
+        spec.startValue = value;
+        return spec;
+    }
 
     constexpr int defaultInt() const noexcept { return (int) defaultValue; }
     constexpr bool defaultOn() const noexcept { return defaultValue > 0.5f; }
@@ -49,26 +64,26 @@ template <typename Texts>
 constexpr ParameterSpec choice (const char* id, const char* name, const Texts& texts, int defaultIndex, int version = 0)
 {
     return { id, name, ParameterKind::choice, 0.0f, (float) std::size (texts) - 1.0f, 1.0f, 1.0f,
-             (float) defaultIndex, version, texts, ValueText::plain };
+             (float) defaultIndex, version, texts, ValueText::plain, (float) defaultIndex };
 }
 
 constexpr ParameterSpec integer (const char* id, const char* name, int minimum, int maximum, int defaultValue, int version = 0)
 {
     return { id, name, ParameterKind::integer, (float) minimum, (float) maximum, 1.0f, 1.0f,
-             (float) defaultValue, version, nullptr, ValueText::plain };
+             (float) defaultValue, version, nullptr, ValueText::plain, (float) defaultValue };
 }
 
 constexpr ParameterSpec toggle (const char* id, const char* name, bool defaultValue, int version = 0)
 {
     return { id, name, ParameterKind::toggle, 0.0f, 1.0f, 1.0f, 1.0f,
-             defaultValue ? 1.0f : 0.0f, version, nullptr, ValueText::plain };
+             defaultValue ? 1.0f : 0.0f, version, nullptr, ValueText::plain, defaultValue ? 1.0f : 0.0f };
 }
 
 constexpr ParameterSpec continuous (const char* id, const char* name, float minimum, float maximum, float interval,
                                     float skew, float defaultValue, ValueText valueText = ValueText::plain)
 {
     return { id, name, ParameterKind::continuous, minimum, maximum, interval, skew,
-             defaultValue, 0, nullptr, valueText };
+             defaultValue, 0, nullptr, valueText, defaultValue };
 }
 
 namespace C = ParamChoices;
@@ -94,7 +109,7 @@ inline constexpr auto arpMutate = toggle (ParamIds::arpMutate, "Mutate", false);
 inline constexpr auto arpRandomizeScope = choice (ParamIds::arpRandomizeScope, "Randomize Scope", C::randomizeScopes, 0);
 inline constexpr auto arpGridLength = choice (ParamIds::arpGridLength, "Step Length", C::oneToSixteen, 15);
 inline constexpr auto arpComplex = toggle (ParamIds::arpComplex, "Complex", false);
-inline constexpr auto arpArrangerEnabled = toggle (ParamIds::arpArrangerEnabled, "Arranger", true);
+inline constexpr auto arpArrangerEnabled = toggle (ParamIds::arpArrangerEnabled, "Arranger", true).startingAt (0.0f);
 inline constexpr auto arpLength = choice (ParamIds::arpLength, "Length", C::oneToSixteen, 3);
 inline constexpr auto autoplay = toggle (ParamIds::autoplay, "Autoplay", false);
 inline constexpr auto latch = toggle (ParamIds::latch, "Latch", false);
@@ -103,10 +118,10 @@ inline constexpr auto globalTranspose = choice (ParamIds::globalTranspose, "Tran
 inline constexpr auto arpCcLaneNumber = integer (ParamIds::arpCcLaneNumber, "CC Number", -2, 127, -2);
 inline constexpr auto midiChannel = choice (ParamIds::midiChannel, "MIDI Channel", C::midiChannels, 1);
 inline constexpr auto synthCutoff = continuous (ParamIds::synthCutoff, "Synth Cutoff", 80.0f, 18000.0f, 1.0f, 0.3f, 920.0f);
-inline constexpr auto synthCharacter = continuous (ParamIds::synthCharacter, "Synth Character", 0.0f, 1.0f, 0.01f, 1.0f, 0.3f, ValueText::percent);
+inline constexpr auto synthCharacter = continuous (ParamIds::synthCharacter, "Synth Character", 0.0f, 1.0f, 0.01f, 1.0f, 0.3f, ValueText::percent).startingAt (0.5f);
 inline constexpr auto synthEnvAmt = continuous (ParamIds::synthEnvAmt, "Synth Env Amt", 0.0f, 1.0f, 0.01f, 1.0f, 0.4f, ValueText::percent);
 inline constexpr auto synthAmpDecay = continuous (ParamIds::synthAmpDecay, "Synth Decay", 0.05f, 2.0f, 0.001f, 0.4f, 0.15f);
-inline constexpr auto synthSpace = continuous (ParamIds::synthSpace, "Synth Space", 0.0f, 1.0f, 0.01f, 1.0f, 0.3f, ValueText::percent);
+inline constexpr auto synthSpace = continuous (ParamIds::synthSpace, "Synth Space", 0.0f, 1.0f, 0.01f, 1.0f, 0.3f, ValueText::percent).startingAt (0.4f);
 inline constexpr auto synthEnabled = toggle (ParamIds::synthEnabled, "Audition Synth", false);
 inline constexpr auto theme = choice (ParamIds::theme, "Theme", C::themes, 1);
 inline constexpr auto arpSceneIndex = integer (ParamIds::arpSceneIndex, "Scene", 1, 16, 1, 2);

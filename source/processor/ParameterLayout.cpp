@@ -48,21 +48,21 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
             for (int i = 0; i < spec.choiceCount(); ++i)
                 texts.add (spec.choices[i]);
 
-            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts, spec.defaultInt());
+            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts, (int) spec.startValue);
         }
 
         case ParameterKind::integer:
-            return std::make_unique<IntegerParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum, spec.defaultInt());
+            return std::make_unique<IntegerParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum, (int) spec.startValue);
 
         case ParameterKind::toggle:
-            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultOn());
+            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.startValue > 0.5f);
 
         case ParameterKind::continuous:
             break;
     }
 
     const juce::NormalisableRange<float> range { spec.minimum, spec.maximum, spec.interval, spec.skew };
-    return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.defaultValue,
+    return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.startValue,
                                                         floatAttributes (spec.valueText));
 }
 } // namespace

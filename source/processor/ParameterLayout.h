@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The 39 host parameters of the parameter table, in host index order. Built
-// once by the processor.
+// The 39 host parameters of the parameter table, in host index order, each
+// declaring the value a new instance starts from as its default. Built once
+// by the processor.
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

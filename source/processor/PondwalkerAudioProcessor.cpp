@@ -20,10 +20,9 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     startTimerHz (30);
 
-    // A new instance starts from the factory preset "Default", and the host
-    // is told so once it has connected.
+    // A new instance starts from the factory preset "Default"; the
+    // parameters declare its values as their defaults, so hosts start there.
     presets.loadById ("0ea384eb");
-    initialValues.startupValuesSet();
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
@@ -73,7 +72,6 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    initialValues.hostPreparing();
     renderLoop.prepare (sampleRate, maximumBlockSize);
 
     // Rendered at once. When another thread is rendering, the song stays
@@ -117,7 +115,6 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const MessageThreadLock lock;
-    initialValues.stateRestored();
 
     if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
         history.requestClear();

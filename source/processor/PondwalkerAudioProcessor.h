@@ -10,7 +10,6 @@
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
-#include "processor/InitialValueAnnouncer.h"
 #include "processor/MessageThreadLock.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
@@ -183,7 +182,6 @@ private:
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
     AutorunQuit autorunQuit;
-    InitialValueAnnouncer initialValues { *this };
 
     LoopPlaybackView playbackView { renderLoop };
     StandaloneControls standaloneControls { *this };

@@ -27,6 +27,7 @@ protected:
         song().liveTies = {};
         song().liveLanes = emptyLanes();
         setParameter (ParamIds::arpChordType, 1.0f); // "Root"
+        setParameter (ParamIds::arpArrangerEnabled, 1.0f);
         song().scenes[1] = song().captureLiveScene();
         song().scenes[1].octave = 1;
         song().previewDirty = true;

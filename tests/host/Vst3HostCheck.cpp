@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <map>
 #include <vector>
 
@@ -212,9 +211,8 @@ TEST_F (Vst3HostCheck, HostSeesTheParametersInOrderWithDefaults)
     }
 }
 
-// A new instance starts from the factory preset "Default", not from the
-// parameter defaults: the arranger is off there and the audition synth stays
-// off outside the standalone app.
+// A new instance starts from the factory preset "Default": the arranger is
+// off there, and the audition synth stays off outside the standalone app.
 TEST_F (Vst3HostCheck, NewInstanceStartsFromTheDefaultPreset)
 {
     auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
@@ -450,81 +448,6 @@ struct RawInstance
         return result;
     }
 
-    // What a host does when it first activates an instance: prepare it, run
-    // one process call without audio, and take the parameter changes the
-    // component reports into the controller.
-    void activateAndTakeReportedChanges()
-    {
-        Steinberg::Vst::IAudioProcessor* processor = nullptr;
-        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor);
-
-        if (processor == nullptr)
-            return;
-
-        Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, 48000.0 };
-        processor->setupProcessing (setup);
-        component->setActive (true);
-
-        ReportedChanges reported;
-        Steinberg::Vst::ProcessData data {};
-        data.outputParameterChanges = &reported;
-        processor->process (data);
-
-        for (const auto& queue : reported.queues)
-            controller->setParamNormalized (queue.id, queue.value);
-
-        component->setActive (false);
-        processor->release();
-    }
-
-    // The parameter changes of one process call, the last value of each.
-    struct ReportedChanges final : Steinberg::Vst::IParameterChanges
-    {
-        struct Queue final : Steinberg::Vst::IParamValueQueue
-        {
-            Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-            Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
-
-            Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32, Steinberg::int32& offset, Steinberg::Vst::ParamValue& v) override
-            {
-                offset = 0;
-                v = value;
-                return Steinberg::kResultOk;
-            }
-
-            Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue v, Steinberg::int32& index) override
-            {
-                value = v;
-                index = 0;
-                return Steinberg::kResultOk;
-            }
-
-            Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
-            Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-            Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-            Steinberg::Vst::ParamID id = 0;
-            Steinberg::Vst::ParamValue value = 0.0;
-        };
-
-        Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
-        Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override { return &queues[(size_t) index]; }
-
-        Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID& id, Steinberg::int32& index) override
-        {
-            index = (Steinberg::int32) queues.size();
-            queues.emplace_back();
-            queues.back().id = id;
-            return &queues.back();
-        }
-
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-        std::deque<Queue> queues;
-    };
-
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
     Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
@@ -561,10 +484,10 @@ TEST_F (Vst3HostCheck, ControllerReportsTheStepCountsOfDiscreteParameters)
     EXPECT_EQ (steps, expectedSteps);
 }
 
-// What a host reads from the controller once it has activated a new instance
-// is the patch the instance plays (the "Default" preset), not the declared
-// defaults: the same values JUCE's host reads after copying the state over.
-TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetOnceActivated)
+// What a host reads from the controller as soon as it has created and
+// connected a new instance, before it activates or asks for anything, is the
+// patch the instance plays (the "Default" preset, with the arranger off).
+TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetOnceCreated)
 {
     auto reference = HostedPlugin::instantiate (*format, description, 48000.0, 512);
     ASSERT_NE (reference, nullptr);
@@ -573,11 +496,10 @@ TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetOnceActivated)
     ASSERT_NE (raw.factory, nullptr);
     RawInstance instance (*raw.factory);
     ASSERT_NE (instance.controller, nullptr);
-    instance.activateAndTakeReportedChanges();
 
     const auto& played = reference->getParameters();
     ASSERT_GE (played.size(), expectedParameterCount);
-    ASSERT_NE (played[21]->getValue(), played[21]->getDefaultValue()) << "the preset should switch the arranger off";
+    ASSERT_EQ (played[21]->getCurrentValueAsText(), "Off") << "the preset should switch the arranger off";
 
     for (int i = 0; i < expectedParameterCount; ++i)
         EXPECT_NEAR (instance.controller->getParamNormalized (instance.info (i).id), played[i]->getValue(), 1.0e-6)

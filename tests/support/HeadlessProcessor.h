@@ -2,6 +2,7 @@
 
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "model/ParameterTable.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -202,11 +203,14 @@ public:
         return timed;
     }
 
-    // Every parameter at its default and a fresh song.
+    // Every parameter at its table default (not the start-up preset's value
+    // some declare to the host) and a fresh song.
     void resetSong()
     {
         for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (const auto* spec = ParamSpecs::find (ranged->getParameterID().toRawUTF8()))
+                    ranged->setValueNotifyingHost (ranged->convertTo0to1 (spec->defaultValue));
 
         auto& song = processor.song;
         song.liveCells = defaultCells();
