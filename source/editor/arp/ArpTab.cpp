@@ -49,8 +49,6 @@ ArpTab::ArpTab (EditorServices& editorServices)
     buildScenes();
     buildGrid();
 
-    rateWasFree =
-        context.song.intValue (ParamIds::arpRate) == ParamIds::freeRateIndex;
     shownScene = context.song.currentSceneIndex;
     shownSceneRevision = context.song.sceneRevision.load();
 
@@ -124,7 +122,7 @@ void ArpTab::buildToolbar()
     spiceKnob.setMouseDragSensitivity (60);
     describe (spiceKnob, "Spice", "arpspice");
     addAndMakeVisible (spiceKnob);
-    spiceAttachment = std::make_unique<SliderAttachment> (
+    spiceAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         parameters, ParamIds::arpSpice, spiceKnob);
     spiceKnob.setRange (0.0, 1.0, 0.01);
     spiceKnob.onValueChange = [this] {
@@ -219,11 +217,10 @@ void ArpTab::buildToolbar()
     describe (swingSlider, "Swing", "arpswing");
     addAndMakeVisible (swingSlider);
     swingAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpSwing, swingSlider);
+        parameters, ParamIds::arpSwing, swingSlider, [this] (double value) {
+            post ({ "Swing: " + percent (value), "arpswing" });
+        });
     swingSlider.setRange (0.0, 1.0, 0.01);
-    swingSlider.onValueChange = [this] {
-        post ({ "Swing: " + percent (swingSlider.getValue()), "arpswing" });
-    };
 
     describe (undoRedo, "Undo and redo", "action.undo");
     addAndMakeVisible (undoRedo);
@@ -243,31 +240,19 @@ void ArpTab::buildInputCard()
     setUpComboBox (chordTypeMenu, chordTypeLabel, "Chord Type",
                    ParamIds::arpChordType);
     setUpComboBox (voicingMenu, voicingLabel, "Voicing", ParamIds::arpVoicing);
-    bassAttachment = std::make_unique<ComboBoxAttachment> (
-        parameters, ParamIds::arpAddBass, bassMenu);
-    chordTypeAttachment = std::make_unique<ComboBoxAttachment> (
-        parameters, ParamIds::arpChordType, chordTypeMenu);
-    voicingAttachment = std::make_unique<ComboBoxAttachment> (
-        parameters, ParamIds::arpVoicing, voicingMenu);
-
-    const auto valueMessage = [this] (juce::ComboBox& box,
-                                      const juce::String& label, const char* id) {
-        box.onChange = [this, &box, label, id] {
-            post (ArpTabText::choiceFeedback (label, id, box.getText()));
-        };
-    };
-    valueMessage (bassMenu, "Bass", ParamIds::arpAddBass);
-    valueMessage (chordTypeMenu, "Chord Type", ParamIds::arpChordType);
-    valueMessage (voicingMenu, "Voicing", ParamIds::arpVoicing);
+    bassAttachment = attachChoice (bassMenu, "Bass", ParamIds::arpAddBass);
+    chordTypeAttachment =
+        attachChoice (chordTypeMenu, "Chord Type", ParamIds::arpChordType);
+    voicingAttachment =
+        attachChoice (voicingMenu, "Voicing", ParamIds::arpVoicing);
 
     setUpKnob (octaveKnob, octaveLabel, "Octave");
     describe (octaveKnob, "Octave", "arpoctave");
     octaveAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpOctave, octaveKnob);
-    octaveKnob.onValueChange = [this] {
-        post ({ "Octave: " + ArpTabText::signedNumber (juce::roundToInt (octaveKnob.getValue())),
-                "arpoctave" });
-    };
+        parameters, ParamIds::arpOctave, octaveKnob, [this] (double value) {
+            post ({ "Octave: " + ArpTabText::signedNumber (juce::roundToInt (value)),
+                    "arpoctave" });
+        });
 }
 
 void ArpTab::buildArpCard()
@@ -284,19 +269,9 @@ void ArpTab::buildArpCard()
     setUpComboBox (rateMenu, rateLabel, "Rate", ParamIds::arpRate);
     setUpComboBox (chordRowMenu, chordRowLabel, "Chord",
                    ParamIds::arpChordRowType);
-    modeAttachment = std::make_unique<ComboBoxAttachment> (
-        parameters, ParamIds::arpMode, modeMenu);
-    chordRowAttachment = std::make_unique<ComboBoxAttachment> (
-        parameters, ParamIds::arpChordRowType, chordRowMenu);
-
-    modeMenu.onChange = [this] {
-        post (ArpTabText::choiceFeedback ("Mode", ParamIds::arpMode,
-                                          modeMenu.getText()));
-    };
-    chordRowMenu.onChange = [this] {
-        post (ArpTabText::choiceFeedback ("Chord", ParamIds::arpChordRowType,
-                                          chordRowMenu.getText()));
-    };
+    modeAttachment = attachChoice (modeMenu, "Mode", ParamIds::arpMode);
+    chordRowAttachment =
+        attachChoice (chordRowMenu, "Chord", ParamIds::arpChordRowType);
 
     // "Free" is an action item: it opens the dialog instead of selecting.
     rateMenu.isActionItem = [] (int id) { return id == freeRateItem; };
@@ -304,9 +279,11 @@ void ArpTab::buildArpCard()
         if (id == freeRateItem)
             openFreeRateDialog (services);
     };
-    rateAttachment = std::make_unique<ComboBoxAttachment> (
-        parameters, ParamIds::arpRate, rateMenu);
-    rateMenu.onChange = [this] { handleRateChange(); };
+    rateAttachment = std::make_unique<ChoiceAttachment> (
+        parameters, ParamIds::arpRate, rateMenu,
+        [this] (int index, int previousIndex) {
+            postRateChoice (index, previousIndex);
+        });
 
     if (auto* freeHz = parameters.getParameter (ParamIds::arpFreeHz))
     {
@@ -325,19 +302,17 @@ void ArpTab::buildArpCard()
     setUpKnob (octavesKnob, octavesLabel, "Octaves");
     describe (octavesKnob, "Octaves", "arpoctaves");
     octavesAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpOctaves, octavesKnob);
-    octavesKnob.onValueChange = [this] {
-        post ({ "Octaves: " + juce::String (juce::roundToInt (octavesKnob.getValue())),
-                "arpoctaves" });
-    };
+        parameters, ParamIds::arpOctaves, octavesKnob, [this] (double value) {
+            post ({ "Octaves: " + juce::String (juce::roundToInt (value)),
+                    "arpoctaves" });
+        });
 
     setUpKnob (gateKnob, gateLabel, "Gate");
     describe (gateKnob, "Gate", "arpgate");
     gateAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpGate, gateKnob);
-    gateKnob.onValueChange = [this] {
-        post ({ "Gate: " + percent (gateKnob.getValue()), "arpgate" });
-    };
+        parameters, ParamIds::arpGate, gateKnob, [this] (double value) {
+            post ({ "Gate: " + percent (value), "arpgate" });
+        });
 }
 
 void ArpTab::buildGridControls()
@@ -744,15 +719,21 @@ void ArpTab::handleLaneDestinationChange (int lane, int destination)
     post (ArpTabText::laneDestinationFeedback (lane, destination));
 }
 
-void ArpTab::handleRateChange()
+void ArpTab::postRateChoice (int index, int previousIndex)
 {
-    const auto free = rateMenu.getSelectedId() == freeRateItem;
-    const auto wasFree = rateWasFree;
-    rateWasFree = free;
+    if (index != ParamIds::freeRateIndex)
+        post ({ "Rate: " + rateMenu.getText(),
+                previousIndex == ParamIds::freeRateIndex ? "arprate.fixed" : "arprate" });
+}
 
-    if (! free && rateMenu.getSelectedId() > 0)
-        post (
-            { "Rate: " + rateMenu.getText(), wasFree ? "arprate.fixed" : "arprate" });
+std::unique_ptr<ChoiceAttachment> ArpTab::attachChoice (juce::ComboBox& box,
+                                                        const juce::String& label,
+                                                        const char* parameterId)
+{
+    return std::make_unique<ChoiceAttachment> (
+        parameters, parameterId, box, [this, &box, label, parameterId] (int, int) {
+            post (ArpTabText::choiceFeedback (label, parameterId, box.getText()));
+        });
 }
 
 void ArpTab::handleSceneClick (int index)

@@ -11,6 +11,8 @@
 #include "editor/widgets/FilledToggleButton.h"
 #include "editor/widgets/ItemPickComboBox.h"
 #include "editor/widgets/StepperControl.h"
+#include "editor/widgets/ChoiceAttachment.h"
+#include "editor/widgets/SliderAttachment.h"
 #include "editor/widgets/ToggleAttachment.h"
 #include "editor/widgets/UndoRedoButtons.h"
 #include "generators/GridEdit.h"
@@ -96,6 +98,10 @@ private:
 
     void setUpComboBox (juce::ComboBox& box, juce::Label& label,
                         const juce::String& text, const char* parameterId);
+    // Binds a menu whose user picks post "label: choice".
+    std::unique_ptr<ChoiceAttachment> attachChoice (juce::ComboBox& box,
+                                                    const juce::String& label,
+                                                    const char* parameterId);
     void setUpKnob (juce::Slider& knob, juce::Label& label,
                     const juce::String& text);
     void setUpLabel (juce::Label& label, const juce::String& text,
@@ -116,7 +122,8 @@ private:
     void handleLaneLine (juce::Point<float> position, bool first);
     void handleLaneDestinationChange (int lane, int destination);
 
-    void handleRateChange();
+    // A fixed rate picked by the user; leaving Free has its own text.
+    void postRateChoice (int index, int previousIndex);
     void handleSceneClick (int index);
     void refreshAll();
     void afterGridEdit (const EditFeedback& feedback);
@@ -182,12 +189,10 @@ private:
     LaneDestinationMenu laneMenu;
     juce::OwnedArray<SceneButton> sceneButtons;
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ComboBoxAttachment =
-        juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    std::unique_ptr<SliderAttachment> spiceAttachment, swingAttachment,
-        octaveAttachment, octavesAttachment, gateAttachment;
-    std::unique_ptr<ComboBoxAttachment> bassAttachment, chordTypeAttachment,
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> spiceAttachment;
+    std::unique_ptr<SliderAttachment> swingAttachment, octaveAttachment,
+        octavesAttachment, gateAttachment;
+    std::unique_ptr<ChoiceAttachment> bassAttachment, chordTypeAttachment,
         voicingAttachment, modeAttachment, rateAttachment, chordRowAttachment;
     std::unique_ptr<ToggleAttachment> inputAttachment, arpAttachment;
     std::unique_ptr<juce::ParameterAttachment> scopeAttachment, lengthAttachment,
@@ -208,7 +213,6 @@ private:
     int shownSceneRevision = -1;
     PlayheadState shownPlayhead;
     int shownMarker = -2;
-    bool rateWasFree = false;
     ForcedValues shownForcedValues {};
 
     // Raised by parameterChanged off the message thread; the timer picks

@@ -95,11 +95,9 @@ void SettingsTab::addBox (Card card, const juce::String& caption, juce::ComboBox
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (services.context().parameters.getParameter (parameterId)))
         box.addItemList (choice->choices, 1);
 
-    boxAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        services.context().parameters, parameterId, box));
-    box.onChange = [this, &box, caption, key = juce::String (parameterId)] {
-        post (caption + ": " + box.getText(), key);
-    };
+    boxAttachments.push_back (std::make_unique<ChoiceAttachment> (
+        services.context().parameters, parameterId, box,
+        [this, &box, caption, key = juce::String (parameterId)] (int, int) { post (caption + ": " + box.getText(), key); }));
     addColumn (card, caption, box, SettingsLayout::buttonSize, parameterId);
 }
 
@@ -118,8 +116,9 @@ void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider&
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     knob.setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true);
 
-    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        services.context().parameters, parameterId, knob));
+    sliderAttachments.push_back (std::make_unique<SliderAttachment> (
+        services.context().parameters, parameterId, knob,
+        [this, &knob, caption, key = juce::String (parameterId)] (double value) { post (caption + ": " + knob.getTextFromValue (value), key); }));
 
     // The attachment hands the parameter's own text to the slider; the knob
     // shows its number with its own decimals and unit instead.
@@ -127,9 +126,6 @@ void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider&
     knob.setNumDecimalPlacesToDisplay (decimals);
     knob.setTextValueSuffix (suffix);
 
-    knob.onValueChange = [this, &knob, caption, key = juce::String (parameterId)] {
-        post (caption + ": " + knob.getTextFromValue (knob.getValue()), key);
-    };
     addColumn (card, caption, knob, SettingsLayout::knobSize, parameterId);
 }
 

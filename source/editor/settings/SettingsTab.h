@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/widgets/ChoiceAttachment.h"
 #include "editor/widgets/FilledToggleButton.h"
+#include "editor/widgets/SliderAttachment.h"
 #include "editor/widgets/StepperControl.h"
 #include "editor/widgets/ToggleAttachment.h"
 
@@ -79,9 +81,9 @@ private:
     FilledToggleButton latch, expanded, ties, synthEnabled;
     juce::Slider character, cutoff, envAmt, decay, space;
 
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> boxAttachments;
+    std::vector<std::unique_ptr<ChoiceAttachment>> boxAttachments;
     std::vector<std::unique_ptr<ToggleAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
 
     std::array<std::vector<Column>, cardCount> columns;
     std::vector<juce::Rectangle<int>> cardBounds;

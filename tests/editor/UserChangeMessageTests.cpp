@@ -1,0 +1,149 @@
+#include "EditorFixture.h"
+
+#include "model/ParameterIds.h"
+
+#include <thread>
+
+namespace
+{
+template <typename Control>
+Control* findControl (juce::Component& parent, const juce::String& title)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* control = dynamic_cast<Control*> (child); control != nullptr && control->getTitle() == title)
+            return control;
+
+        if (auto* found = findControl<Control> (*child, title))
+            return found;
+    }
+
+    return nullptr;
+}
+
+class UserChangeMessages : public EditorFixture
+{
+protected:
+    // As host automation arrives: on a thread of the host's.
+    void automate (const char* parameterId, float plainValue)
+    {
+        auto* parameter = processor->getParameters()[0];
+
+        for (auto* candidate : processor->getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (candidate); withId->getParameterID() == parameterId)
+                parameter = candidate;
+
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        std::thread host ([ranged, plainValue] { ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue)); });
+        host.join();
+    }
+};
+} // namespace
+
+// A host's automation or a preset load moves the parameter behind a toggle;
+// the toggle shows it, but only the user's click reports it.
+TEST_F (UserChangeMessages, OnlyTheUsersClickReportsAToggle)
+{
+    const struct
+    {
+        int tab;
+        const char* title;
+        const char* parameterId;
+    } toggles[] = {
+        { 0, "Input", ParamIds::arpInputEnabled },
+        { 0, "Arp", ParamIds::arpEnabled },
+        { 1, "Arranger", ParamIds::arpArrangerEnabled },
+        { 2, "Latch", ParamIds::latch },
+        { 2, "Expanded", ParamIds::arpComplex },
+        { 2, "Tie Notes", ParamIds::arpTies },
+        { 2, "Audition Synth", ParamIds::synthEnabled },
+    };
+
+    for (const auto& t : toggles)
+    {
+        SCOPED_TRACE (t.title);
+        view().getTabs().setCurrentTabIndex (t.tab);
+        pump (60);
+        auto* toggle = findControl<juce::ToggleButton> (view(), t.title);
+        ASSERT_NE (toggle, nullptr);
+
+        const auto wasOn = processor->song.boolValue (t.parameterId);
+        const auto before = infoText();
+        setParameter (t.parameterId, wasOn ? 0.0f : 1.0f);
+        pump (60);
+        EXPECT_EQ (toggle->getToggleState(), ! wasOn);
+        EXPECT_EQ (infoText(), before);
+
+        click (*toggle);
+        pump (60);
+        EXPECT_EQ (processor->song.boolValue (t.parameterId), wasOn);
+        EXPECT_TRUE (infoText().startsWith (juce::String (t.title) + ": " + (wasOn ? "On" : "Off"))) << infoText();
+    }
+}
+
+// Host automation moves the knobs and menus; they show the new value, but
+// neither the info bar nor the undo history hears of it. The user's own turn
+// of a knob still reports it.
+TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
+{
+    const struct
+    {
+        int tab;
+        const char* title;
+        const char* parameterId;
+        float value;
+        bool menu;
+    } controls[] = {
+        { 0, "Swing", ParamIds::arpSwing, 0.4f, false },
+        { 0, "Gate", ParamIds::arpGate, 0.8f, false },
+        { 0, "Octave", ParamIds::arpOctave, 1.0f, false },
+        { 0, "Octaves", ParamIds::arpOctaves, 3.0f, false },
+        { 0, "Mode", ParamIds::arpMode, 2.0f, true },
+        { 0, "Rate", ParamIds::arpRate, 5.0f, true },
+        { 0, "Bass", ParamIds::arpAddBass, 1.0f, true },
+        { 0, "Chord Type", ParamIds::arpChordType, 2.0f, true },
+        { 0, "Voicing", ParamIds::arpVoicing, 1.0f, true },
+        { 2, "Velocity", ParamIds::velocityMode, 1.0f, true },
+        { 2, "Transpose", ParamIds::globalTranspose, 3.0f, true },
+        { 2, "Space", ParamIds::synthSpace, 0.7f, false },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.title);
+        view().getTabs().setCurrentTabIndex (c.tab);
+        pump (60);
+        const auto before = infoText();
+        automate (c.parameterId, c.value);
+        pump (100);
+
+        if (c.menu)
+        {
+            auto* menu = findControl<juce::ComboBox> (view(), c.title);
+            ASSERT_NE (menu, nullptr);
+            EXPECT_EQ (menu->getSelectedItemIndex(), (int) c.value);
+        }
+        else
+        {
+            auto* knob = findControl<juce::Slider> (view(), c.title);
+            ASSERT_NE (knob, nullptr);
+            EXPECT_NEAR (knob->getValue(), c.value, 1.0e-4);
+        }
+
+        EXPECT_EQ (infoText(), before);
+    }
+
+    pump (400);
+    EXPECT_FALSE (processor->getHistory().canUndo());
+
+    view().getTabs().setCurrentTabIndex (0);
+    pump (60);
+    auto* gate = findControl<juce::Slider> (view(), "Gate");
+    ASSERT_NE (gate, nullptr);
+    const auto centre = gate->getLocalBounds().getCentre().toFloat();
+    press (*gate, centre);
+    drag (*gate, centre.translated (0.0f, -30.0f));
+    release (*gate, centre.translated (0.0f, -30.0f));
+    pump (60);
+    EXPECT_TRUE (infoText().startsWith ("Gate: ")) << infoText();
+}
