@@ -30,9 +30,11 @@ mkdir -p "$work/home/.vst3" "$work/home/.lv2/midilog.lv2" "$work/config/ardour7"
 # Everything Ardour reads or writes stays inside $work: its own HOME and
 # XDG folders, so only the bundle under test and the logger are scanned
 # besides what the system itself installs.
-# Keep the build's time stamps: the host trusts its scan cache only when
-# the cache is newer than the module.
-cp -rp "$bundle" "$work/home/.vst3/"
+# The host trusts its scan cache only when the cache is newer than the
+# module, and the cache's time stamp is in whole seconds: a module built in
+# the same second as the scan would be taken as changed and left out.
+cp -r "$bundle" "$work/home/.vst3/"
+find "$work/home/.vst3" -exec touch -d "2 seconds ago" {} +
 logger="$work/home/.lv2/midilog.lv2"
 cp tests/daw/midilog.lv2/*.ttl "$logger/"
 cc -std=c99 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags lv2) \
