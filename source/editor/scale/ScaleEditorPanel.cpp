@@ -97,13 +97,14 @@ void ScaleEditorPanel::toggle (int cell)
     const auto now = readShown();
     services.postMessage ("Custom scale: " + scaleNoteNames (buildScale (now.mask), now.rootPitchClass),
                           "action.edit_scale");
-    repaint();
+    repaint (layout.panel);
 }
 
 void ScaleEditorPanel::timerCallback()
 {
+    // The panel covers the whole view but draws only its card.
     if (readShown() != lastPainted)
-        repaint();
+        repaint (layout.panel);
 }
 
 void ScaleEditorPanel::paint (juce::Graphics& g)
