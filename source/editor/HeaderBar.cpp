@@ -11,20 +11,6 @@
 
 namespace
 {
-juce::StringArray choicesOf (juce::AudioProcessorValueTreeState& parameters, const char* id)
-{
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (id)))
-        return choice->choices;
-
-    return {};
-}
-
-juce::ComboBox& filledWith (juce::ComboBox& box, const juce::StringArray& items)
-{
-    box.addItemList (items, 1);
-    return box;
-}
-
 juce::String valueKey (const juce::String& parameterId, const juce::String& choiceName)
 {
     return parameterId + "." + choiceName.toLowerCase().replaceCharacter (' ', '-');
@@ -45,7 +31,7 @@ juce::String playingText (const PitchList& chord)
 } // namespace
 
 HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessage showMessage)
-    : presets (editorServices, std::move (showMessage)), services (editorServices), rootAttachment (services.context().parameters, ParamIds::root, filledWith (rootMenu, choicesOf (services.context().parameters, ParamIds::root))), scaleAttachment (services.context().parameters, ParamIds::scale, filledWith (scaleMenu, choicesOf (services.context().parameters, ParamIds::scale)))
+    : presets (editorServices, std::move (showMessage)), services (editorServices), rootAttachment (services.context().parameters, ParamIds::root, rootMenu, [this] (int, int) { postRootChoice(); }), scaleAttachment (services.context().parameters, ParamIds::scale, scaleMenu, [this] (int, int) { postScaleChoice(); })
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
@@ -61,8 +47,6 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
     rootMenu.setHelpText (describe ("root"));
     scaleMenu.setTitle ("Scale");
 
-    rootMenu.onChange = [this] { rootChanged(); };
-    scaleMenu.onChange = [this] { scaleChanged(); };
     scaleMenu.isActionItem = [] (int id) { return id == editScaleItemId; };
     scaleMenu.addExtraItems = [] (juce::PopupMenu& menu) {
         menu.addSeparator();
@@ -94,24 +78,17 @@ HeaderBar::~HeaderBar() = default;
 
 void HeaderBar::setConstructed()
 {
-    constructed = true;
     presets.setReady();
 }
 
-void HeaderBar::rootChanged()
+void HeaderBar::postRootChoice()
 {
-    if (! constructed)
-        return;
-
     const auto text = rootMenu.getText();
     services.postMessage ("Root: " + text, text == "Off" ? "root.off" : "root");
 }
 
-void HeaderBar::scaleChanged()
+void HeaderBar::postScaleChoice()
 {
-    if (! constructed)
-        return;
-
     const auto text = scaleMenu.getText();
     services.postMessage ("Scale: " + text, valueKey ("scale", text));
 }

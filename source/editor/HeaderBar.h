@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PresetControls.h"
+#include "editor/widgets/ChoiceAttachment.h"
 #include "editor/widgets/ItemPickComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,7 +31,7 @@ public:
     void syncRootAndScaleFromMarkers();
     void updateScaleEnablement();
 
-    // Set last by the owner: menu changes report only after this.
+    // Set last by the owner: preset picks load only after this.
     void setConstructed();
 
     void applyTheme();
@@ -50,14 +51,14 @@ public:
     std::unique_ptr<juce::TextButton> playButton;
 
 private:
-    void rootChanged();
-    void scaleChanged();
+    // The user's picks in the Root and Scale menus.
+    void postRootChoice();
+    void postScaleChoice();
     void togglePlay();
 
     EditorServices& services;
-    juce::AudioProcessorValueTreeState::ComboBoxAttachment rootAttachment, scaleAttachment;
+    ChoiceAttachment rootAttachment, scaleAttachment;
 
-    bool constructed = false;
     bool headerOverrideActive = false;
     int markerScale = -1;
 

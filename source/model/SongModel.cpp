@@ -20,6 +20,14 @@ float SongModel::plainValue (const char* id) const
     return 0.0f;
 }
 
+int SongModel::parameterIndex (const char* id) const
+{
+    if (auto* parameter = params.getParameter (id))
+        return juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue()));
+
+    return 0;
+}
+
 void SongModel::setPlainValue (const char* id, float value)
 {
     if (auto* parameter = params.getParameter (id))

@@ -73,5 +73,10 @@ public:
     bool boolValue (const char* id) const { return plainValue (id) > 0.5f; }
     void setPlainValue (const char* id, float value);
 
+    // The whole-number value the parameter object holds now. Parameter
+    // listeners and attachments can run before the tree's raw values follow,
+    // so the window reads its controls' parameters with this. Message thread.
+    int parameterIndex (const char* id) const;
+
     juce::AudioProcessorValueTreeState& params;
 };

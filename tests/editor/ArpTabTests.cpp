@@ -157,3 +157,22 @@ TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
     pump (60);
     EXPECT_EQ (arp().getModeMenu().getText(), "Up");
 }
+
+// A Length step dims or lights the columns in the same click: the grid reads
+// the new length, not the one the step replaced.
+TEST_F (ArpTabFixture, LengthStepsDimAndLightTheColumnsAtOnce)
+{
+    setAndSettle (ParamIds::arpCcLaneNumber, 1.0f);
+    auto& length = arp().getLengthStepper();
+    ASSERT_TRUE (arp().getCell (0, 15).isActive());
+    ASSERT_TRUE (arp().getLaneCell (15).isActive());
+
+    click (length.getDecrementButton());
+    EXPECT_FALSE (arp().getCell (0, 15).isActive());
+    EXPECT_TRUE (arp().getCell (0, 14).isActive());
+    EXPECT_FALSE (arp().getLaneCell (15).isActive());
+
+    click (length.getIncrementButton());
+    EXPECT_TRUE (arp().getCell (0, 15).isActive());
+    EXPECT_TRUE (arp().getLaneCell (15).isActive());
+}

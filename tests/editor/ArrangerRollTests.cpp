@@ -125,12 +125,14 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
 
 TEST_F (ArrangerTabTest, LengthChangesPostTheLengthAndLeaveAVanishedPage)
 {
-    setParameter (ParamIds::arpLength, 11.0f);
+    setParameter (ParamIds::arpLength, 10.0f);
+    settle();
+    auto& length = roll().getLengthStepper();
+    click (length.getIncrementButton());
     settle();
     EXPECT_SHOWN ("Length: 12 bars", "arplength");
     roll().getPageBox().setSelectedId (3, juce::sendNotificationSync);
 
-    auto& length = roll().getLengthStepper();
     for (int i = 0; i < 11; ++i)
         click (length.getDecrementButton());
     settle();

@@ -27,14 +27,9 @@ protected:
     // As host automation arrives: on a thread of the host's.
     void automate (const char* parameterId, float plainValue)
     {
-        auto* parameter = processor->getParameters()[0];
-
-        for (auto* candidate : processor->getParameters())
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (candidate); withId->getParameterID() == parameterId)
-                parameter = candidate;
-
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        std::thread host ([ranged, plainValue] { ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue)); });
+        auto* parameter = processor->parameters.getParameter (parameterId);
+        ASSERT_NE (parameter, nullptr) << parameterId;
+        std::thread host ([parameter, plainValue] { parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue)); });
         host.join();
     }
 };
@@ -81,7 +76,7 @@ TEST_F (UserChangeMessages, OnlyTheUsersClickReportsAToggle)
     }
 }
 
-// Host automation moves the knobs and menus; they show the new value, but
+// Host automation moves the knobs, menus and steppers; they show the new value, but
 // neither the info bar nor the undo history hears of it. The user's own turn
 // of a knob still reports it.
 TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
@@ -106,6 +101,8 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
         { 2, "Velocity", ParamIds::velocityMode, 1.0f, true },
         { 2, "Transpose", ParamIds::globalTranspose, 3.0f, true },
         { 2, "Space", ParamIds::synthSpace, 0.7f, false },
+        { 2, "Root", ParamIds::root, 5.0f, true },
+        { 2, "Scale", ParamIds::scale, 3.0f, true },
     };
 
     for (const auto& c : controls)
@@ -130,6 +127,29 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
             EXPECT_NEAR (knob->getValue(), c.value, 1.0e-4);
         }
 
+        EXPECT_EQ (infoText(), before);
+    }
+
+    // The length steppers and the lane destination follow without a word too.
+    const struct
+    {
+        int tab;
+        const char* parameterId;
+        float value;
+    } others[] = {
+        { 0, ParamIds::arpGridLength, 7.0f },
+        { 0, ParamIds::arpCcLaneNumber, 1.0f },
+        { 1, ParamIds::arpLength, 1.0f },
+    };
+
+    for (const auto& o : others)
+    {
+        SCOPED_TRACE (o.parameterId);
+        view().getTabs().setCurrentTabIndex (o.tab);
+        pump (60);
+        const auto before = infoText();
+        automate (o.parameterId, o.value);
+        pump (100);
         EXPECT_EQ (infoText(), before);
     }
 

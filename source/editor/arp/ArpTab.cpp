@@ -99,11 +99,6 @@ void ArpTab::setUpComboBox (juce::ComboBox& box, juce::Label& label,
                             const juce::String& text, const char* parameterId)
 {
     setUpLabel (label, text, juce::Justification::centred);
-
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (
-            parameters.getParameter (parameterId)))
-        box.addItemList (choice->choices, 1);
-
     describe (box, text, parameterId);
     addAndMakeVisible (box);
 }
@@ -331,7 +326,6 @@ void ArpTab::buildGridControls()
                 lengthStepper.setValue (steps, false);
                 refreshGrid();
                 refreshLane();
-                post ({ "Length: " + juce::String (steps), "arpgridlength" });
             });
         lengthAttachment->sendInitialUpdate();
     }
@@ -340,6 +334,8 @@ void ArpTab::buildGridControls()
         if (lengthAttachment != nullptr)
             lengthAttachment->setValueAsCompleteGesture (
                 (float) (juce::roundToInt (value) - 1));
+
+        post ({ "Length: " + juce::String (juce::roundToInt (value)), "arpgridlength" });
     };
 
     setUpLabel (followLabel, "Follow", juce::Justification::centredLeft);
@@ -436,24 +432,23 @@ void ArpTab::buildGrid()
     describe (laneMenuBox, "Modulation destination", {});
     addAndMakeVisible (laneMenuBox);
 
-    const auto laneListener = [this] (const char* id, int lane) {
+    const auto laneListener = [this] (const char* id) {
         auto* parameter = parameters.getParameter (id);
         return parameter == nullptr ? nullptr
                                     : std::make_unique<juce::ParameterAttachment> (
-                                        *parameter, [this, lane] (float value) {
-                                            handleLaneDestinationChange (
-                                                lane, juce::roundToInt (value));
+                                        *parameter, [this] (float) {
+                                            handleLaneDestinationChange();
                                         });
     };
-    lane1Attachment = laneListener (ParamIds::arpCcLaneNumber, 0);
-    lane2Attachment = laneListener (ParamIds::arpCcLane2Number, 1);
+    lane1Attachment = laneListener (ParamIds::arpCcLaneNumber);
+    lane2Attachment = laneListener (ParamIds::arpCcLane2Number);
 }
 
 //==============================================================================
 int ArpTab::gridLength() const
 {
     return juce::jlimit (1, gridColumns,
-                         context.song.intValue (ParamIds::arpGridLength) + 1);
+                         context.song.parameterIndex (ParamIds::arpGridLength) + 1);
 }
 
 void ArpTab::refreshGrid()
@@ -487,7 +482,7 @@ void ArpTab::refreshLane()
 {
     const auto length = gridLength();
     const auto& song = context.song;
-    const auto destination = song.intValue (
+    const auto destination = song.parameterIndex (
         editedLane == 0 ? ParamIds::arpCcLaneNumber : ParamIds::arpCcLane2Number);
 
     for (auto* cell : laneCells)
@@ -713,10 +708,9 @@ void ArpTab::handleLaneLine (juce::Point<float> position, bool first)
     }
 }
 
-void ArpTab::handleLaneDestinationChange (int lane, int destination)
+void ArpTab::handleLaneDestinationChange()
 {
     refreshLane();
-    post (ArpTabText::laneDestinationFeedback (lane, destination));
 }
 
 void ArpTab::postRateChoice (int index, int previousIndex)

@@ -55,6 +55,7 @@ public:
     juce::ToggleButton& getFollowToggle() noexcept { return followToggle; }
     juce::ComboBox& getModeMenu() noexcept { return modeMenu; }
     juce::Button& getPencil() noexcept { return pencil; }
+    StepperControl& getLengthStepper() noexcept { return lengthStepper; }
     GateButton& getCell (int row, int column) noexcept
     {
         return *cells[row * gridColumns + column];
@@ -120,7 +121,7 @@ private:
 
     void handleLaneValue (int column, int value);
     void handleLaneLine (juce::Point<float> position, bool first);
-    void handleLaneDestinationChange (int lane, int destination);
+    void handleLaneDestinationChange();
 
     // A fixed rate picked by the user; leaving Free has its own text.
     void postRateChoice (int index, int previousIndex);

@@ -1,6 +1,7 @@
 #include "editor/arp/LaneDestinationMenu.h"
 
 #include "editor/EditorServices.h"
+#include "editor/arp/ArpTabText.h"
 #include "editor/arp/ParameterGesture.h"
 #include "editor/widgets/InlineDialog.h"
 #include "model/ParameterIds.h"
@@ -77,7 +78,7 @@ const char* LaneDestinationMenu::laneParameter (int laneIndex) const noexcept
 
 int LaneDestinationMenu::destination (int laneIndex) const
 {
-    return services.context().song.intValue (laneParameter (laneIndex));
+    return services.context().song.parameterIndex (laneParameter (laneIndex));
 }
 
 void LaneDestinationMenu::refresh (int editedLane, bool shortTexts)
@@ -111,8 +112,15 @@ void LaneDestinationMenu::pick (int id)
     }
 
     if (id >= 1 && id <= namedItems)
-        setParameterAsGesture (services.context().parameters, laneParameter (lane),
-                               (float) destinationOfItem (id));
+        choose (lane, destinationOfItem (id));
+}
+
+void LaneDestinationMenu::choose (int laneIndex, int newDestination)
+{
+    setParameterAsGesture (services.context().parameters, laneParameter (laneIndex),
+                           (float) newDestination);
+    const auto feedback = ArpTabText::laneDestinationFeedback (laneIndex, newDestination);
+    services.postMessage (feedback.text, feedback.key);
 }
 
 void LaneDestinationMenu::openCcDialog()
@@ -141,8 +149,7 @@ void LaneDestinationMenu::openCcDialog()
                 services.postMessage ("Modulation Lane " + juce::String (editedLane + 1) + ": CC" + juce::String (number) + " is taken by lane " + juce::String (otherLane + 1),
                                       "action.cc_lane_taken");
             else
-                setParameterAsGesture (services.context().parameters,
-                                       laneParameter (editedLane), (float) number);
+                choose (editedLane, number);
         }
 
         self->close();

@@ -28,6 +28,8 @@ public:
 
 private:
     void openCcDialog();
+    // Sets a lane's destination as the user's edit and reports it.
+    void choose (int laneIndex, int newDestination);
     const char* laneParameter (int lane) const noexcept;
     int destination (int lane) const;
 

@@ -87,6 +87,8 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
     lengthStepper.onChange = [this] (double value) {
         if (lengthAttachment != nullptr)
             lengthAttachment->setValueAsCompleteGesture ((float) value - 1.0f);
+
+        services.postMessage ("Length: " + barsText (juce::roundToInt (value)), ParamIds::arpLength);
     };
 
     pageBox.setTitle ("Bars");
@@ -146,7 +148,7 @@ ArpRollView::~ArpRollView() = default;
 
 juce::Component& ArpRollView::getDragButton() noexcept { return *dragButton; }
 
-bool ArpRollView::arrangerOn() const { return MarkerEdits::parameterIndex (song, ParamIds::arpArrangerEnabled) != 0; }
+bool ArpRollView::arrangerOn() const { return song.parameterIndex (ParamIds::arpArrangerEnabled) != 0; }
 
 int ArpRollView::getShownLength() const
 {
@@ -177,7 +179,7 @@ void ArpRollView::setArrangerControlsEnabled (bool enabled)
 
 void ArpRollView::refreshCache()
 {
-    const auto rootChoice = MarkerEdits::parameterIndex (song, ParamIds::root);
+    const auto rootChoice = song.parameterIndex (ParamIds::root);
 
     if (rootChoice > 0)
     {
@@ -189,7 +191,7 @@ void ArpRollView::refreshCache()
         rootPitchClass = held.notes.size() > 0 ? held.notes[0] % 12 : 0;
     }
 
-    scaleInfo = currentScaleInfo (MarkerEdits::parameterIndex (song, ParamIds::scale), song.customScale.load());
+    scaleInfo = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale.load());
     bars = MarkerEdits::lengthSteps (song) / RollGeometry::stepsPerBar;
 }
 
@@ -219,7 +221,6 @@ void ArpRollView::lengthParameterChanged (float value)
 
     resized();
     repaint();
-    services.postMessage ("Length: " + barsText (bars), ParamIds::arpLength);
 
     if (onLengthChanged != nullptr)
         onLengthChanged();

@@ -29,7 +29,7 @@ ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
     arrangerAttachment = std::make_unique<juce::ParameterAttachment> (
         *services.context().parameters.getParameter (ParamIds::arpArrangerEnabled),
         [this] (float value) { arrangerSwitched (value > 0.5f); });
-    arrangerWasOn = MarkerEdits::parameterIndex (song, ParamIds::arpArrangerEnabled) == 0;
+    arrangerWasOn = song.parameterIndex (ParamIds::arpArrangerEnabled) == 0;
     arrangerAttachment->sendInitialUpdate();
 }
 

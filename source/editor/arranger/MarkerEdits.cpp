@@ -107,8 +107,8 @@ int valueOfScene (const SongModel& song, const Scene& scene, int paramKind)
         case ParamKind::octaves: return juce::jlimit (0, 5, scene.octaves - 1);
         case ParamKind::gate: return nearestStep (scene.gate, 0.05, 20);
         case ParamKind::swing: return nearestStep (song.plainValue (ParamIds::arpSwing), 0.0, 21);
-        case ParamKind::root: return parameterIndex (song, ParamIds::root);
-        case ParamKind::scale: return parameterIndex (song, ParamIds::scale);
+        case ParamKind::root: return song.parameterIndex (ParamIds::root);
+        case ParamKind::scale: return song.parameterIndex (ParamIds::scale);
         default: break;
     }
 
@@ -129,22 +129,14 @@ int currentParamValue (const SongModel& song, int sceneTarget, int paramKind)
     return valueOfScene (song, song.scenes[(size_t) target], paramKind);
 }
 
-int parameterIndex (const SongModel& song, const char* id)
-{
-    if (auto* parameter = song.params.getParameter (id))
-        return juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue()));
-
-    return 0;
-}
-
 int lengthSteps (const SongModel& song)
 {
-    return (juce::jlimit (0, 15, parameterIndex (song, ParamIds::arpLength)) + 1) * 16;
+    return (juce::jlimit (0, 15, song.parameterIndex (ParamIds::arpLength)) + 1) * 16;
 }
 
 int degreeCount (const SongModel& song)
 {
-    return currentScaleSize (parameterIndex (song, ParamIds::root), parameterIndex (song, ParamIds::scale),
+    return currentScaleSize (song.parameterIndex (ParamIds::root), song.parameterIndex (ParamIds::scale),
                              song.customScale.load());
 }
 } // namespace MarkerEdits

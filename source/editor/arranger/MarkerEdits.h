@@ -34,10 +34,6 @@ juce::Range<int> transposeRange (int unit);
 // marker's scene has now (16 = the current scene, read from the live layer).
 int currentParamValue (const SongModel& song, int sceneTarget, int paramKind);
 
-// Parameter listeners can run before the tree's raw values follow, so the
-// arranger views read these from the parameter objects themselves.
-int parameterIndex (const SongModel& song, const char* id);
-
 // The arrangement length in steps (`arplength` + 1 bars).
 int lengthSteps (const SongModel& song);
 

@@ -92,9 +92,6 @@ void SettingsTab::addColumn (Card card, const juce::String& caption, juce::Compo
 
 void SettingsTab::addBox (Card card, const juce::String& caption, juce::ComboBox& box, const char* parameterId)
 {
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (services.context().parameters.getParameter (parameterId)))
-        box.addItemList (choice->choices, 1);
-
     boxAttachments.push_back (std::make_unique<ChoiceAttachment> (
         services.context().parameters, parameterId, box,
         [this, &box, caption, key = juce::String (parameterId)] (int, int) { post (caption + ": " + box.getText(), key); }));

@@ -4,6 +4,9 @@ ChoiceAttachment::ChoiceAttachment (juce::AudioProcessorValueTreeState& paramete
                                     juce::ComboBox& boxToUse, std::function<void (int index, int previousIndex)> onUserChoice)
     : box (boxToUse), parameter (*parameters.getParameter (parameterId)), attachment (parameter, [this] (float index) { box.setSelectedItemIndex (juce::roundToInt (index), juce::dontSendNotification); })
 {
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
+        box.addItemList (choice->choices, 1);
+
     box.onChange = [this, onUserChoice = std::move (onUserChoice)] {
         const auto index = box.getSelectedItemIndex();
 

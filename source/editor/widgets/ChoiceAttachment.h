@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// Binds a combo box to a choice parameter, one item per choice in order.
-// The box follows the parameter without a change notification, so only the
+// Binds a combo box to a choice parameter and fills it with one item per
+// choice, in order (item id = index + 1). The box follows the parameter without a change notification, so only the
 // user's own pick reaches onUserChoice, with the choice it replaced: host
 // automation, preset loads and undo show the new choice and post nothing.
 // Message thread.
