@@ -11,6 +11,7 @@ void TransportReader::reset (double sampleRate) noexcept
     internalSampleCounter = 0.0;
     wasStandalonePlaying = false;
     expectedPosition = -1.0;
+    previousNumSamples = 0;
     ownCount.reset();
     quarterNotesStuck = false;
 }
@@ -47,7 +48,7 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
 
 bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
 {
-    if (playing && position == expectedPosition && quarterNotes == lastQuarterNotes)
+    if (playing && position == expectedPosition && previousNumSamples > 0 && quarterNotes == lastQuarterNotes)
         quarterNotesStuck = true;
 
     lastQuarterNotes = quarterNotes;
@@ -126,5 +127,6 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     state.step = quarterNotes ? *quarterNotes * 4.0 : position / state.samplesPer16th();
 
     internalSampleCounter += numSamples;
+    previousNumSamples = numSamples;
     return state;
 }

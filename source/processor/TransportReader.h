@@ -55,5 +55,6 @@ private:
     bool wasStandalonePlaying = false;
     double lastQuarterNotes = 0.0;
     double expectedPosition = -1.0;
+    int previousNumSamples = 0; // a block without samples moves nothing on
     bool quarterNotesStuck = false;
 };

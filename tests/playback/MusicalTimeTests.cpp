@@ -205,6 +205,19 @@ TEST (MusicalTime, NotesStayOnTheHostsGridThroughTempoChanges)
               for (int i = 0; i < 120; ++i)
                   h.block (1024, 60.0);
           } },
+        { "empty blocks between tempo changes",
+          [] (TempoMapHost& h) {
+              // Hosts send blocks without samples (a parameter flush); the
+              // next block starts where it stood, at the same position.
+              for (const auto bpm : { 120.0, 95.0, 140.0 })
+                  for (int i = 0; i < 80; ++i)
+                  {
+                      h.block (512, bpm);
+
+                      if (i % 20 == 0)
+                          h.block (0, bpm);
+                  }
+          } },
         { "a jump after a tempo change",
           [] (TempoMapHost& h) {
               for (int i = 0; i < 100; ++i)
