@@ -39,8 +39,6 @@ public:
     void closePresetPanel (int index);
     bool hasOpenPanel() const noexcept { return scaleEditor != nullptr || presetPanel != nullptr; }
 
-    void refreshPresetBox() { header.presets.refreshPresetBox(); }
-
     void applyTheme();
 
     void paint (juce::Graphics&) override;

@@ -138,7 +138,7 @@ Scene parseScene (const juce::var& element)
 
     const auto syncedRate = has ("syncedRate") ? VarNumbers::toInt (get ("syncedRate"))
                                                : (scene.rate == ParamIds::freeRateIndex ? ParamSpecs::arpRate.defaultInt() : scene.rate);
-    scene.syncedRate = juce::jlimit (0, ParamIds::lastSyncedRateIndex, syncedRate);
+    scene.syncedRate = limitSyncedRate (syncedRate);
 
     for (int row = 0; row < gridRows; ++row)
         scene.cells[(size_t) row] = rowFrom (object->getProperty (cellsKey (row)), 0);

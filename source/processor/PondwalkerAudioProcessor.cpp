@@ -168,7 +168,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     if (id == arpRate)
     {
         if (const auto i = (int) value; i != freeRateIndex)
-            song.rememberedSyncedRate = juce::jlimit (0, ParamIds::lastSyncedRateIndex, i);
+            song.rememberedSyncedRate = limitSyncedRate (i);
     }
     else if (id == scale)
     {

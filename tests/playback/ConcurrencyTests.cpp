@@ -117,8 +117,6 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
     HeadlessProcessor host;
     host.processor.setNonRealtime (true);
     host.playHead.playing = true;
-    host.press (60);
-    host.press (64);
 
     AudioThreadPlayer player (host, 11, 8, 10);
 

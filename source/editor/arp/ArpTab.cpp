@@ -7,7 +7,6 @@
 #include "editor/arp/DrawViewCycle.h"
 #include "editor/arp/FreeRateDialog.h"
 #include "editor/arp/LaneValue.h"
-#include "editor/arp/ParameterGesture.h"
 #include "editor/arp/PlayheadColumn.h"
 #include "editor/arp/RowTies.h"
 #include "editor/theme/Card.h"

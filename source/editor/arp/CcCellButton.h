@@ -30,7 +30,6 @@ public:
     void setValueFromY (float localY);
 
     int getValue() const noexcept { return value; }
-    int getGhostValue() const noexcept { return ghostValue; }
     bool isActive() const noexcept { return active; }
 
     void paint (juce::Graphics&) override;

@@ -16,7 +16,6 @@ public:
     bool isActive() const noexcept { return slot >= 0; }
     int getSlot() const noexcept { return slot; }
     float getLastX() const noexcept { return lastX; }
-    int getEdge() const noexcept { return edge; }
 
     // Stores the mouse x and its edge state (-1, 0, +1), restarting the wait
     // when the edge state changed.

@@ -130,7 +130,6 @@ void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, doubl
 void AutoRunController::finish()
 {
     stopTimer();
-    finished = true;
     writeStatus();
 
     if (options.onFinished != nullptr)

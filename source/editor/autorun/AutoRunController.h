@@ -30,7 +30,6 @@ public:
     ~AutoRunController() override;
 
     void start (int delayMs = 300);
-    bool isFinished() const noexcept { return finished; }
 
     // The settings of the environment variables, or none when PWK_AUTORUN is unset.
     static juce::File folderFromEnvironment();
@@ -57,7 +56,6 @@ private:
     std::vector<Task> tasks;
     size_t nextTask = 0;
     juce::uint32 nextTaskAt = 0;
-    bool finished = false;
 
     juce::Array<juce::var> shotRecords;
     juce::StringArray errors;

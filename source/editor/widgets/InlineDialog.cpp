@@ -131,13 +131,6 @@ void InlineDialog::setButtonTextColour (int result, juce::Colour colour)
     }
 }
 
-void InlineDialog::setMessageBold (bool shouldBeBold)
-{
-    messageBold = shouldBeBold;
-    resized();
-    repaint();
-}
-
 void InlineDialog::setMaxCardWidth (int width)
 {
     const auto wanted = juce::jmin (width, maxCardWidth);
@@ -152,7 +145,7 @@ void InlineDialog::setMaxCardWidth (int width)
 juce::TextLayout InlineDialog::layoutMessage (float width) const
 {
     juce::AttributedString text;
-    text.append (message, PwkLookAndFeel::uiFont (15.0f, messageBold ? juce::Font::bold : juce::Font::plain),
+    text.append (message, PwkLookAndFeel::uiFont (15.0f),
                  ThemePalette::current().text.withAlpha (0.85f));
     text.setJustification (juce::Justification::topLeft);
     text.setLineSpacing (4.0f);

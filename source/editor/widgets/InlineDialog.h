@@ -34,7 +34,6 @@ public:
     void close();
 
     void setButtonTextColour (int result, juce::Colour colour);
-    void setMessageBold (bool shouldBeBold);
     void setMaxCardWidth (int width);
 
     juce::Rectangle<int> getCardBounds() const noexcept { return card; }
@@ -72,7 +71,6 @@ private:
     std::unique_ptr<juce::Slider> knob;
     juce::Rectangle<int> card;
     int preferredCardWidth = 390;
-    bool messageBold = false;
     bool closing = false;
     juce::Component* lastParent = nullptr;
 
