@@ -71,8 +71,13 @@ void SelfDrivenPlayback::beginSelfDriving()
     if (! deviceMayRun)
         processor.setPlayHead (&playHead);
 
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    {
+        // A device that starts late plays under this lock too.
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
     playedUntilMs = juce::Time::getMillisecondCounterHiRes();
 }
 
@@ -98,7 +103,12 @@ void SelfDrivenPlayback::playDueBlocks()
         }
 
         audio.clear();
-        processor.processBlock (audio, midi);
+
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (audio, midi);
+        }
+
         playHead.timeInSamples += blockSize;
         playedUntilMs += blockMs;
     }
