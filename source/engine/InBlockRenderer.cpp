@@ -11,7 +11,7 @@ InBlockRenderer::InBlockRenderer()
     pattern.ccEvents.reserve (maxCcEvents);
     pattern.chordSpans.reserve (maxSpans);
     pattern.stepTimes.reserve (maxStepTimes);
-    scratch.reserve (maxNotes, maxCcEvents, maxLoopLength);
+    scratch.reserve (maxNotes, maxCcEvents, (size_t) maxRenderedLoopLength);
 
     // Copying the markers in reuses their action lists.
     for (auto& marker : input.markers)

@@ -41,7 +41,6 @@ public:
     static constexpr size_t maxCcEvents = 8192;
     static constexpr size_t maxSpans = 256;
     static constexpr size_t maxStepTimes = 8192;
-    static constexpr size_t maxLoopLength = 4096;
 
     // Message thread: reserves everything a realtime render uses.
     InBlockRenderer();

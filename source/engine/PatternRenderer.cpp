@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr int maxLoopLength = 4096;
 constexpr int maxCycleSearch = 4096;
 
 // Arp steps after which, at a whole-grid boundary, the cursor is back where
@@ -133,7 +132,7 @@ int patternLoopLength (const RenderInput& input, int& cycleSteps)
     cycleSteps = found > 0 ? found : juce::jlimit (1, gridColumns, settings.gridLength);
 
     const auto length = juce::jmax (juce::roundToInt (cycleSteps * StepTiming::stepLength (settings.rate)), 2);
-    return juce::jmin (length + (length % 2), maxLoopLength);
+    return juce::jmin (length + (length % 2), maxRenderedLoopLength);
 }
 
 void RenderScratch::reserve (size_t maxNotes, size_t maxCcEvents, size_t maxLoopLength)

@@ -3,6 +3,9 @@
 #include "engine/PatternPreview.h"
 #include "engine/RenderInput.h"
 
+// The longest loop a render makes, in 16ths.
+inline constexpr int maxRenderedLoopLength = 4096;
+
 // Working storage of a render. Reserved up front (reserve), a render on the
 // audio thread reuses it without allocating.
 struct RenderScratch

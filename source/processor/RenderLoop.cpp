@@ -27,16 +27,10 @@ int outputChannelFor (int channelChoice, int lastChannel) noexcept
     return lastChannel >= 1 ? lastChannel : 1;
 }
 
-// floor (x mod length), made non-negative, as a step 0..length-1.
+// The loop step a position stands on, 0 for an empty loop.
 int loopStep (double position, int loopLength) noexcept
 {
-    const auto length = (double) juce::jmax (loopLength, 1);
-    auto step = std::floor (std::fmod (position, length));
-
-    if (step < 0.0)
-        step += length;
-
-    return juce::jlimit (0, juce::jmax (loopLength, 1) - 1, std::isfinite (step) ? (int) step : 0);
+    return juce::jmax (0, Autoplay::loopStepAt (position, (double) loopLength));
 }
 } // namespace
 
