@@ -60,11 +60,7 @@ void PresetControls::refreshPresetBox()
     for (size_t i = 0; i < entries.size(); ++i)
         presetBox.addItem (entries[i].name, (int) i + 1);
 
-    auto found = -1;
-
-    for (size_t i = 0; i < entries.size() && found < 0; ++i)
-        if (rememberedId.isNotEmpty() && entries[i].id == rememberedId)
-            found = (int) i;
+    auto found = services.context().presets.indexOf (rememberedId);
 
     if (found < 0 && rememberedText.isNotEmpty() && rememberedText != "Preset")
         for (size_t i = 0; i < entries.size() && found < 0; ++i)

@@ -138,9 +138,7 @@ void readScene (const juce::XmlElement& element, Scene& scene)
     scene.mode = intAttribute (element, "mode", scene.mode);
     scene.chordRowType = intAttribute (element, "chordRowType", -1);
     scene.rate = intAttribute (element, "rate", scene.rate);
-    // A Free scene saved without its synced rate returns to the default one.
-    const auto syncedFallback = scene.rate == ParamIds::freeRateIndex ? ParamSpecs::arpRate.defaultInt() : scene.rate;
-    scene.syncedRate = limitSyncedRate (intAttribute (element, "syncedRate", syncedFallback));
+    scene.syncedRate = limitSyncedRate (intAttribute (element, "syncedRate", scene.syncedRateFallback()));
     scene.freeHz = (float) doubleAttribute (element, "freeHz", (double) scene.freeHz);
     scene.octaves = intAttribute (element, "octaves", scene.octaves);
     scene.gate = (float) doubleAttribute (element, "gate", (double) scene.gate);

@@ -37,6 +37,11 @@ void Scene::followSongRate (bool songRateIsFree) noexcept
     }
 }
 
+int Scene::syncedRateFallback() const noexcept
+{
+    return rate == ParamIds::freeRateIndex ? ParamSpecs::arpRate.defaultInt() : rate;
+}
+
 bool Scene::operator== (const Scene& other) const
 {
     return inputEnabled == other.inputEnabled && bass == other.bass && chordType == other.chordType

@@ -52,6 +52,10 @@ struct Scene
     // Free, a Free scene falls back to that synced rate.
     void followSongRate (bool songRateIsFree) noexcept;
 
+    // The synced rate of a scene stored without one: its own rate, or the
+    // default synced rate for a Free scene.
+    int syncedRateFallback() const noexcept;
+
     bool operator== (const Scene& other) const;
     bool operator!= (const Scene& other) const { return ! (*this == other); }
 };

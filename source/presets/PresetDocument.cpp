@@ -4,7 +4,6 @@
 #include "text/NumberText.h"
 #include "presets/VarNumbers.h"
 #include "model/ParameterIds.h"
-#include "model/ParameterTable.h"
 
 namespace PresetDocument
 {
@@ -136,9 +135,7 @@ Scene parseScene (const juce::var& element)
     if (has ("freeHz"))
         scene.freeHz = (float) VarNumbers::toFiniteDouble (get ("freeHz"), 2.0);
 
-    const auto syncedRate = has ("syncedRate") ? VarNumbers::toInt (get ("syncedRate"))
-                                               : (scene.rate == ParamIds::freeRateIndex ? ParamSpecs::arpRate.defaultInt() : scene.rate);
-    scene.syncedRate = limitSyncedRate (syncedRate);
+    scene.syncedRate = limitSyncedRate (has ("syncedRate") ? VarNumbers::toInt (get ("syncedRate")) : scene.syncedRateFallback());
 
     for (int row = 0; row < gridRows; ++row)
         scene.cells[(size_t) row] = rowFrom (object->getProperty (cellsKey (row)), 0);

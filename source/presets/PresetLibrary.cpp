@@ -102,20 +102,19 @@ void PresetLibrary::rebuildCombined()
     combined.insert (combined.end(), user.begin(), user.end());
 }
 
+int PresetLibrary::indexOf (const juce::String& id) const
+{
+    for (size_t i = 0; i < combined.size(); ++i)
+        if (id.isNotEmpty() && combined[i].id == id)
+            return (int) i;
+
+    return -1;
+}
+
 bool PresetLibrary::loadById (const juce::String& id)
 {
-    if (id.isEmpty())
-        return false;
-
-    for (const auto& entry : combined)
-    {
-        if (entry.id == id)
-        {
-            const auto data = entry.data;
-            PresetDocument::applyPreset (song, data);
-            return true;
-        }
-    }
+    if (const auto index = indexOf (id); index >= 0)
+        return loadByIndex (index);
 
     return false;
 }

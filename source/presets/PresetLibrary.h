@@ -21,7 +21,12 @@ public:
     // Reads the factory document and the user file again.
     void reload();
 
+    // The factory preset a new instance starts from.
+    static constexpr const char* defaultPresetId = "0ea384eb";
+
     const std::vector<PresetEntry>& entries() const noexcept { return combined; }
+    // The position of a preset in entries(), -1 for an unknown id.
+    int indexOf (const juce::String& id) const;
     int factoryCount() const noexcept { return (int) factory.size(); }
     const juce::File& getUserPresetFile() const noexcept { return userFile; }
 

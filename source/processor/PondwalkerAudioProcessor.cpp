@@ -22,7 +22,7 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     // A new instance starts from the factory preset "Default"; the
     // parameters declare its values as their defaults, so hosts start there.
-    presets.loadById ("0ea384eb");
+    presets.loadById (PresetLibrary::defaultPresetId);
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()

@@ -20,20 +20,11 @@ juce::String quoted (const juce::String& name)
     return "\"" + name + "\"";
 }
 
-int indexOfId (const std::vector<PresetEntry>& entries, const juce::String& id)
-{
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == id)
-            return (int) i;
-
-    return -1;
-}
-
-void selectSaved (PresetControls& controls, const std::vector<PresetEntry>& entries, const juce::String& id)
+void selectSaved (PresetControls& controls, const PresetLibrary& presets, const juce::String& id)
 {
     controls.refreshPresetBox();
     controls.lastPresetWasUser = true;
-    controls.presetBox.setSelectedId (indexOfId (entries, id) + 1, juce::dontSendNotification);
+    controls.presetBox.setSelectedId (presets.indexOf (id) + 1, juce::dontSendNotification);
     controls.updateSelectionState();
 }
 
@@ -63,7 +54,7 @@ void PresetSaveDialog::confirmDelete (EditorServices& services, PresetControls& 
 
         auto& presets = services.context().presets;
         presets.reload();
-        auto oldIndex = indexOfId (presets.entries(), id);
+        auto oldIndex = presets.indexOf (id);
 
         if (oldIndex < 0)
             oldIndex = controls.presetBox.getSelectedId() - 1;
@@ -71,9 +62,8 @@ void PresetSaveDialog::confirmDelete (EditorServices& services, PresetControls& 
         presets.remove (id);
         controls.refreshPresetBox();
 
-        const auto& entries = presets.entries();
-        const auto item = PresetSaveDialog::itemAfterDelete (oldIndex, (int) entries.size(),
-                                                             indexOfId (entries, PresetSaveDialog::defaultPresetId));
+        const auto item = PresetSaveDialog::itemAfterDelete (oldIndex, (int) presets.entries().size(),
+                                                             presets.indexOf (PresetLibrary::defaultPresetId));
         // Nothing selected first, so the load runs even when the refresh
         // picked that item by name.
         controls.presetBox.setSelectedId (0, juce::dontSendNotification);
@@ -140,7 +130,7 @@ void PresetSaveDialog::openFor (EditorServices& services, PresetControls& contro
         }
 
         d->close();
-        selectSaved (controls, presets.entries(), savedId);
+        selectSaved (controls, presets, savedId);
         showMessage ((result == saveAsResult ? "Preset saved: " : "Preset updated: ") + quoted (newName), {});
     };
 }

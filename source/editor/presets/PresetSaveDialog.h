@@ -33,6 +33,4 @@ void confirmDelete (EditorServices& services, PresetControls& controls, ShowMess
 // position when it still exists, else the factory "Default". An item id
 // (index + 1); 0 when neither exists.
 int itemAfterDelete (int oldIndex, int entryCount, int defaultIndex);
-
-inline constexpr const char* defaultPresetId = "0ea384eb";
 } // namespace PresetSaveDialog
