@@ -4,6 +4,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/theme/Card.h"
 #include "editor/theme/PwkLookAndFeel.h"
+#include "engine/ArrangerWalk.h"
 #include "model/ParameterIds.h"
 
 #include <algorithm>
@@ -160,19 +161,16 @@ void HeaderBar::syncRootAndScaleFromMarkers()
         std::stable_sort (passed.begin(), passed.end(),
                           [] (const Marker* a, const Marker* b) { return a->stepPos < b->stepPos; });
 
-        for (const auto* marker : passed)
-        {
-            for (const auto& action : marker->actions)
-            {
-                if (action.action != ActionKind::param)
-                    continue;
+        // Playback's own reading of the Param actions; only root and scale
+        // are shown here.
+        PatternSettings otherSettings;
+        auto swing = 0.0f;
 
-                if (action.paramKind == ParamKind::root)
-                    forcedRoot = action.paramValue < 1 ? -1 : juce::jmin (action.paramValue, 12) - 1;
-                else if (action.paramKind == ParamKind::scale)
-                    forcedScale = juce::jlimit (0, 15, action.paramValue);
-            }
-        }
+        for (const auto* marker : passed)
+            for (const auto& action : marker->actions)
+                if (action.action == ActionKind::param)
+                    ArrangerWalk::applyParamOverride (action.paramKind, action.paramValue, otherSettings, forcedRoot,
+                                                      forcedScale, swing);
     }
 
     markerScale = forcedScale;
