@@ -27,7 +27,8 @@ TEST_F (ArpTabFixture, UndoOfACellClickRestoresItAndNamesTheEdit)
 {
     clickCell (GridRow::chord, 4);
     ASSERT_EQ (rowCell (GridRow::chord, 4), 1);
-    pump (700); // the history records the step once the edit settles
+    // The history records the step once the edit settles.
+    ASSERT_TRUE (pumpUntil ([this] { return processor->getHistory().canUndo(); }));
 
     editor->undo();
     pump (30);

@@ -18,16 +18,12 @@ protected:
     {
         ArrangerTabTest::SetUp();
 
-        for (auto* parameter : processor->getParameters())
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-                if (withId->getParameterID() != ParamIds::theme)
-                    parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        resetToTableDefaults (*processor, true);
 
         song().liveCells = defaultCells();
         song().liveTies = {};
         song().liveLanes = emptyLanes();
         setParameter (ParamIds::arpChordType, 1.0f); // "Root"
-        setParameter (ParamIds::arpArrangerEnabled, 1.0f);
         song().scenes[1] = song().captureLiveScene();
         song().scenes[1].octave = 1;
         song().previewDirty = true;

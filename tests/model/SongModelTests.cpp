@@ -1,6 +1,7 @@
 #include "model/Arrangement.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
+#include "HeadlessProcessor.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -121,8 +122,7 @@ TEST (SceneRate, FollowsTheSongsFreeRate)
 // parameter at its default are the same scene.
 TEST_F (SongModelTest, DefaultSceneIsTheLiveLayerAtTheParameterDefaults)
 {
-    for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    resetToTableDefaults (processor);
 
     song.liveCells = defaultCells();
     song.liveLanes = emptyLanes();

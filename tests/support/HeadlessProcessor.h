@@ -100,6 +100,17 @@ inline std::vector<MidiEvent> noteOnsOf (const std::vector<MidiEvent>& events)
     return ons;
 }
 
+// Every parameter at its table default (not the start-up preset's value
+// some declare to the host), the theme too unless it is kept.
+inline void resetToTableDefaults (juce::AudioProcessor& processor, bool keepTheme = false)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (const auto* spec = ParamSpecs::find (ranged->getParameterID().toRawUTF8()))
+                if (! keepTheme || spec != &ParamSpecs::theme)
+                    ranged->setValueNotifyingHost (ranged->convertTo0to1 (spec->defaultValue));
+}
+
 // A processor prepared at 48 kHz (or the given rate) with a play head the
 // test controls, reset to a known song: every parameter at its default and
 // the live grid, lanes, ties, scenes and markers as a fresh model has them.
@@ -203,14 +214,10 @@ public:
         return timed;
     }
 
-    // Every parameter at its table default (not the start-up preset's value
-    // some declare to the host) and a fresh song.
+    // Every parameter at its table default and a fresh song.
     void resetSong()
     {
-        for (auto* parameter : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                if (const auto* spec = ParamSpecs::find (ranged->getParameterID().toRawUTF8()))
-                    ranged->setValueNotifyingHost (ranged->convertTo0to1 (spec->defaultValue));
+        resetToTableDefaults (processor);
 
         auto& song = processor.song;
         song.liveCells = defaultCells();
