@@ -1,3 +1,5 @@
+#include "RawVst3Module.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -9,11 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -114,65 +114,6 @@ private:
     std::vector<Handler> handlers;
 };
 
-// The module, loaded and entered as a host does, without JUCE's hosting.
-struct RawModule
-{
-    RawModule()
-    {
-        handle = dlopen (PONDWALKER_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
-
-        if (handle == nullptr)
-            return;
-
-        if (auto enter = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry")))
-            enter (handle);
-
-        if (auto getFactory = reinterpret_cast<IPluginFactory* (*) ()> (dlsym (handle, "GetPluginFactory")))
-            factory = getFactory();
-    }
-
-    ~RawModule()
-    {
-        if (factory != nullptr)
-            factory->release();
-
-        if (handle != nullptr)
-        {
-            if (auto exitModule = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit")))
-                exitModule();
-
-            dlclose (handle);
-        }
-    }
-
-    template <typename Interface>
-    Interface* create (const TUID cid)
-    {
-        void* object = nullptr;
-        factory->createInstance (cid, Interface::iid, &object);
-        return static_cast<Interface*> (object);
-    }
-
-    bool findComponentClass (TUID cid) const
-    {
-        for (int32 i = 0; i < factory->countClasses(); ++i)
-        {
-            PClassInfo info {};
-
-            if (factory->getClassInfo (i, &info) == kResultOk && juce::String (info.category) == "Audio Module Class")
-            {
-                std::memcpy (cid, info.cid, sizeof (TUID));
-                return true;
-            }
-        }
-
-        return false;
-    }
-
-    void* handle = nullptr;
-    IPluginFactory* factory = nullptr;
-};
-
 // A native top-level window on the test's display, for the view to sit in.
 struct NativeWindow
 {
@@ -210,12 +151,12 @@ struct Instance
 
 // Creates the component and its controller, connects them as a host does
 // and opens the controller's view in the window.
-Instance openWithView (RawModule& module, NativeWindow& window, HostFrame& frame)
+Instance openWithView (RawVst3Module& module, NativeWindow& window, HostFrame& frame)
 {
     Instance instance;
     TUID componentClass {};
 
-    if (! module.findComponentClass (componentClass))
+    if (! module.findClass ("Audio Module Class", componentClass))
         return instance;
 
     instance.component = module.create<Vst::IComponent> (componentClass);
@@ -304,7 +245,7 @@ TEST (EditorTeardownHostCheck, DestroyingTheInstanceWithTheWindowOpenIsClean)
         { "controller first, then view, then component", { terminateController, closeView, terminateComponent } },
     };
 
-    RawModule module;
+    RawVst3Module module { juce::File (PONDWALKER_VST3_BINARY) };
     ASSERT_NE (module.factory, nullptr);
     NativeWindow window;
     ASSERT_NE (window.display, nullptr);

@@ -1,5 +1,6 @@
 #include "ExpectedParameters.h"
 #include "HostedPlugin.h"
+#include "RawVst3Module.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -13,12 +14,6 @@
 #include <cmath>
 #include <map>
 #include <vector>
-
-#if JUCE_WINDOWS
- #include <windows.h>
-#else
- #include <dlfcn.h>
-#endif
 
 namespace
 {
@@ -53,84 +48,6 @@ protected:
     juce::PluginDescription description;
 };
 
-// The module's own factory, read without JUCE's hosting in between, so the
-// identity strings are checked exactly as a host reads them. Windows modules
-// are entered through InitDll and ExitDll, Linux ones through ModuleEntry and
-// ModuleExit.
-struct RawFactory
-{
-    using FactoryFn = Steinberg::IPluginFactory* (*)();
-    using ExitFn = bool (*)();
-
-   #if JUCE_WINDOWS
-    RawFactory()
-    {
-        module = LoadLibraryW (vst3Binary().getFullPathName().toWideCharPointer());
-
-        if (module == nullptr)
-            return;
-
-        using InitFn = bool (*)();
-
-        if (auto init = reinterpret_cast<InitFn> (reinterpret_cast<void*> (GetProcAddress (module, "InitDll"))))
-            init();
-
-        if (auto getFactory = reinterpret_cast<FactoryFn> (reinterpret_cast<void*> (GetProcAddress (module, "GetPluginFactory"))))
-            factory = getFactory();
-    }
-
-    ~RawFactory()
-    {
-        if (factory != nullptr)
-            factory->release();
-
-        if (module != nullptr)
-        {
-            if (auto exitModule = reinterpret_cast<ExitFn> (reinterpret_cast<void*> (GetProcAddress (module, "ExitDll"))))
-                exitModule();
-
-            FreeLibrary (module);
-        }
-    }
-
-    HMODULE module = nullptr;
-   #else
-    RawFactory()
-    {
-        handle = dlopen (vst3Binary().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-
-        if (handle == nullptr)
-            return;
-
-        using InitFn = bool (*) (void*);
-
-        if (auto init = reinterpret_cast<InitFn> (dlsym (handle, "ModuleEntry")))
-            init (handle);
-
-        if (auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory")))
-            factory = getFactory();
-    }
-
-    ~RawFactory()
-    {
-        if (factory != nullptr)
-            factory->release();
-
-        if (handle != nullptr)
-        {
-            if (auto exitModule = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit")))
-                exitModule();
-
-            dlclose (handle);
-        }
-    }
-
-    void* handle = nullptr;
-   #endif
-
-    Steinberg::IPluginFactory* factory = nullptr;
-};
-
 // The identifier's string form, which is the same on every platform; the
 // raw bytes are in COM order on Windows.
 juce::String uidToHex (const Steinberg::TUID uid)
@@ -153,7 +70,7 @@ TEST_F (Vst3HostCheck, DescriptionReportsTheProductIdentity)
 
 TEST_F (Vst3HostCheck, FactoryReportsVendorClassesAndVersions)
 {
-    RawFactory raw;
+    RawVst3Module raw { vst3Binary() };
     ASSERT_NE (raw.factory, nullptr);
 
     Steinberg::PFactoryInfo info {};
@@ -459,7 +376,7 @@ struct RawInstance
 // them as whole numbers; continuous ones report no steps.
 TEST_F (Vst3HostCheck, ControllerReportsTheStepCountsOfDiscreteParameters)
 {
-    RawFactory raw;
+    RawVst3Module raw { vst3Binary() };
     ASSERT_NE (raw.factory, nullptr);
     RawInstance instance (*raw.factory);
     ASSERT_NE (instance.controller, nullptr);
@@ -492,7 +409,7 @@ TEST_F (Vst3HostCheck, ControllerShowsTheStartingPresetOnceCreated)
     auto reference = HostedPlugin::instantiate (*format, description, 48000.0, 512);
     ASSERT_NE (reference, nullptr);
 
-    RawFactory raw;
+    RawVst3Module raw { vst3Binary() };
     ASSERT_NE (raw.factory, nullptr);
     RawInstance instance (*raw.factory);
     ASSERT_NE (instance.controller, nullptr);
