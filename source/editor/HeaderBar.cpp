@@ -77,11 +77,6 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
 
 HeaderBar::~HeaderBar() = default;
 
-void HeaderBar::setConstructed()
-{
-    presets.setReady();
-}
-
 void HeaderBar::postRootChoice()
 {
     const auto text = rootMenu.getText();

@@ -31,9 +31,6 @@ public:
     void syncRootAndScaleFromMarkers();
     void updateScaleEnablement();
 
-    // Set last by the owner: preset picks load only after this.
-    void setConstructed();
-
     void applyTheme();
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -41,7 +41,6 @@ MainView::MainView (EditorServices& editorServices)
     startTimer (20);
     addMouseListener (&wheelWatcher, true);
     services.context().history.ensureBaseline();
-    header.setConstructed();
 }
 
 MainView::~MainView()

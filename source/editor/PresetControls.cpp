@@ -91,9 +91,6 @@ void PresetControls::updateSelectionState()
 
 void PresetControls::loadSelected()
 {
-    if (! ready)
-        return;
-
     auto& presets = services.context().presets;
     const auto index = presetBox.getSelectedId() - 1;
 

@@ -27,9 +27,6 @@ public:
     // name when the id is gone), and updates the Save/Edit text.
     void refreshPresetBox();
 
-    // Loads are ignored until the header has finished building.
-    void setReady() noexcept { ready = true; }
-
     void selectPrevious();
     void selectNext();
 
@@ -77,7 +74,6 @@ private:
 
     EditorServices& services;
     juce::String selectedPresetId;
-    bool ready = false;
     ShowMessage showMessage;
     DelayedMessage loadedMessage { showMessage };
 

@@ -59,7 +59,6 @@ ArpTab::ArpTab (EditorServices& editorServices)
     startTimer (20);
     parameters.addParameterListener (ParamIds::arpComplex, this);
     parameters.addParameterListener (ParamIds::arpTies, this);
-    constructed = true;
 }
 
 ArpTab::~ArpTab()
@@ -81,8 +80,7 @@ void ArpTab::describe (juce::Component& component, const juce::String& title,
 
 void ArpTab::post (const EditFeedback& feedback)
 {
-    if (constructed)
-        services.postMessage (feedback.text, feedback.key);
+    services.postMessage (feedback.text, feedback.key);
 }
 
 void ArpTab::setUpLabel (juce::Label& label, const juce::String& text,

@@ -207,7 +207,6 @@ private:
     LaneStroke laneStroke { {} };
     GridClipboard clipboard;
     juce::Random random;
-    bool constructed = false;
 
     // Remembered for change detection by the timer.
     int shownScene = -1;

@@ -67,7 +67,6 @@ SettingsTab::SettingsTab (EditorServices& editorServices)
 
     context.parameters.addParameterListener (ParamIds::theme, this);
     applyTheme();
-    armed = true;
 }
 
 SettingsTab::~SettingsTab()
@@ -128,8 +127,7 @@ void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider&
 
 void SettingsTab::post (const juce::String& text, const juce::String& key)
 {
-    if (armed)
-        services.postMessage (text, key);
+    services.postMessage (text, key);
 }
 
 int SettingsTab::themeIndex() const

@@ -90,7 +90,6 @@ private:
 
     // Set last in the constructor: the attachments set every control while
     // the tab is built, and those are not the user's changes.
-    bool armed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsTab)
 };
