@@ -225,8 +225,10 @@ void closeView (Instance& instance)
 
 // Hosts tear a project down in their own order. Each order here has the
 // window open (attached, its timers running on this thread) when the host
-// begins; none may crash, touch freed memory or leak, which the sanitizer
-// build checks. Not among them: releasing both the component and the
+// begins; none may crash, touch freed memory or leak. The test command runs
+// the host checks in Release, where only a crash shows; freed memory and
+// leaks show in an AddressSanitizer build of them (the asan preset with
+// -DPONDWALKER_BUILD_FORMATS=ON -DPONDWALKER_BUILD_HOSTCHECK=ON). Not among them: releasing both the component and the
 // controller while the view is still attached. The VST3 rules have a host
 // close its views before it terminates the controller, and JUCE 7's view
 // keeps only a plain reference to the processor, which is gone by then.
