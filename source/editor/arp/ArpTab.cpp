@@ -926,25 +926,7 @@ void ArpTab::showForcedValues (const ForcedValues& values)
 //==============================================================================
 void ArpTab::parameterChanged (const juce::String& parameterID, float)
 {
-    const auto ties = parameterID == ParamIds::arpTies;
-
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        (ties ? tiesChangePending : complexChangePending) = true;
-        return;
-    }
-
-    juce::Component::SafePointer<ArpTab> safeThis (this);
-    juce::MessageManager::callAsync ([safeThis, ties] {
-        if (safeThis == nullptr)
-            return;
-
-        if (ties)
-            safeThis->handleTiesChange();
-        else
-            safeThis->handleComplexChange (
-                safeThis->context.song.boolValue (ParamIds::arpComplex));
-    });
+    (parameterID == ParamIds::arpTies ? tiesChangePending : complexChangePending) = true;
 }
 
 void ArpTab::handleTiesChange()

@@ -215,8 +215,9 @@ private:
     int shownMarker = -2;
     ForcedValues shownForcedValues {};
 
-    // Raised by parameterChanged off the message thread; the timer picks
-    // them up, so the audio thread never allocates or waits for the window.
+    // Raised by parameterChanged on any thread; the timer picks them up once
+    // the tree's values have followed, and the audio thread never allocates
+    // or waits for the window.
     std::atomic<bool> tiesChangePending { false }, complexChangePending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpTab)
