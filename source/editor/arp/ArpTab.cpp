@@ -110,28 +110,12 @@ void ArpTab::setUpKnob (juce::Slider& knob, juce::Label& label,
 
 void ArpTab::buildToolbar()
 {
-    setUpRotary (spiceKnob);
     spiceKnob.setMouseDragSensitivity (60);
     describe (spiceKnob, "Spice", "arpspice");
     addAndMakeVisible (spiceKnob);
-    spiceAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        parameters, ParamIds::arpSpice, spiceKnob);
-    spiceKnob.setRange (0.0, 1.0, 0.01);
-    spiceKnob.onValueChange = [this] {
-        const auto value = spiceKnob.getValue();
-        const auto danger = Spice::isDanger (value);
-
-        if ((bool) spiceKnob.getProperties()["dangerMode"] != danger)
-        {
-            spiceKnob.getProperties().set ("dangerMode", danger);
-            spiceKnob.repaint();
-        }
-
-        // The Arranger tab's knob edits the same parameter; only the knob
-        // the user turns reports it.
-        if (spiceKnob.isMouseButtonDown())
-            post (Spice::feedback (value));
-    };
+    spiceAttachment = std::make_unique<SliderAttachment> (
+        parameters, ParamIds::arpSpice, spiceKnob,
+        [this] (double value) { post (Spice::feedback (value)); });
 
     for (auto* button :
          { &randomizeButton, &mutateButton, &copyButton, &pasteButton })
@@ -551,8 +535,6 @@ void ArpTab::applyTheme()
     pencil.setColour (juce::TextButton::textColourOnId,
                       palette.accent.contrasting());
 
-    spiceKnob.getProperties().set ("dangerMode",
-                                   Spice::isDanger (spiceKnob.getValue()));
     lengthStepper.applyTheme();
     repaint();
 }

@@ -13,6 +13,7 @@
 #include "editor/widgets/StepperControl.h"
 #include "editor/widgets/ChoiceAttachment.h"
 #include "editor/widgets/SliderAttachment.h"
+#include "editor/widgets/SpiceKnob.h"
 #include "editor/widgets/ToggleAttachment.h"
 #include "editor/widgets/UndoRedoButtons.h"
 #include "generators/GridEdit.h"
@@ -151,7 +152,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
 
     // Toolbar.
-    juce::Slider spiceKnob;
+    SpiceKnob spiceKnob;
     juce::TextButton randomizeButton { "Randomize" }, mutateButton { "Mutate" };
     juce::ComboBox scopeMenu;
     juce::Label swingLabel;
@@ -190,8 +191,7 @@ private:
     LaneDestinationMenu laneMenu;
     juce::OwnedArray<SceneButton> sceneButtons;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> spiceAttachment;
-    std::unique_ptr<SliderAttachment> swingAttachment, octaveAttachment,
+    std::unique_ptr<SliderAttachment> spiceAttachment, swingAttachment, octaveAttachment,
         octavesAttachment, gateAttachment;
     std::unique_ptr<ChoiceAttachment> bassAttachment, chordTypeAttachment,
         voicingAttachment, modeAttachment, rateAttachment, chordRowAttachment;

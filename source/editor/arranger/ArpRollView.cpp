@@ -42,33 +42,13 @@ juce::String barsText (int bars)
 } // namespace
 
 ArpRollView::ArpRollView (EditorServices& servicesToUse)
-    : services (servicesToUse), context (servicesToUse.context()), song (context.song), undoRedo (servicesToUse), dragButton (std::make_unique<MidiDragButton>()), arrangerAttachment (context.parameters, ParamIds::arpArrangerEnabled, arrangerSwitch, [this] (bool on) { postArrangerSwitch (on); }), spiceAttachment (context.parameters, ParamIds::arpSpice, spiceKnob)
+    : services (servicesToUse), context (servicesToUse.context()), song (context.song), undoRedo (servicesToUse), dragButton (std::make_unique<MidiDragButton>()), arrangerAttachment (context.parameters, ParamIds::arpArrangerEnabled, arrangerSwitch, [this] (bool on) { postArrangerSwitch (on); }), spiceAttachment (context.parameters, ParamIds::arpSpice, spiceKnob, [this] (double value) { postSpice (value); })
 {
     startExternalDrag = [this] (const juce::File& file) {
         juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, this, nullptr);
     };
 
     arrangerSwitch.setTitle ("Arranger");
-
-    spiceKnob.setTitle ("Spice");
-    spiceKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    spiceKnob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    spiceKnob.setRotaryParameters (juce::MathConstants<float>::pi * 1.2f, juce::MathConstants<float>::pi * 2.8f, true);
-    spiceKnob.setRange (0.0, 1.0, 0.01);
-    spiceKnob.getProperties().set ("dangerMode", Spice::isDanger (spiceKnob.getValue()));
-    spiceKnob.onValueChange = [this] {
-        const auto value = spiceKnob.getValue();
-        spiceKnob.getProperties().set ("dangerMode", Spice::isDanger (value));
-        spiceKnob.repaint();
-
-        // The Arp tab's knob edits the same parameter; only the knob the
-        // user turns reports it.
-        if (! spiceKnob.isMouseButtonDown())
-            return;
-
-        const auto feedback = Spice::feedback (value);
-        services.postMessage (feedback.text, feedback.key);
-    };
 
     randomizeButton.onClick = [this] { runArrangementGenerator (false); };
     mutateButton.onClick = [this] { runArrangementGenerator (true); };
@@ -240,6 +220,12 @@ void ArpRollView::followPitchClicked()
 void ArpRollView::postArrangerSwitch (bool on)
 {
     services.postMessage (on ? "Arranger: On" : "Arranger: Off", on ? "arparrangerenabled.on" : "arparrangerenabled.off");
+}
+
+void ArpRollView::postSpice (double value)
+{
+    const auto feedback = Spice::feedback (value);
+    services.postMessage (feedback.text, feedback.key);
 }
 
 void ArpRollView::runArrangementGenerator (bool mutate)

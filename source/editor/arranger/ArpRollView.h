@@ -3,6 +3,8 @@
 #include "editor/arranger/FlagDrag.h"
 #include "editor/arranger/RollGeometry.h"
 #include "editor/widgets/FilledToggleButton.h"
+#include "editor/widgets/SliderAttachment.h"
+#include "editor/widgets/SpiceKnob.h"
 #include "editor/widgets/StepperControl.h"
 #include "editor/widgets/ToggleAttachment.h"
 #include "editor/widgets/UndoRedoButtons.h"
@@ -83,6 +85,7 @@ private:
     void lengthParameterChanged (float value);
     void followPitchClicked();
     void postArrangerSwitch (bool on);
+    void postSpice (double value);
     void runArrangementGenerator (bool mutate);
     void addMarkerAt (int step);
     void postExportOutcome (const MidiExportOutcome& outcome);
@@ -98,7 +101,7 @@ private:
     SongModel& song;
 
     FilledToggleButton arrangerSwitch;
-    juce::Slider spiceKnob;
+    SpiceKnob spiceKnob;
     juce::TextButton randomizeButton { "Randomize" }, mutateButton { "Mutate" };
     juce::ComboBox modeBox;
     juce::Label lengthLabel { {}, "Length" }, barsLabel { {}, "Bars" };
@@ -109,7 +112,7 @@ private:
     std::unique_ptr<MidiDragButton> dragButton;
 
     ToggleAttachment arrangerAttachment;
-    juce::AudioProcessorValueTreeState::SliderAttachment spiceAttachment;
+    SliderAttachment spiceAttachment;
     std::unique_ptr<juce::ParameterAttachment> lengthAttachment;
 
     RollGeometry geometry;
