@@ -39,10 +39,6 @@ protected:
         return description.isEmpty() ? text : text + " - " + description;
     }
 
-    // A mark in the info bar that any later message replaces.
-    void markShown() { view().showMessage ("-", {}); }
-    bool nothingShown() { return infoText() == "-"; }
-
     void rightClick (juce::Component& target, juce::Point<float> at)
     {
         click (target, at, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));

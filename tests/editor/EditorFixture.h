@@ -74,6 +74,9 @@ protected:
     MainView& view() { return editor->getMainView(); }
     HeaderBar& header() { return view().getHeader(); }
     juce::String infoText() { return view().getInfoBar().getShownText(); }
+    // A mark in the info bar that any later message replaces.
+    void markShown() { view().showMessage ("-", {}); }
+    bool nothingShown() { return infoText() == "-"; }
 
     // Runs the message loop for the given time.
     static void pump (int milliseconds)

@@ -63,11 +63,11 @@ TEST_F (UserChangeMessages, OnlyTheUsersClickReportsAToggle)
         ASSERT_NE (toggle, nullptr);
 
         const auto wasOn = processor->song.boolValue (t.parameterId);
-        const auto before = infoText();
+        markShown();
         setParameter (t.parameterId, wasOn ? 0.0f : 1.0f);
         pump (60);
         EXPECT_EQ (toggle->getToggleState(), ! wasOn);
-        EXPECT_EQ (infoText(), before);
+        EXPECT_TRUE (nothingShown()) << infoText();
 
         click (*toggle);
         pump (60);
@@ -89,6 +89,8 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
         float value;
         bool menu;
     } controls[] = {
+        { 0, "Spice", ParamIds::arpSpice, 0.9f, false },
+        { 1, "Spice", ParamIds::arpSpice, 0.2f, false },
         { 0, "Swing", ParamIds::arpSwing, 0.4f, false },
         { 0, "Gate", ParamIds::arpGate, 0.8f, false },
         { 0, "Octave", ParamIds::arpOctave, 1.0f, false },
@@ -110,7 +112,7 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
         SCOPED_TRACE (c.title);
         view().getTabs().setCurrentTabIndex (c.tab);
         pump (60);
-        const auto before = infoText();
+        markShown();
         automate (c.parameterId, c.value);
         pump (100);
 
@@ -127,7 +129,7 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
             EXPECT_NEAR (knob->getValue(), c.value, 1.0e-4);
         }
 
-        EXPECT_EQ (infoText(), before);
+        EXPECT_TRUE (nothingShown()) << infoText();
     }
 
     // The length steppers and the lane destination follow without a word too.
@@ -147,10 +149,10 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
         SCOPED_TRACE (o.parameterId);
         view().getTabs().setCurrentTabIndex (o.tab);
         pump (60);
-        const auto before = infoText();
+        markShown();
         automate (o.parameterId, o.value);
         pump (100);
-        EXPECT_EQ (infoText(), before);
+        EXPECT_TRUE (nothingShown()) << infoText();
     }
 
     pump (400);
