@@ -415,6 +415,10 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
 {
     arpWasOn = false;
 
+    // The chord answers a key press at once: nothing is left for the arp to
+    // catch up once it comes back on.
+    catchUp.cancel();
+
     if (engine.hasSoundingNotes())
         engine.flush (&midi, channel);
 

@@ -4,6 +4,8 @@
 #include "engine/Scales.h"
 #include "model/ParameterIds.h"
 
+#include <set>
+
 namespace
 {
 struct LayoutCase
@@ -226,4 +228,37 @@ TEST_F (ScaleEditor, FollowsScaleChangesFromTheHostWhileOpen)
     pump (40);
     EXPECT_EQ (p.getTitleText(), "Pentatonic Major, 5 notes");
     EXPECT_EQ (p.getDegreeNumber (4), 3);
+}
+
+// Once the scale is Custom the menu no longer changes with a toggle: the
+// toggle alone must bring the new scale to what plays and what the roll shows.
+TEST_F (ScaleEditor, TogglingANoteOfACustomScaleChangesWhatPlays)
+{
+    auto& song = processor->song;
+    song.liveCells = {};
+    song.liveCells[GridRow::degree][0] = 2; // the second degree of the scale
+    song.previewDirty = true;
+    holdNotes ({ 60 });
+
+    const auto secondDegreeClasses = [this]
+    {
+        processor->refreshPreview();
+        std::set<int> classes;
+
+        if (const auto* pattern = processor->getPatterns().acquireForView (true))
+            for (const auto& note : pattern->notes)
+                classes.insert (note.pitch % 12);
+
+        return classes;
+    };
+
+    open();
+    clickCell (2); // D out: the second degree is E
+    pump (30);
+    ASSERT_EQ (scaleIndex(), ScaleIndex::custom);
+    EXPECT_EQ (secondDegreeClasses(), std::set<int> { 4 });
+
+    clickCell (3); // D# in: now it is D#
+    pump (30);
+    EXPECT_EQ (secondDegreeClasses(), std::set<int> { 3 });
 }

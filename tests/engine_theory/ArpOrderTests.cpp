@@ -165,3 +165,45 @@ TEST (ArpOrder, ACursorFromALargerChordStaysInsideTheSmallerRun)
         }
     }
 }
+
+// A cursor left mid-run by a mode change or by a marker lowering Octaves:
+// Thumb with a counter past the run plays note 1, not the thumb; Up-Down
+// mid-descent keeps its stored octave inside the new run and turns at its
+// bottom.
+TEST (ArpOrder, ALeftOverCursorGoesOnByItsModesRule)
+{
+    const PitchList triad { 60, 64, 67 };
+
+    struct Case
+    {
+        const char* name;
+        int mode;
+        ArpCursor cursor;
+        std::vector<int> pitches;
+    };
+
+    ArpCursor thumbPastTheRun;
+    thumbPastTheRun.counter = 7;
+
+    ArpCursor descendingInTheThirdOctave;
+    descendingInTheThirdOctave.octaveIndex = 2;
+    descendingInTheThirdOctave.noteIndex = 1;
+    descendingInTheThirdOctave.ascending = false;
+
+    const Case cases[] = {
+        { "Thumb", ArpMode::thumb, thumbPastTheRun, { 64, 60, 64, 60, 67, 60 } },
+        { "Up-Down", ArpMode::upDown, descendingInTheThirdOctave, { 64, 60, 64, 67, 64, 60 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto cursor = c.cursor;
+        juce::Random random (arpRandomSeed);
+        std::vector<int> played;
+
+        for (size_t i = 0; i < c.pitches.size(); ++i)
+            played.push_back (nextArpNote (cursor, triad, c.mode, 1, random));
+
+        EXPECT_EQ (played, c.pitches) << c.name;
+    }
+}
