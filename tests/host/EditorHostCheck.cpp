@@ -85,7 +85,7 @@ bool near (juce::Colour a, juce::Colour b)
 
 juce::File vst3Bundle()
 {
-    return juce::File (PONDWALKER_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    return HostedPlugin::vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
 class EditorHostCheck : public testing::Test

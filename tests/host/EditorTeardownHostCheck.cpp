@@ -1,3 +1,4 @@
+#include "HostedPlugin.h"
 #include "RawVst3Module.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -247,7 +248,7 @@ TEST (EditorTeardownHostCheck, DestroyingTheInstanceWithTheWindowOpenIsClean)
         { "controller first, then view, then component", { terminateController, closeView, terminateComponent } },
     };
 
-    RawVst3Module module { juce::File (PONDWALKER_VST3_BINARY) };
+    RawVst3Module module { HostedPlugin::vst3Binary() };
     ASSERT_NE (module.factory, nullptr);
     NativeWindow window;
     ASSERT_NE (window.display, nullptr);
