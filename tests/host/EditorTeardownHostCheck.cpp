@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 #include "RawVst3Module.h"
+#include "../support/MessageDispatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,12 +20,6 @@
 #include <vector>
 
 using namespace Steinberg;
-
-namespace juce
-{
-// JUCE's own dispatch step, as the modal loops are off.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
