@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the packages as a user gets them. The Debian package: apt installs
+# Checks the packages as a user gets them. The Debian package: lintian finds
+# no errors in it; apt installs
 # it with exactly the files of installed-files.txt under /usr; the host
 # check finds and plays the VST3 and LV2 from /usr/lib (the build's own
 # bundles moved out of reach meanwhile); pondwalker-render and the app start
@@ -34,10 +35,12 @@ same_as () { diff -u "$1" - >&2 || fail "$2"; }
 apt () { DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -q -y "$@" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get $1 failed"; }; }
 
 # --- The Debian package -------------------------------------------------
+deb=$dist/pondwalker_${version}_amd64.deb
+lintian "$deb" || fail "lintian found errors in $deb"
 if dpkg-query -W pondwalker >/dev/null 2>&1; then
     apt purge pondwalker
 fi
-apt install "$dist/pondwalker_${version}_amd64.deb"
+apt install "$deb"
 dpkg-query -L pondwalker | sort >"$work/deb-paths"
 while read -r path; do [ -d "$path" ] || echo "$path"; done <"$work/deb-paths" >"$work/deb-files"
 sed 's|^|/usr/|' "$here/installed-files.txt" >"$work/expected-deb-files"
