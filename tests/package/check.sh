@@ -32,7 +32,7 @@ trap cleanup EXIT
 # Lines of $1 that differ from the sorted lines on stdin, as a diff.
 same_as () { diff -u "$1" - >&2 || fail "$2"; }
 
-apt () { DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -q -y "$@" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get $1 failed"; }; }
+apt () { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y "$@" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get $1 failed"; }; }
 
 # --- The Debian package -------------------------------------------------
 deb=$dist/pondwalker_${version}_amd64.deb
