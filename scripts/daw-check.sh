@@ -18,7 +18,9 @@ esac
 
 bash scripts/install-deps.sh ardour lv2-dev gcc pkg-config
 
-cmake --preset "$preset" >/dev/null
+# Configuring again would regenerate the embedded documents and relink
+# everything; a configured build folder updates itself.
+[ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target Pondwalker_VST3 pondwalker-render
 
 build="$root/build/$preset"

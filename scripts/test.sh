@@ -4,12 +4,16 @@
 # - asan: debug with AddressSanitizer and UndefinedBehaviorSanitizer: the
 #   unit and editor tests;
 # - release: the optimised build users install: the unit and editor tests,
-#   the host checks of the built bundles and the standalone smoke test;
+#   the host checks of the built bundles and the standalone smoke test; then
+#   its packages (lintian, installed, played and removed again) and its VST3
+#   in a real DAW;
 # - tsan: the unit and editor tests under ThreadSanitizer.
+# The benchmarks are built and run by hand (see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# The DAW check's and the package check's tools come with the rest.
+bash scripts/install-deps.sh ardour lv2-dev lintian
 bash scripts/check-layering.sh
 jobs=$(nproc)
 
@@ -22,9 +26,12 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-cmake --preset release -DPONDWALKER_BUILD_TESTS=ON -DPONDWALKER_BUILD_BENCH=ON
+cmake --preset release -DPONDWALKER_BUILD_TESTS=ON -DPONDWALKER_BUILD_BENCH=OFF
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+bash scripts/package.sh --linux
+bash tests/package/check.sh dist build/release
+bash scripts/daw-check.sh release
 
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"

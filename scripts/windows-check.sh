@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows VST3, its host checks and the unit tests for Windows and
 # runs them under Wine: the unit tests, the VST3 host checks, the standalone
-# smoke test, and an arpeggio check that plays C E G at 120 bpm and 48 kHz
+# smoke test, a check of the VST3's version resource, and an arpeggio check that plays C E G at 120 bpm and 48 kHz
 # through the Windows and the Linux VST3 and compares their MIDI output
 # event by event. Safe to run again: what is built is reused.
 set -euo pipefail
@@ -30,6 +30,11 @@ cmake --preset debug
 cmake --build --preset debug -j "$jobs" --target pondwalker_hostcheck
 
 ctest --preset windows -j "$jobs"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+# Debian's Python, which has the PE reader Debian installed.
+tests/package/windows_version.py \
+    build/windows/Pondwalker_artefacts/Release/VST3/Pondwalker.vst3/Contents/x86_64-win/Pondwalker.vst3 "$version"
 
 events=$PWD/build/windows/arpeggio-check
 rm -rf "$events"

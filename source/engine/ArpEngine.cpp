@@ -156,7 +156,7 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, d
 
     if (end.pass <= start.pass)
     {
-        if (end.pass == start.pass && end.offset > start.offset)
+        if (! (end.pass < start.pass) && end.offset > start.offset)
             playSegment (block, { start.offset, end.offset, 0.0 });
 
         return;
@@ -376,7 +376,7 @@ void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, fl
 
     // The rest of the step the clock is in; a clock restarted inside the
     // block (negative phase) is in none yet.
-    if (p0 > 0.0 && p0 != std::floor (p0))
+    if (p0 > 0.0 && std::floor (p0) < p0)
         sendFreeLaneEvents (pattern, (stepCounter + cycle - 1) % cycle, std::ceil (p0) - 1.0, p0,
                             juce::jmin (p1, std::ceil (p0)), p0, samplesPerStep, last, channel, output);
 

@@ -36,7 +36,7 @@ double swingPosition (double position, double swing) noexcept
     const auto fraction = position - whole;
 
     // fmod keeps the parity test right for negative and very large positions.
-    if (std::fmod (whole, 2.0) == 0.0)
+    if (std::equal_to<>() (std::fmod (whole, 2.0), 0.0))
         return whole + (1.0 + w / 2.0) * fraction;
 
     return whole + w / 2.0 + (1.0 - w / 2.0) * fraction;

@@ -67,7 +67,7 @@ ChangeMask diff (const SongSnapshot& a, const SongSnapshot& b)
     const auto count = std::min ({ a.globals.size(), b.globals.size(), (size_t) 32 });
 
     for (size_t i = 0; i < count; ++i)
-        if (a.globals[i] != b.globals[i])
+        if (std::not_equal_to<>() (a.globals[i], b.globals[i]))
             mask.global |= 1u << i;
 
     for (size_t i = 0; i < mask.scenes.size(); ++i)

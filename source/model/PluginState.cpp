@@ -403,7 +403,7 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
     song.params.replaceState (juce::ValueTree::fromXml (*xml));
 
     for (auto* parameter : missing)
-        if (parameter->getValue() != parameter->getDefaultValue())
+        if (std::not_equal_to<>() (parameter->getValue(), parameter->getDefaultValue()))
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
     // Older documents kept the chord-row type only as a parameter.

@@ -47,8 +47,8 @@ bool Scene::operator== (const Scene& other) const
     return inputEnabled == other.inputEnabled && bass == other.bass && chordType == other.chordType
         && voicing == other.voicing && octave == other.octave && arpEnabled == other.arpEnabled
         && mode == other.mode && chordRowType == other.chordRowType && rate == other.rate
-        && syncedRate == other.syncedRate && freeHz == other.freeHz && octaves == other.octaves
-        && gate == other.gate && cells == other.cells && ccLanes == other.ccLanes && ties == other.ties;
+        && syncedRate == other.syncedRate && std::equal_to<>() (freeHz, other.freeHz) && octaves == other.octaves
+        && std::equal_to<>() (gate, other.gate) && cells == other.cells && ccLanes == other.ccLanes && ties == other.ties;
 }
 
 int nextDegreeCellValue (int value, int scaleSize)

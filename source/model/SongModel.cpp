@@ -178,7 +178,7 @@ void SongModel::restoreSnapshot (const SongSnapshot& snapshot)
 
     for (size_t i = 0; i < count; ++i)
         if (auto* parameter = params.getParameter (ParamIds::globalList[i]))
-            if (parameter->getValue() != snapshot.globals[i])
+            if (std::not_equal_to<>() (parameter->getValue(), snapshot.globals[i]))
                 parameter->setValueNotifyingHost (snapshot.globals[i]);
 
     scenes = snapshot.scenes;

@@ -21,7 +21,7 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
     // A little over one tick of the finest common host resolution.
     constexpr double tick = 1.0 / 1920.0 + 1.0e-9;
 
-    if (position == expectedPosition && ownCount)
+    if (std::equal_to<>() (position, expectedPosition) && ownCount)
     {
         if (std::abs (hostQuarterNotes - *ownCount) <= tick)
             return *ownCount;
@@ -48,7 +48,7 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
 
 bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
 {
-    if (playing && position == expectedPosition && previousNumSamples > 0 && quarterNotes == lastQuarterNotes)
+    if (playing && std::equal_to<>() (position, expectedPosition) && previousNumSamples > 0 && std::equal_to<>() (quarterNotes, lastQuarterNotes))
         quarterNotesStuck = true;
 
     lastQuarterNotes = quarterNotes;
@@ -105,7 +105,7 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     if (quarterNotes && ! quarterNotesMove (*quarterNotes, position, playing))
         quarterNotes.reset();
 
-    state.samplesFollowOn = playing && position == expectedPosition;
+    state.samplesFollowOn = playing && std::equal_to<>() (position, expectedPosition);
 
     if (quarterNotes)
         quarterNotes = followOn (*quarterNotes, position);

@@ -147,7 +147,7 @@ void StandalonePluckVoice::renderNextBlock (juce::AudioBuffer<float>& output, in
         // paid while it moves.
         const auto cutoff = juce::jlimit (20.0, maxCutoff, filter.baseCutoff + (filter.peakCutoff - filter.baseCutoff) * e);
 
-        if (cutoff != lastCutoff)
+        if (std::not_equal_to<>() (cutoff, lastCutoff))
         {
             lastCutoff = cutoff;
             lastG = std::tan (juce::MathConstants<double>::pi * cutoff / sr);

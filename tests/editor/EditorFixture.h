@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeadlessProcessor.h"
+#include "MessageDispatch.h"
 #include "editor/PondwalkerAudioProcessorEditor.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
@@ -9,13 +10,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace juce
-{
-// JUCE's own dispatch step; the build has modal loops off, so the tests run
-// the loop themselves, one message at a time.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 // A real processor and its real editor on a (virtual) desktop, driven as a
 // user drives them: mouse presses, drags and releases at logical

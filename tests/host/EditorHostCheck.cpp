@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "../support/MessageDispatch.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,13 +8,6 @@
 #include <X11/Xutil.h>
 
 #include <functional>
-
-namespace juce
-{
-// JUCE's own dispatch step: the checks run the host's message loop
-// themselves, as the modal loops are off.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -85,7 +79,7 @@ bool near (juce::Colour a, juce::Colour b)
 
 juce::File vst3Bundle()
 {
-    return juce::File (PONDWALKER_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    return HostedPlugin::vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
 class EditorHostCheck : public testing::Test

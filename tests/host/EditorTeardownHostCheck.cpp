@@ -1,4 +1,6 @@
+#include "HostedPlugin.h"
 #include "RawVst3Module.h"
+#include "../support/MessageDispatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,12 +20,6 @@
 #include <vector>
 
 using namespace Steinberg;
-
-namespace juce
-{
-// JUCE's own dispatch step, as the modal loops are off.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -247,7 +243,7 @@ TEST (EditorTeardownHostCheck, DestroyingTheInstanceWithTheWindowOpenIsClean)
         { "controller first, then view, then component", { terminateController, closeView, terminateComponent } },
     };
 
-    RawVst3Module module { juce::File (PONDWALKER_VST3_BINARY) };
+    RawVst3Module module { HostedPlugin::vst3Binary() };
     ASSERT_NE (module.factory, nullptr);
     NativeWindow window;
     ASSERT_NE (window.display, nullptr);

@@ -2,6 +2,28 @@
 
 #include <iostream>
 
+// The build names the binary with the build machine's path; under Wine a
+// path from the root resolves on the current drive.
+juce::File HostedPlugin::vst3Binary()
+{
+    const auto built = juce::File::getCurrentWorkingDirectory().getChildFile (PONDWALKER_VST3_BINARY);
+    const auto installed = juce::SystemStats::getEnvironmentVariable ("PONDWALKER_VST3_BUNDLE", {});
+
+    if (installed.isEmpty())
+        return built;
+
+    // The same Contents/<architecture>/ path inside the installed bundle.
+    const auto builtBundle = built.getParentDirectory().getParentDirectory().getParentDirectory();
+    return juce::File (installed).getChildFile (built.getRelativePathFrom (builtBundle));
+}
+
+#ifdef PONDWALKER_LV2_BUNDLE
+juce::File HostedPlugin::lv2Bundle()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("PONDWALKER_LV2_BUNDLE", PONDWALKER_LV2_BUNDLE));
+}
+#endif
+
 std::unique_ptr<juce::AudioPluginFormat> HostedPlugin::makeFormat (const juce::String& formatName)
 {
     if (formatName == "VST3")

@@ -7,6 +7,11 @@
 // Loads a built bundle through JUCE's hosting for one format.
 struct HostedPlugin
 {
+    // The bundles under test: the build's own, or installed ones when
+    // PONDWALKER_VST3_BUNDLE or PONDWALKER_LV2_BUNDLE names their folder.
+    static juce::File vst3Binary();
+    static juce::File lv2Bundle();
+
     static std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& formatName);
 
     // The single description the bundle reports, or an empty one.

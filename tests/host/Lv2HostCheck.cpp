@@ -5,7 +5,7 @@
 
 namespace
 {
-juce::String lv2Bundle() { return PONDWALKER_LV2_BUNDLE; }
+juce::String lv2Bundle() { return HostedPlugin::lv2Bundle().getFullPathName(); }
 
 // LV2 hosts find plug-ins by URI among the bundles they have scanned, so the
 // built bundle's folder is scanned first.

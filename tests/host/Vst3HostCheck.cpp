@@ -17,10 +17,8 @@
 
 namespace
 {
-// The binary sits in Contents/<architecture>/ of the bundle. The build
-// names it with the build machine's path; under Wine a path from the root
-// resolves on the current drive.
-juce::File vst3Binary() { return juce::File::getCurrentWorkingDirectory().getChildFile (PONDWALKER_VST3_BINARY); }
+// The binary sits in Contents/<architecture>/ of the bundle.
+juce::File vst3Binary() { return HostedPlugin::vst3Binary(); }
 juce::String vst3Bundle() { return vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName(); }
 
 // What JUCE's hosting is given: the bundle folder, except on Windows, where

@@ -10,6 +10,7 @@
 #include "editor/arp/PlayheadColumn.h"
 #include "editor/arp/RowTies.h"
 #include "editor/theme/Card.h"
+#include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "engine/ArrangerWalk.h"
 #include "engine/Scales.h"
@@ -17,8 +18,8 @@
 #include "generators/Randomize.h"
 #include "generators/Spice.h"
 #include "model/Arrangement.h"
-#include "model/ParameterIds.h"
 #include "model/ParameterChoices.h"
+#include "model/ParameterIds.h"
 
 namespace
 {
@@ -1069,7 +1070,7 @@ void ArpTab::paintLaneScale (juce::Graphics& g)
     const auto area = layout.laneLabelArea().toFloat();
 
     g.setColour (ThemePalette::current().text.withAlpha (0.8f));
-    g.setFont (juce::Font (15.0f));
+    g.setFont (PwkLookAndFeel::uiFont (15.0f));
     g.drawText ("64",
                 juce::Rectangle<float> (area.getX(),
                                         lane.getY() + usable / 2.0f - 8.0f,
@@ -1124,7 +1125,7 @@ void ArpTab::paintTieTails (juce::Graphics& g)
             g.drawRoundedRectangle (shape, 3.0f, 1.0f);
 
             g.setColour (palette.litText);
-            g.setFont (juce::Font (11.0f, juce::Font::bold));
+            g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
             g.drawText (GateButton::cellText (row, rowCells[(size_t) start]), first,
                         juce::Justification::centred, false);
 
@@ -1136,7 +1137,7 @@ void ArpTab::paintTieTails (juce::Graphics& g)
                 g.setColour (palette.panel);
                 g.fillRoundedRectangle (card, 3.0f);
                 g.setColour (palette.text);
-                g.setFont (juce::Font (12.0f, juce::Font::bold));
+                g.setFont (PwkLookAndFeel::uiFont (12.0f, juce::Font::bold));
                 g.drawText (juce::String (tail), card, juce::Justification::centred,
                             false);
             }

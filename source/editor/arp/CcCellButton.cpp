@@ -107,7 +107,7 @@ void CcCellButton::paintContent (juce::Graphics& g, juce::Rectangle<float> area,
 
     for (const auto fraction : { 0.25f, 0.5f, 0.75f })
     {
-        g.setColour (palette.text.withAlpha (fraction == 0.5f ? 0.16f : 0.08f));
+        g.setColour (palette.text.withAlpha (juce::approximatelyEqual (fraction, 0.5f) ? 0.16f : 0.08f));
         const auto y = usable * (1.0f - fraction);
         g.drawHorizontalLine (juce::roundToInt (y), area.getX(), area.getRight());
     }

@@ -77,7 +77,7 @@ void openFreeRateDialog (EditorServices& services)
             const auto message = ArpTabText::freeRateFeedback (hz);
             services.postMessage (message.text, message.key);
         }
-        else if (wasFree && model.plainValue (ParamIds::arpFreeHz) != valueAtOpening)
+        else if (wasFree && std::not_equal_to<>() (model.plainValue (ParamIds::arpFreeHz), valueAtOpening))
         {
             setParameterAsGesture (params, ParamIds::arpFreeHz, valueAtOpening);
             const auto message = ArpTabText::freeRateFeedback (valueAtOpening);

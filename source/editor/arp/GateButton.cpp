@@ -1,5 +1,6 @@
 #include "editor/arp/GateButton.h"
 
+#include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/Scene.h"
 
@@ -88,7 +89,7 @@ void GateButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     if (label.isNotEmpty())
     {
         g.setColour (active ? palette.litText : palette.litText.withAlpha (0.45f));
-        g.setFont (juce::Font (11.0f, juce::Font::bold));
+        g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
         g.drawText (label, getLocalBounds(), juce::Justification::centred, false);
     }
 }

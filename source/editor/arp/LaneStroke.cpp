@@ -25,7 +25,7 @@ std::vector<LaneStroke::Point> LaneStroke::moveTo (juce::Point<float> position, 
 
         for (int skipped = lastColumn + direction; skipped != column; skipped += direction)
         {
-            const auto t = dx != 0.0f ? juce::jlimit (0.0f, 1.0f, (columnCentre (skipped) - last.x) / dx) : 0.0f;
+            const auto t = std::abs (dx) > 0.0f ? juce::jlimit (0.0f, 1.0f, (columnCentre (skipped) - last.x) / dx) : 0.0f;
             points.push_back ({ skipped, last.y + (position.y - last.y) * t });
         }
     }

@@ -1,5 +1,7 @@
 #include "editor/arp/PencilButton.h"
 
+#include "editor/theme/PwkLookAndFeel.h"
+
 PencilButton::PencilButton()
     : juce::Button ("Draw view")
 {
@@ -25,7 +27,7 @@ void PencilButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     if (on)
     {
         g.setColour (base.contrasting());
-        g.setFont (juce::Font (15.0f, juce::Font::bold));
+        g.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
         g.drawText (juce::String (lane + 1), getLocalBounds(),
                     juce::Justification::centred, false);
         return;

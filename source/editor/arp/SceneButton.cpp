@@ -1,5 +1,6 @@
 #include "editor/arp/SceneButton.h"
 
+#include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 
 SceneButton::SceneButton (int sceneIndex)
@@ -35,7 +36,7 @@ void SceneButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 
     g.setColour (selected ? palette.litText : palette.text);
-    g.setFont (juce::Font (11.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
     g.drawText (juce::String (index + 1), getLocalBounds(),
                 juce::Justification::centred, false);
 }

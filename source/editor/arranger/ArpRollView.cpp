@@ -4,6 +4,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/arranger/MarkerEdits.h"
 #include "editor/arranger/MidiDragButton.h"
+#include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "export/MidiFileExport.h"
 #include "generators/ArrangementGenerator.h"
@@ -644,7 +645,7 @@ void ArpRollView::paintFlags (juce::Graphics& g) const
     const auto strip = geometry.getFlagStrip();
     const auto roll = geometry.getRoll();
 
-    g.setFont (juce::Font (11.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
     {

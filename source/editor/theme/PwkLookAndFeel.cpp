@@ -30,7 +30,11 @@ PwkLookAndFeel::PwkLookAndFeel()
 
 juce::Font PwkLookAndFeel::uiFont (float height, int styleFlags)
 {
+   #if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (uiTypefaceName, height, styleFlags));
+   #else
     return juce::Font (uiTypefaceName, height, styleFlags);
+   #endif
 }
 
 void PwkLookAndFeel::applyPalette (const ThemePalette& p)

@@ -1,0 +1,39 @@
+# The packages `cpack` makes from the install rules: on Linux a Debian
+# package and a portable archive, on Windows a zip of the VST3 bundle.
+
+set(CPACK_PACKAGE_NAME pondwalker)
+set(CPACK_PACKAGE_VENDOR Brindlewick)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scale-aware chord arpeggiator plug-in (VST3, LV2, standalone)")
+set(CPACK_PACKAGE_DESCRIPTION "Pondwalker builds every note you play into a chord from a chosen root
+and scale and plays it as a rhythmic pattern of MIDI notes and controller
+messages, with a 16-step grid, sixteen scenes and an arranger. It runs as
+a VST3 and LV2 plug-in and as a standalone app with a small audition synth,
+and pondwalker-render writes a preset's pattern to a MIDI file.")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME pondwalker-${PROJECT_VERSION}-windows-x64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    include(CPack)
+    return()
+endif()
+
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brindlewick <packages@brindlewick.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brindlewick.example/plugins/pondwalker")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The interface draws with the DejaVu fonts, which it loads at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+
+# The archive carries its installer beside the tree; the Debian package
+# does not (see the "portable" component in Install.cmake).
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake")
+set(CPACK_PONDWALKER_ARCHIVE_NAME pondwalker-${PROJECT_VERSION}-linux-x86_64)
+
+include(CPack)
