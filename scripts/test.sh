@@ -20,6 +20,8 @@ jobs=$(nproc)
 # Libraries' one-off objects (the LV2 host's world, fonts, X11 connections)
 # live until exit; the leak check is for ours.
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan-suppressions.txt print_suppressions=0"
+# JUCE's own overlapping copy in its edge table (see the file).
+export ASAN_OPTIONS="suppressions=$PWD/tests/support/asan-suppressions.txt"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 
 cmake --preset asan
