@@ -1,4 +1,5 @@
 #include "ArrangerTabFixture.h"
+#include "RepaintRecorder.h"
 
 #include "editor/arranger/MidiDragButton.h"
 #include "model/Scene.h"
@@ -159,4 +160,32 @@ TEST_F (ArrangerState, TheDragButtonLooksHoveredOnlyUnderThePointerAndEnabled)
     pump (60);
     ASSERT_FALSE (button->isEnabled());
     EXPECT_FALSE (button->looksHovered());
+}
+
+// The highlight is drawn from the playhead step. A render redraws the whole
+// roll, the highlight on the step of that moment with it; when the playhead
+// moves on before the next timer pass, that step must still be cleared.
+TEST_F (ArrangerState, ThePlayheadLeavingTheFirstStepAfterARenderClearsItsHighlight)
+{
+    const auto& g = roll().getGeometry();
+    const auto firstStep = juce::Rectangle<float> (g.columnX (0), g.getGrid().getY(), g.getColumnWidth(),
+                                                   g.getGrid().getHeight())
+                               .expanded (3.0f)
+                               .getSmallestIntegerContainer();
+    RepaintRecorder recorder (roll());
+
+    ASSERT_TRUE (playUntilThePlayheadRuns());
+    ASSERT_EQ (processor->getPlayheadStep(), 0);
+    song().previewDirty = true;
+    processor->refreshPreview();
+    recorder.clear();
+    ASSERT_TRUE (pumpUntil ([&] { return recorder.covered (roll().getLocalBounds()); }, 1000));
+
+    for (int i = 0; i < 200 && processor->getPlayheadStep() == 0; ++i)
+        playBlocks (1);
+    ASSERT_EQ (processor->getPlayheadStep(), 1);
+
+    recorder.clear();
+    pump (60);
+    EXPECT_TRUE (recorder.covered (firstStep));
 }

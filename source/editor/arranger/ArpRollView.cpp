@@ -432,6 +432,7 @@ void ArpRollView::timerCallback()
     if (generation != seenGeneration)
     {
         seenGeneration = generation;
+        seenPlayheadStep = shownPlayheadStep(); // the full repaint below draws it
         const auto oldPageCount = pageCount;
         refreshCache();
 
