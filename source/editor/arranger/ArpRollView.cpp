@@ -433,6 +433,7 @@ void ArpRollView::timerCallback()
     if (generation != seenGeneration)
     {
         seenGeneration = generation;
+        seenPlayheadStep = shownPlayheadStep(); // the full repaint below draws it
         const auto oldPageCount = pageCount;
         refreshCache();
 

@@ -44,7 +44,7 @@ void ArpRollView::MidiDragButton::paint (juce::Graphics& g)
     // Drawn at half strength while the arranger is off, like the other buttons.
     const auto alpha = isEnabled() ? 1.0f : 0.5f;
 
-    g.setColour ((isMouseOver() && isEnabled() ? palette.accent : palette.panel).withMultipliedAlpha (alpha));
+    g.setColour ((looksHovered() ? palette.accent : palette.panel).withMultipliedAlpha (alpha));
     g.fillRoundedRectangle (area, 6.0f);
     g.setColour (palette.text.withAlpha (0.6f * alpha));
     g.drawRoundedRectangle (area, 6.0f, 1.0f);

@@ -23,6 +23,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    // Drawn in the hover colour: under the pointer and enabled.
+    bool looksHovered() const { return isMouseOver() && isEnabled(); }
+
 private:
     bool dragStarted = false;
 

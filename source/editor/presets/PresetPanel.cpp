@@ -135,7 +135,7 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
         return;
 
     const auto& p = ThemePalette::current();
-    const auto isCurrent = items[(size_t) row].index == currentIndex;
+    const auto isCurrent = isCurrentRow (row);
 
     if (rowIsSelected)
     {
@@ -146,6 +146,12 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     g.setColour (isCurrent ? p.accent : p.text);
     g.setFont (PwkLookAndFeel::uiFont (15.0f, isCurrent ? juce::Font::bold : juce::Font::plain));
     g.drawText (items[(size_t) row].name, 8, 0, width - 16, height, juce::Justification::centredLeft, true);
+}
+
+bool PresetPanel::isCurrentRow (int row) const noexcept
+{
+    const auto& items = shownItems();
+    return juce::isPositiveAndBelow (row, (int) items.size()) && items[(size_t) row].index == currentIndex;
 }
 
 void PresetPanel::listBoxItemClicked (int row, const juce::MouseEvent&)

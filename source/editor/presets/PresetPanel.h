@@ -54,6 +54,10 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    // Whether a row of the shown tab is the current preset, the one drawn
+    // bold in the accent colour.
+    bool isCurrentRow (int row) const noexcept;
+
 private:
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;

@@ -1,0 +1,92 @@
+#include "ArpTabFixture.h"
+#include "RepaintRecorder.h"
+
+#include <vector>
+
+namespace
+{
+// The ids of the items the popup shows ticked.
+std::vector<int> tickedItems (const ItemPickComboBox& box)
+{
+    std::vector<int> ticked;
+    const auto menu = box.buildPopupMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().isTicked)
+            ticked.push_back (it.getItem().itemID);
+
+    return ticked;
+}
+} // namespace
+
+TEST_F (ArpTabFixture, RateAndLaneMenusTickTheCurrentItemAlone)
+{
+    struct Case
+    {
+        const char* parameter;
+        float value;
+        int tickedId;
+    };
+
+    const Case cases[] = {
+        { ParamIds::arpRate, 0.0f, 1 },
+        { ParamIds::arpRate, 5.0f, 6 },
+        { ParamIds::arpCcLaneNumber, -2.0f, 1 },
+        { ParamIds::arpCcLaneNumber, 74.0f, 4 },
+        { ParamIds::arpCcLaneNumber, 20.0f, LaneDestinationMenu::customItem },
+    };
+
+    for (const auto& c : cases)
+    {
+        setAndSettle (c.parameter, c.value);
+        arp().refreshLane();
+        auto& box = c.parameter == ParamIds::arpRate ? arp().getRateMenu() : arp().getLaneMenu();
+        EXPECT_EQ (tickedItems (box), std::vector<int> { c.tickedId }) << c.parameter << " = " << c.value;
+    }
+}
+
+TEST_F (ArpTabFixture, WithTiesOffTheSpaceRightOfAFullGridStartsNoTieDrag)
+{
+    setAndSettle (ParamIds::arpTies, 0.0f);
+    setAndSettle (ParamIds::arpGridLength, 15.0f);
+    auto& song = processor->song;
+    song.liveCells[GridRow::root][15] = 1;
+    song.liveTies[GridRow::root][0] = 1;
+    arp().refreshGrid();
+    const auto tiesBefore = song.liveTies;
+    markShown();
+
+    const auto& layout = arp().getLayout();
+    const juce::Point<float> spare { (float) (layout.firstCellX + 16 * layout.cellPitch + layout.cellPitch / 2),
+                                     cellCentre (GridRow::root, 0).y };
+    press (arp(), spare);
+    drag (arp(), spare.translated (16.0f, 0.0f));
+    release (arp(), spare.translated (16.0f, 0.0f));
+    pump (30);
+
+    EXPECT_EQ (song.liveTies, tiesBefore);
+    EXPECT_EQ (rowCell (GridRow::root, 15), 1);
+    EXPECT_TRUE (nothingShown()) << infoText();
+}
+
+// The highlight is drawn from the playhead column; a column the playhead
+// reaches or leaves that is not repainted keeps a stale picture.
+TEST_F (ArpTabFixture, ThePlayheadRepaintsTheFirstColumnAsItArrivesAndAsItLeaves)
+{
+    setAndSettle (ParamIds::arpGridLength, 3.0f); // four columns: the loop wraps soon
+    RepaintRecorder recorder (arp());
+    const auto firstColumn = arp().getLayout().playheadBounds (0);
+
+    ASSERT_TRUE (playUntilThePlayheadRuns());
+    ASSERT_TRUE (pumpUntil ([this] { return arp().getPlayheadColumn() == 0; }, 1000));
+    EXPECT_TRUE (recorder.covered (firstColumn)) << "arriving";
+
+    recorder.clear();
+    for (int i = 0; i < 200 && arp().getPlayheadColumn() == 0; ++i)
+    {
+        playBlocks (1);
+        pump (5);
+    }
+    ASSERT_EQ (arp().getPlayheadColumn(), 1);
+    EXPECT_TRUE (recorder.covered (firstColumn)) << "leaving";
+}
