@@ -231,28 +231,46 @@ std::optional<juce::String> readableXmlText (const juce::String& text)
     return juce::String::fromUTF8 (kept.data(), (int) kept.size());
 }
 
-// AudioProcessor::getXmlFromBinary, with the text made well-formed UTF-8
-// and readable before JUCE's parser walks it: the wrapper copyXmlToBinary
-// writes is a magic number, the text's length in bytes, then the text.
-std::unique_ptr<juce::XmlElement> unwrapXml (const void* data, int sizeInBytes)
+// JUCE's XML reader takes a text that ends inside the root's opening tag
+// ("<PA") for a whole element without children. Every state that was saved
+// whole ends with the close of its root.
+bool endsWithAClosedTag (const juce::String& text)
+{
+    return text.trimEnd().endsWithChar ('>');
+}
+
+// AudioProcessor::getXmlFromBinary, made safe for a damaged blob: the
+// wrapper copyXmlToBinary writes is a magic number, the text's length in
+// bytes, the text, then a zero byte. Only that length is trusted. The size
+// the caller hands over may be wrong in either direction (JUCE's VST3
+// wrapper works it out from a trailer that can be damaged too), so a text
+// that does not fit in it is refused, and bytes after the text are never
+// read. The text is made well-formed UTF-8 and readable before JUCE's
+// parser walks it, and it must be a whole document of the given root type.
+std::unique_ptr<juce::XmlElement> unwrapXml (const void* data, int sizeInBytes, const juce::Identifier& rootType)
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    constexpr int headerSize = 8;
 
-    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+    if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return {};
 
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto length = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
-    if (length <= 0)
+    if (length == 0 || length > (juce::uint32) (sizeInBytes - headerSize))
         return {};
 
-    const auto text = readableXmlText (Utf8Text::decode (juce::addBytesToPointer (data, 8),
-                                                         (size_t) juce::jmin (sizeInBytes - 8, length)));
+    const auto text = readableXmlText (Utf8Text::decode (juce::addBytesToPointer (data, headerSize), length));
 
-    if (! text.has_value())
+    if (! text.has_value() || ! endsWithAClosedTag (*text))
         return {};
 
-    return juce::parseXML (*text);
+    auto xml = juce::parseXML (*text);
+
+    if (xml == nullptr || ! xml->hasTagName (rootType.toString()))
+        return {};
+
+    return xml;
 }
 
 const juce::XmlElement* lastChildNamed (const juce::XmlElement& root, juce::StringRef name)
@@ -345,10 +363,7 @@ void write (const SongModel& song, juce::MemoryBlock& destData)
 
 bool read (SongModel& song, const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return false;
-
-    auto xml = unwrapXml (data, sizeInBytes);
+    auto xml = unwrapXml (data, sizeInBytes, song.params.state.getType());
 
     if (xml == nullptr)
         return false;
@@ -399,7 +414,6 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
     // tree, which is why write() removes the old children first.
     const auto missing = parametersMissingFrom (*xml, song.params);
     dropNonFiniteParameterValues (*xml);
-    xml->setTagName (song.params.state.getType().toString());
     song.params.replaceState (juce::ValueTree::fromXml (*xml));
 
     for (auto* parameter : missing)
