@@ -6,6 +6,7 @@
 #include "model/PluginState.h"
 #include "presets/PresetDocument.h"
 #include "model/ParameterIds.h"
+#include "text/ShallowJson.h"
 
 #include <iomanip>
 #include <ostream>
@@ -107,7 +108,7 @@ bool PatchRenderer::loadPresetFile (const juce::File& file, juce::String& error)
 
     juce::var preset;
 
-    if (const auto parsed = juce::JSON::parse (text, preset); parsed.failed())
+    if (const auto parsed = ShallowJson::parse (text, preset); parsed.failed())
     {
         error = file.getFullPathName() + " is not valid JSON: " + parsed.getErrorMessage();
         return false;
