@@ -4,13 +4,10 @@
 #include "model/ParameterIds.h"
 #include "model/SongRate.h"
 #include "text/NumberText.h"
-#include "text/Utf8Text.h"
+#include "text/XmlBlob.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace PluginState
 {
@@ -188,91 +185,6 @@ void readMarker (const juce::XmlElement& element, Marker& marker)
     Arrangement::normaliseMarkerActions (marker, true);
 }
 
-// JUCE's XML reader never finishes on a comment or processing instruction
-// followed by text inside an element, and it recurses once per nesting
-// level, so a deep enough document overflows the stack. A state holds
-// neither (beyond the leading declaration) and about 150 elements, so
-// comments and instructions are dropped, and a text that could open more
-// elements than any state holds is refused: the count of possible opening
-// tags bounds the depth the reader can reach.
-std::optional<juce::String> readableXmlText (const juce::String& text)
-{
-    constexpr int maxOpeningTags = 1024;
-    const std::string_view xml (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    std::string kept;
-    kept.reserve (xml.size());
-
-    for (size_t pos = 0; pos < xml.size();)
-    {
-        const auto comment = xml.find ("<!--", pos);
-        const auto instruction = xml.find ("<?", pos);
-        const auto start = std::min (comment, instruction);
-
-        kept.append (xml.substr (pos, start - pos));
-
-        if (start == std::string_view::npos)
-            break;
-
-        const std::string_view close = start == comment ? "-->" : "?>";
-        const auto end = xml.find (close, start + 2);
-
-        if (end == std::string_view::npos)
-            break;
-
-        pos = end + close.size();
-    }
-
-    int openingTags = 0;
-
-    for (size_t i = 0; i + 1 < kept.size(); ++i)
-        if (kept[i] == '<' && kept[i + 1] != '/' && kept[i + 1] != '!' && ++openingTags > maxOpeningTags)
-            return std::nullopt;
-
-    return juce::String::fromUTF8 (kept.data(), (int) kept.size());
-}
-
-// JUCE's XML reader takes a text that ends inside the root's opening tag
-// ("<PA") for a whole element without children. Every state that was saved
-// whole ends with the close of its root.
-bool endsWithAClosedTag (const juce::String& text)
-{
-    return text.trimEnd().endsWithChar ('>');
-}
-
-// AudioProcessor::getXmlFromBinary, made safe for a damaged blob: the
-// wrapper copyXmlToBinary writes is a magic number, the text's length in
-// bytes, the text, then a zero byte. Only that length is trusted. The size
-// the caller hands over may be wrong in either direction (JUCE's VST3
-// wrapper works it out from a trailer that can be damaged too), so a text
-// that does not fit in it is refused, and bytes after the text are never
-// read. The text is made well-formed UTF-8 and readable before JUCE's
-// parser walks it, and it must be a whole document of the given root type.
-std::unique_ptr<juce::XmlElement> unwrapXml (const void* data, int sizeInBytes, const juce::Identifier& rootType)
-{
-    constexpr juce::uint32 magicXmlNumber = 0x21324356;
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
-        return {};
-
-    const auto length = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    if (length == 0 || length > (juce::uint32) (sizeInBytes - headerSize))
-        return {};
-
-    const auto text = readableXmlText (Utf8Text::decode (juce::addBytesToPointer (data, headerSize), length));
-
-    if (! text.has_value() || ! endsWithAClosedTag (*text))
-        return {};
-
-    auto xml = juce::parseXML (*text);
-
-    if (xml == nullptr || ! xml->hasTagName (rootType.toString()))
-        return {};
-
-    return xml;
-}
-
 const juce::XmlElement* lastChildNamed (const juce::XmlElement& root, juce::StringRef name)
 {
     const juce::XmlElement* found = nullptr;
@@ -363,7 +275,7 @@ void write (const SongModel& song, juce::MemoryBlock& destData)
 
 bool read (SongModel& song, const void* data, int sizeInBytes)
 {
-    auto xml = unwrapXml (data, sizeInBytes, song.params.state.getType());
+    auto xml = XmlBlob::read (data, sizeInBytes, song.params.state.getType().toString());
 
     if (xml == nullptr)
         return false;

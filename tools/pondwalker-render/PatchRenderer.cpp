@@ -1,5 +1,7 @@
 #include "PatchRenderer.h"
 
+#include "HostSavedState.h"
+
 #include "engine/HeldNotes.h"
 #include "engine/PatternRenderer.h"
 #include "engine/RenderInput.h"
@@ -141,6 +143,18 @@ bool PatchRenderer::loadStateFile (const juce::File& file, juce::String& error)
     {
         error = "cannot read the state file " + file.getFullPathName();
         return false;
+    }
+
+    // A host's project keeps the plug-in's state inside its own wrapper.
+    if (const auto pluginPart = HostSavedState::pluginPart (data))
+    {
+        if (pluginPart->isEmpty())
+        {
+            error = file.getFullPathName() + " is a host's saved state without the plug-in's part";
+            return false;
+        }
+
+        data = *pluginPart;
     }
 
     if (data.getSize() > (size_t) std::numeric_limits<int>::max()
