@@ -211,6 +211,12 @@ TEST_F (DamagedStateHostCheck, TheBypassIsThePluginsOwnAndSurvivesAReload)
     EXPECT_EQ (bypass->getText (bypass->getDefaultValue(), 100), expectedBypass.defaultText);
     EXPECT_EQ (instance->getParameters().indexOf (bypass), expectedParameterCount);
 
+    // Hosts keep automation under the VST3 id, which JUCE makes from the
+    // parameter id; JUCE's own bypass had the fixed id 'byps'.
+    auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (bypass);
+    ASSERT_NE (hosted, nullptr);
+    EXPECT_EQ (hosted->getParameterID(), juce::String (juce::String ("byps").hashCode()));
+
     juce::MemoryBlock zeroSize (8, true);
     const auto* sizeField = static_cast<const char*> (saved.getData()) + saved.getSize() - trailerMarkSize - 8;
     EXPECT_EQ (std::memcmp (sizeField, zeroSize.getData(), 8), 0);
