@@ -145,7 +145,8 @@ inline constexpr int count = 39;
 // keeps its value in private data after the state, which it parses without
 // checking its length; with the processor's own bypass it never parses it.
 // The LV2 wrapper has its own enabled port and the standalone app no bypass.
-// Not a song setting: presets, scenes and the edit history leave it out.
+// The project state keeps it, as the private data did; it is no song
+// setting, so presets, scenes and the edit history leave it out.
 inline constexpr auto bypass = toggle (ParamIds::bypass, "Bypass", false);
 
 constexpr bool sameId (const char* a, const char* b) noexcept
