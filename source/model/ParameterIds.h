@@ -49,6 +49,10 @@ inline constexpr const char* arpSceneIndex = "arpsceneindex";
 inline constexpr const char* arpTies = "arpties";
 inline constexpr const char* arpCcLane2Number = "arpcclane2number";
 
+// The VST3 build's bypass, outside the table's host order; the id is the one
+// JUCE's VST3 wrapper gave the bypass it used to add itself.
+inline constexpr const char* bypass = "byps";
+
 // The song-wide parameters, in the fixed order snapshots, presets and the
 // host-move tracker rely on.
 inline constexpr const char* globalList[] = {

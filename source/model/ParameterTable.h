@@ -140,6 +140,15 @@ inline constexpr const ParameterSpec* hostOrder[] = {
 
 inline constexpr int count = 39;
 
+// The host's bypass switch, added after the table's parameters in the VST3
+// build only. JUCE's VST3 wrapper otherwise adds a bypass of its own and
+// keeps its value in private data after the state, which it parses without
+// checking its length; with the processor's own bypass it never parses it.
+// The LV2 wrapper has its own enabled port and the standalone app no bypass.
+// The project state keeps it, as the private data did; it is no song
+// setting, so presets, scenes and the edit history leave it out.
+inline constexpr auto bypass = toggle (ParamIds::bypass, "Bypass", false);
+
 constexpr bool sameId (const char* a, const char* b) noexcept
 {
     while (*a != 0 && *a == *b)
@@ -192,7 +201,7 @@ constexpr bool idsAreUnique() noexcept
     return true;
 }
 
-static_assert (std::size (hostOrder) == count, "the host sees 39 parameters");
+static_assert (std::size (hostOrder) == count, "every build has these 39 parameters");
 static_assert (idsAreUnique(), "each parameter is listed once");
 static_assert (allInTable (ParamIds::globalList) && allInTable (ParamIds::sceneList),
                "the song-wide and per-scene lists name parameters of the table");

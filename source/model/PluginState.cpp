@@ -4,13 +4,10 @@
 #include "model/ParameterIds.h"
 #include "model/SongRate.h"
 #include "text/NumberText.h"
-#include "text/Utf8Text.h"
+#include "text/XmlBlob.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace PluginState
 {
@@ -188,73 +185,6 @@ void readMarker (const juce::XmlElement& element, Marker& marker)
     Arrangement::normaliseMarkerActions (marker, true);
 }
 
-// JUCE's XML reader never finishes on a comment or processing instruction
-// followed by text inside an element, and it recurses once per nesting
-// level, so a deep enough document overflows the stack. A state holds
-// neither (beyond the leading declaration) and about 150 elements, so
-// comments and instructions are dropped, and a text that could open more
-// elements than any state holds is refused: the count of possible opening
-// tags bounds the depth the reader can reach.
-std::optional<juce::String> readableXmlText (const juce::String& text)
-{
-    constexpr int maxOpeningTags = 1024;
-    const std::string_view xml (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    std::string kept;
-    kept.reserve (xml.size());
-
-    for (size_t pos = 0; pos < xml.size();)
-    {
-        const auto comment = xml.find ("<!--", pos);
-        const auto instruction = xml.find ("<?", pos);
-        const auto start = std::min (comment, instruction);
-
-        kept.append (xml.substr (pos, start - pos));
-
-        if (start == std::string_view::npos)
-            break;
-
-        const std::string_view close = start == comment ? "-->" : "?>";
-        const auto end = xml.find (close, start + 2);
-
-        if (end == std::string_view::npos)
-            break;
-
-        pos = end + close.size();
-    }
-
-    int openingTags = 0;
-
-    for (size_t i = 0; i + 1 < kept.size(); ++i)
-        if (kept[i] == '<' && kept[i + 1] != '/' && kept[i + 1] != '!' && ++openingTags > maxOpeningTags)
-            return std::nullopt;
-
-    return juce::String::fromUTF8 (kept.data(), (int) kept.size());
-}
-
-// AudioProcessor::getXmlFromBinary, with the text made well-formed UTF-8
-// and readable before JUCE's parser walks it: the wrapper copyXmlToBinary
-// writes is a magic number, the text's length in bytes, then the text.
-std::unique_ptr<juce::XmlElement> unwrapXml (const void* data, int sizeInBytes)
-{
-    constexpr juce::uint32 magicXmlNumber = 0x21324356;
-
-    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
-        return {};
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    if (length <= 0)
-        return {};
-
-    const auto text = readableXmlText (Utf8Text::decode (juce::addBytesToPointer (data, 8),
-                                                         (size_t) juce::jmin (sizeInBytes - 8, length)));
-
-    if (! text.has_value())
-        return {};
-
-    return juce::parseXML (*text);
-}
-
 const juce::XmlElement* lastChildNamed (const juce::XmlElement& root, juce::StringRef name)
 {
     const juce::XmlElement* found = nullptr;
@@ -345,10 +275,7 @@ void write (const SongModel& song, juce::MemoryBlock& destData)
 
 bool read (SongModel& song, const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return false;
-
-    auto xml = unwrapXml (data, sizeInBytes);
+    auto xml = XmlBlob::read (data, sizeInBytes, song.params.state.getType().toString());
 
     if (xml == nullptr)
         return false;
@@ -399,7 +326,6 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
     // tree, which is why write() removes the old children first.
     const auto missing = parametersMissingFrom (*xml, song.params);
     dropNonFiniteParameterValues (*xml);
-    xml->setTagName (song.params.state.getType().toString());
     song.params.replaceState (juce::ValueTree::fromXml (*xml));
 
     for (auto* parameter : missing)

@@ -15,7 +15,9 @@ namespace PluginState
 void write (const SongModel& song, juce::MemoryBlock& destData);
 
 // Replaces the whole patch with a saved one. Returns false, and changes
-// nothing, when the data holds no XML document; missing or malformed parts
-// of a document take their defaults.
+// nothing, unless the data starts with a whole "PARAMS" document that fits
+// in sizeInBytes; missing or malformed parts of a document take their
+// defaults. sizeInBytes is not trusted to be the document's size: bytes
+// after the document are ignored.
 bool read (SongModel& song, const void* data, int sizeInBytes);
 } // namespace PluginState

@@ -1,6 +1,7 @@
 #include "presets/PresetLibrary.h"
 
 #include "presets/PresetDocument.h"
+#include "text/ShallowJson.h"
 #include "text/Utf8Text.h"
 
 #include "PondwalkerBinaryData.h"
@@ -34,7 +35,8 @@ std::vector<PresetEntry> PresetLibrary::parseDocument (const juce::String& text,
     if (text.isEmpty())
         return result;
 
-    const auto document = juce::JSON::parse (text);
+    juce::var document;
+    ShallowJson::parse (text, document);
     const auto list = document.getDynamicObject() != nullptr ? document.getProperty ("presets", {}) : document;
     auto* elements = list.getArray();
 

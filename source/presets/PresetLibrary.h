@@ -48,7 +48,7 @@ public:
     // The entries of a preset document: {"presets": [...]} or a bare array.
     // Elements without a name are dropped; those without an id get a new
     // one. Sets wellFormed to false when a non-empty text is not such a
-    // document.
+    // document, or nests deeper than any preset document does.
     static std::vector<PresetEntry> parseDocument (const juce::String& text, bool isFactory, bool& wellFormed);
 
     // 8 lowercase hexadecimal digits.

@@ -74,5 +74,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     for (const auto* spec : ParamSpecs::hostOrder)
         layout.add (makeParameter (*spec));
 
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_VST3)
+        layout.add (makeParameter (ParamSpecs::bypass));
+
     return layout;
 }

@@ -89,6 +89,13 @@ void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBloc
 
 void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // A wrapper hands a processor with a bypass of its own every block.
+    if (bypass != nullptr && bypass->getValue() >= 0.5f)
+    {
+        processBlockBypassed (buffer, midi);
+        return;
+    }
+
     BlockContext context;
     context.playHead = getPlayHead();
     context.sampleRate = getSampleRate();

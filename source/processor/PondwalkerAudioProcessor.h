@@ -59,6 +59,9 @@ public:
     const juce::String getProgramName (int) override { return "Pondwalker"; }
     void changeProgramName (int, const juce::String&) override {}
 
+    // The VST3 build's own bypass; nullptr in the others.
+    juce::AudioProcessorParameter* getBypassParameter() const override { return bypass; }
+
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -169,6 +172,7 @@ private:
     bool playsByItself() const;
 
     const bool runsStandalone = isStandaloneWrapper();
+    juce::AudioProcessorParameter* const bypass = parameters.getParameter (ParamIds::bypass);
     AuditionSynth auditionSynth;
     PatternPublisher patterns;
     BlockParameterSource blockParameters { parameters };

@@ -1,5 +1,7 @@
 #include "text/Utf8Text.h"
 
+#include <algorithm>
+
 namespace Utf8Text
 {
 namespace
@@ -44,13 +46,16 @@ juce::String decode (const void* data, size_t numBytes)
     if (data == nullptr || numBytes == 0)
         return {};
 
+    // Sized for the text up to its end, not for what the caller says the
+    // data may hold: a damaged length can claim gigabytes.
     const auto* bytes = static_cast<const juce::uint8*> (data);
-    juce::MemoryOutputStream clean (numBytes + 16);
+    const auto textBytes = (size_t) (std::find (bytes, bytes + numBytes, 0) - bytes);
+    juce::MemoryOutputStream clean (textBytes + 16);
     const juce::uint8 replacement[] = { 0xef, 0xbf, 0xbd };
 
-    for (size_t i = 0; i < numBytes && bytes[i] != 0;)
+    for (size_t i = 0; i < textBytes;)
     {
-        if (const auto length = sequenceLength (bytes + i, numBytes - i); length > 0)
+        if (const auto length = sequenceLength (bytes + i, textBytes - i); length > 0)
         {
             clean.write (bytes + i, length);
             i += length;

@@ -48,6 +48,28 @@ void writeFixtures (const ScratchFolder& scratch)
     PluginState::write (processor.song, state);
     ASSERT_TRUE ((scratch / "session.state").replaceWithData (state.getData(), state.getSize()));
 
+    // The same state as a JUCE host saves it: the VST3 wrapper's trailer
+    // after it, the whole in base64 inside the host's own blob.
+    juce::MemoryOutputStream component;
+    component << state;
+    component.writeInt64 (0);
+    component.writeInt64 (0);
+    component << "JUCEPrivateData";
+    const auto writeHostState = [&scratch] (const char* name, const juce::String& componentText)
+    {
+        juce::XmlElement xml ("VST3PluginState");
+
+        if (componentText.isNotEmpty())
+            xml.createNewChildElement ("IComponent")->addTextElement (componentText);
+
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (xml, blob);
+        return (scratch / name).replaceWithData (blob.getData(), blob.getSize());
+    };
+    ASSERT_TRUE (writeHostState ("host.state", component.getMemoryBlock().toBase64Encoding()));
+    ASSERT_TRUE (writeHostState ("host-without-plugin.state", {}));
+    ASSERT_TRUE (writeHostState ("host-other-plugin.state", juce::MemoryBlock ("other", 5).toBase64Encoding()));
+
     ASSERT_TRUE ((scratch / "none.json").replaceWithText ("{ \"presets\": [] }"));
     ASSERT_TRUE ((scratch / "broken.json").replaceWithText ("{ \"params\": "));
     ASSERT_TRUE ((scratch / "other.json").replaceWithText ("{ \"colour\": \"green\" }"));
@@ -106,6 +128,8 @@ TEST (RenderTool, InvocationsGiveTheirExitCodesAndMessages)
         { { "--preset-file", "other.json", "-o", "out.mid" }, 1, "holds no preset" },
         { { "--state", "missing.state", "-o", "out.mid" }, 1, "cannot read the state file" },
         { { "--state", "other.json", "-o", "out.mid" }, 1, "is not a saved Pondwalker state" },
+        { { "--state", "host-without-plugin.state", "-o", "out.mid" }, 1, "is a host's saved state without the plug-in's part" },
+        { { "--state", "host-other-plugin.state", "-o", "out.mid" }, 1, "is not a saved Pondwalker state" },
         { { "--user-presets", "missing.json", "--list" }, 1, "cannot read the user preset file" },
         { { "--user-presets", "broken.json", "--list" }, 1, "is not a preset list" },
         { { "-o", "no-such-folder/out.mid" }, 1, "the folder does not exist" },
@@ -129,6 +153,25 @@ TEST (RenderTool, InvocationsGiveTheirExitCodesAndMessages)
 
         EXPECT_EQ (result.output.contains ("Try pondwalker-render --help"), c.exitCode == 2);
     }
+}
+
+// A host's project keeps the plug-in's state inside its own blob, which once
+// read as a state of nothing and rendered a silent file.
+TEST (RenderTool, AHostsSavedStatePlaysAsThePluginsOwn)
+{
+    ScratchFolder scratch;
+    writeFixtures (scratch);
+
+    const auto own = runTool (scratch.folder, { "--state", "session.state", "-o", "own.mid" });
+    const auto host = runTool (scratch.folder, { "--state", "host.state", "-o", "host.mid" });
+    ASSERT_EQ (own.exitCode, 0) << own.output;
+    ASSERT_EQ (host.exitCode, 0) << host.output;
+    EXPECT_FALSE (host.output.contains ("silent")) << host.output;
+
+    juce::MemoryBlock ownBytes, hostBytes;
+    ASSERT_TRUE ((scratch / "own.mid").loadFileAsData (ownBytes));
+    ASSERT_TRUE ((scratch / "host.mid").loadFileAsData (hostBytes));
+    EXPECT_EQ (hostBytes, ownBytes);
 }
 
 TEST (RenderTool, FailedRunLeavesAnEarlierFileAlone)

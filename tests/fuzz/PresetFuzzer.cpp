@@ -5,6 +5,7 @@
 
 #include "presets/PresetDocument.h"
 #include "presets/PresetLibrary.h"
+#include "text/ShallowJson.h"
 #include "text/Utf8Text.h"
 
 #include <cstddef>
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // Outside text reaches the parsers through the same decoding the user
     // preset file does.
     const auto text = Utf8Text::decode (data, juce::jmin (size, (std::size_t) 1 << 24));
-    const auto parsed = juce::JSON::parse (text);
+    juce::var parsed;
+    ShallowJson::parse (text, parsed);
 
     PresetDocument::applyPreset (song, parsed);
 

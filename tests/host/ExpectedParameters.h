@@ -51,3 +51,7 @@ inline constexpr ExpectedParameter expectedParameters[] = {
 };
 
 inline constexpr int expectedParameterCount = (int) (sizeof (expectedParameters) / sizeof (expectedParameters[0]));
+
+// The VST3 build's own bypass, the host's bypass switch, listed after the
+// parameters above where JUCE's wrapper used to add one of its own.
+inline constexpr ExpectedParameter expectedBypass { "Bypass", "Off" };

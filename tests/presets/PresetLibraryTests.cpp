@@ -251,6 +251,22 @@ TEST_F (PresetLibraryTest, AnUnreadableUserFileIsKeptAsABackup)
     EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 3);
 }
 
+// A file nested ten thousand levels deep (about 80 kB) once overflowed the
+// stack of whatever thread created an instance.
+TEST_F (PresetLibraryTest, AUserFileNestedTooDeepIsKeptAsABackup)
+{
+    const auto deep = "{\"presets\": [{\"name\": \"Deep\", \"params\": " + juce::String::repeatedString ("[", 10000)
+                      + juce::String::repeatedString ("]", 10000) + "}]}";
+    writeUserFile (deep);
+
+    PresetLibrary library (processor.song, userFile);
+    EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+    library.saveNew ("Fresh");
+
+    EXPECT_EQ (userFile.getSiblingFile ("UserPresets.json.bak").loadFileAsString(), deep);
+    EXPECT_EQ (userDocument()["presets"].size(), 1);
+}
+
 // Bytes that read as no text at all are not an empty library: a file zeroed by
 // a crash, or one whose document follows a NUL, still holds the user's work.
 TEST_F (PresetLibraryTest, AUserFileWhoseBytesReadAsNoTextIsKeptAsABackup)

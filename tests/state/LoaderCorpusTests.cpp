@@ -2,6 +2,7 @@
 
 #include "presets/PresetDocument.h"
 #include "presets/PresetLibrary.h"
+#include "text/ShallowJson.h"
 #include "text/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,9 @@ protected:
     void applyPresetAndCheck (const juce::MemoryBlock& bytes)
     {
         const auto text = Utf8Text::decode (bytes.getData(), bytes.getSize());
-        PresetDocument::applyPreset (processor.song, juce::JSON::parse (text));
+        juce::var parsed;
+        ShallowJson::parse (text, parsed);
+        PresetDocument::applyPreset (processor.song, parsed);
 
         bool wellFormed = false;
 

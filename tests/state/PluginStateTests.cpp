@@ -381,35 +381,6 @@ TEST_F (PluginStateTest, ParameterValuesThatAreNotNumbersTakeTheirDefaults)
     EXPECT_EQ (target.song.scenes[0].mode, 0);
 }
 
-TEST_F (PluginStateTest, AForeignRootTagStillLoadsAndSavesAsParams)
-{
-    setUpVariedPatch (source.song, 1);
-    auto xml = stateXml (saveState (source.song));
-    xml->setTagName ("SOMETHING");
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*xml, block);
-
-    ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex, 1);
-    EXPECT_EQ (stateXml (saveState (target.song))->getTagName(), "PARAMS");
-}
-
-TEST_F (PluginStateTest, DataThatIsNoStateChangesNothing)
-{
-    setUpVariedPatch (target.song, 4);
-    const auto before = saveState (target.song);
-    const auto revision = target.song.sceneRevision.load();
-
-    const char garbage[] = "not a state at all";
-    juce::MemoryBlock xmlWithoutWrapper (garbage, sizeof (garbage));
-
-    EXPECT_FALSE (PluginState::read (target.song, nullptr, 0));
-    EXPECT_FALSE (PluginState::read (target.song, garbage, (int) sizeof (garbage)));
-    EXPECT_FALSE (PluginState::read (target.song, before.getData(), 8));
-    EXPECT_EQ (target.song.sceneRevision.load(), revision);
-    EXPECT_EQ (saveState (target.song), before);
-}
-
 juce::MemoryBlock blobFromText (const std::string& text)
 {
     juce::MemoryBlock block;
@@ -419,6 +390,92 @@ juce::MemoryBlock blobFromText (const std::string& text)
     out.write (text.data(), text.size() + 1);
     out.flush();
     return block;
+}
+
+// Anything but a whole state document, however it arrives, leaves the patch
+// exactly as it was: the instance keeps playing what it played.
+TEST_F (PluginStateTest, DataThatIsNoWholeStateChangesNothing)
+{
+    setUpVariedPatch (source.song, 1);
+    const auto saved = saveState (source.song);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+    const auto cutAt = [&text] (const char* marker, int extra) { return text.substring (0, text.indexOf (marker) + extra).toStdString(); };
+
+    setUpVariedPatch (target.song, 4);
+    const auto before = saveState (target.song);
+    const auto revision = target.song.sceneRevision.load();
+
+    const char garbage[] = "not a state at all";
+    auto foreignRoot = stateXml (saved);
+    foreignRoot->setTagName ("SOMETHING");
+    juce::MemoryBlock foreign;
+    juce::AudioProcessor::copyXmlToBinary (*foreignRoot, foreign);
+
+    struct Case
+    {
+        const char* name;
+        const void* data;
+        int size;
+    };
+
+    // Blobs whose header gives the length of a text cut short, as a writer
+    // that stopped half-way would leave them.
+    const auto cutRoot = blobFromText (cutAt ("<PARAMS", 3));
+    const auto cutInRootTag = blobFromText (cutAt ("cells_r1", -1));
+    const auto cutAfterRootTag = blobFromText (cutAt ("<PARAM id", 0));
+    const auto cutInChild = blobFromText (cutAt ("<PARAM id", 9));
+    const auto cutBeforeRootClose = blobFromText (cutAt ("</PARAMS>", 0));
+    const auto cutInRootClose = blobFromText (cutAt ("</PARAMS>", 8));
+
+    const Case cases[] = {
+        { "no data", nullptr, 0 },
+        { "no blob wrapper", garbage, (int) sizeof (garbage) },
+        { "the header alone", saved.getData(), 8 },
+        { "a negative size", saved.getData(), -16 },
+        { "a size short of the document by one byte", saved.getData(), (int) saved.getSize() - 2 },
+        { "the XML declaration and \"<PA\"", saved.getData(), 8 + text.indexOf ("<PARAMS") + 3 },
+        { "another root element", foreign.getData(), (int) foreign.getSize() },
+        { "a text cut inside the root's name", cutRoot.getData(), (int) cutRoot.getSize() },
+        { "a text cut inside the root's opening tag", cutInRootTag.getData(), (int) cutInRootTag.getSize() },
+        { "a text cut after the root's opening tag", cutAfterRootTag.getData(), (int) cutAfterRootTag.getSize() },
+        { "a text cut inside a parameter", cutInChild.getData(), (int) cutInChild.getSize() },
+        { "a text cut before the root's close", cutBeforeRootClose.getData(), (int) cutBeforeRootClose.getSize() },
+        { "a text cut inside the root's close", cutInRootClose.getData(), (int) cutInRootClose.getSize() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (PluginState::read (target.song, c.data, c.size));
+        EXPECT_EQ (target.song.sceneRevision.load(), revision);
+        EXPECT_EQ (saveState (target.song), before);
+    }
+
+    // Every size short of the whole document.
+    for (int size = 0; size < (int) saved.getSize() - 1 && ! HasFailure(); ++size)
+        EXPECT_FALSE (PluginState::read (target.song, saved.getData(), size)) << size;
+
+    EXPECT_EQ (saveState (target.song), before);
+}
+
+// A host's wrapper may hand over more than the document: JUCE's VST3
+// wrapper works the size out from its own trailer, which may be damaged.
+TEST_F (PluginStateTest, BytesAfterTheDocumentAreIgnored)
+{
+    setUpVariedPatch (source.song, 1);
+    auto blob = saveState (source.song);
+    const auto documentSize = (int) blob.getSize();
+    const char trailer[] = "\xff\xff\xff\xff<PARAMS currentSceneIndex=\"7\"/>";
+    blob.append (trailer, sizeof (trailer));
+
+    ASSERT_TRUE (PluginState::read (target.song, blob.getData(), (int) blob.getSize()));
+    EXPECT_EQ (target.song.currentSceneIndex, 1);
+    EXPECT_EQ (saveState (target.song), saveState (source.song));
+
+    // Without the document's closing zero byte the text still fits.
+    PondwalkerAudioProcessor other;
+    ASSERT_TRUE (PluginState::read (other.song, blob.getData(), documentSize - 1));
+    EXPECT_EQ (saveState (other.song), saveState (source.song));
 }
 
 TEST_F (PluginStateTest, MalformedUtf8InTheDocumentStillLoads)

@@ -1,11 +1,14 @@
 #include "PatchRenderer.h"
 
+#include "HostSavedState.h"
+
 #include "engine/HeldNotes.h"
 #include "engine/PatternRenderer.h"
 #include "engine/RenderInput.h"
 #include "model/PluginState.h"
 #include "presets/PresetDocument.h"
 #include "model/ParameterIds.h"
+#include "text/ShallowJson.h"
 
 #include <iomanip>
 #include <ostream>
@@ -107,7 +110,7 @@ bool PatchRenderer::loadPresetFile (const juce::File& file, juce::String& error)
 
     juce::var preset;
 
-    if (const auto parsed = juce::JSON::parse (text, preset); parsed.failed())
+    if (const auto parsed = ShallowJson::parse (text, preset); parsed.failed())
     {
         error = file.getFullPathName() + " is not valid JSON: " + parsed.getErrorMessage();
         return false;
@@ -140,6 +143,18 @@ bool PatchRenderer::loadStateFile (const juce::File& file, juce::String& error)
     {
         error = "cannot read the state file " + file.getFullPathName();
         return false;
+    }
+
+    // A host's project keeps the plug-in's state inside its own wrapper.
+    if (const auto pluginPart = HostSavedState::pluginPart (data))
+    {
+        if (pluginPart->isEmpty())
+        {
+            error = file.getFullPathName() + " is a host's saved state without the plug-in's part";
+            return false;
+        }
+
+        data = *pluginPart;
     }
 
     if (data.getSize() > (size_t) std::numeric_limits<int>::max()

@@ -255,7 +255,8 @@ Patch (give at most one; without any the factory preset "Default" is used):
                            its number in --list
   --preset-file FILE       a single preset saved as a JSON object
   --state FILE             a saved plug-in state, as a host keeps it in its
-                           project
+                           project: the plug-in's own, or a JUCE host's
+                           saved VST3 state around it
   --user-presets FILE      look user presets up in FILE instead of
                            )") + defaultUserPresetFile.getFullPathName() + R"(
 
