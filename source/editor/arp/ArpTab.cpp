@@ -1120,7 +1120,7 @@ void ArpTab::paintTieTails (juce::Graphics& g)
 
             g.setColour (GateButton::litColour (row));
             g.fillRoundedRectangle (shape, 3.0f);
-            g.setColour (juce::Colours::black.withAlpha (0.4f));
+            g.setColour (palette.cellEdge.withAlpha (0.4f));
             g.drawRoundedRectangle (shape, 3.0f, 1.0f);
 
             g.setColour (palette.litText);

@@ -1,5 +1,7 @@
 #include "editor/arp/ArpTabLayout.h"
 
+#include "editor/theme/Metrics.h"
+
 namespace
 {
 using Rect = juce::Rectangle<int>;
@@ -35,15 +37,16 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
     layout.arpCard = { 8, 184, w - 16, 116 };
 
     // Toolbar: from the left, then from the right edge leftwards.
-    layout.spice = { 22, 12, 32, 32 };
-    layout.randomize = { layout.spice.getRight() + 6, 15, 90, 26 };
-    layout.mutate = { layout.randomize.getRight() + 6, 15, 90, 26 };
-    layout.scope = { layout.mutate.getRight() + 6, 15, 110, 26 };
-    layout.undoRedo = { w - 22 - 56, 15, 56, 26 };
-    layout.paste = { layout.undoRedo.getX() - 16 - 70, 15, 70, 26 };
-    layout.copy = { layout.paste.getX() - 4 - 70, 15, 70, 26 };
-    layout.swing = { layout.copy.getX() - 16 - 110, 15, 110, 26 };
-    layout.swingLabel = { layout.swing.getX() - 4 - 44, 12, 44, 32 };
+    using namespace Metrics;
+    layout.spice = { toolbarMargin, toolbarLabelY, toolbarLabelHeight, toolbarLabelHeight };
+    layout.randomize = { layout.spice.getRight() + 6, toolbarControlY, 90, controlHeight };
+    layout.mutate = { layout.randomize.getRight() + 6, toolbarControlY, 90, controlHeight };
+    layout.scope = { layout.mutate.getRight() + 6, toolbarControlY, 110, controlHeight };
+    layout.undoRedo = { w - toolbarMargin - 56, toolbarControlY, 56, controlHeight };
+    layout.paste = { layout.undoRedo.getX() - 16 - 70, toolbarControlY, 70, controlHeight };
+    layout.copy = { layout.paste.getX() - 4 - 70, toolbarControlY, 70, controlHeight };
+    layout.swing = { layout.copy.getX() - 16 - 110, toolbarControlY, 110, controlHeight };
+    layout.swingLabel = { layout.swing.getX() - 4 - 44, toolbarLabelY, 44, toolbarLabelHeight };
 
     const auto columnWidth = juce::jmin (100, (w - 104) / 7);
     placeTitleColumn (layout.inputCard, layout.inputTitle, layout.inputToggle);

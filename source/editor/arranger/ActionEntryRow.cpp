@@ -438,7 +438,8 @@ void ActionEntryRow::removeMarker()
 
     if (slot == 0)
     {
-        post ("Marker 1: cannot be removed", "action.marker_locked");
+        const auto locked = MarkerEdits::firstMarkerLockedFeedback();
+        post (locked.text, locked.key);
         return;
     }
 
