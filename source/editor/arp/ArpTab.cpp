@@ -27,7 +27,9 @@ ArpTab::ArpTab (EditorServices& editorServices)
     scenes.onSceneSwitch = [this] { showSwitchedScene(); };
     grid.onLayoutChange = [this] { resized(); };
 
-    for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &gridTools, &cards, &scenes, &grid })
+    // Top to bottom: the panels lie in bands of their own, so keyboard and
+    // screen reader order follows the screen.
+    for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &cards, &gridTools, &grid, &scenes })
         addAndMakeVisible (panel);
 
     shownScene = context.song.currentSceneIndex;
