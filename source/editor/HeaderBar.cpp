@@ -215,12 +215,12 @@ void HeaderBar::paint (juce::Graphics& g)
 void HeaderBar::resized()
 {
     using namespace Metrics;
-    auto left = toolbarMargin;
-    auto right = getWidth() - toolbarMargin;
+    auto left = contentMargin;
+    auto right = getWidth() - contentMargin;
 
     if (playButton != nullptr)
     {
-        playButton->setBounds (toolbarMargin, toolbarControlY, 48, controlHeight);
+        playButton->setBounds (contentMargin, toolbarControlY, 48, controlHeight);
         left = 82;
     }
 

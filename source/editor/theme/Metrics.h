@@ -4,8 +4,9 @@
 // the tabs' toolbars and their buttons line up with one another.
 namespace Metrics
 {
-// Left and right inset of a toolbar's first and last control.
-inline constexpr int toolbarMargin = 22;
+// Left and right inset of the first and last control of a toolbar or a
+// card.
+inline constexpr int contentMargin = 22;
 // Top of a toolbar's buttons and menus.
 inline constexpr int toolbarControlY = 15;
 // Top and height of a toolbar's knobs and labels, centred on its buttons.
