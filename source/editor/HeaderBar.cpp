@@ -3,6 +3,7 @@
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
 #include "editor/theme/Card.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "engine/ArrangerWalk.h"
 #include "model/ParameterIds.h"
@@ -213,20 +214,20 @@ void HeaderBar::paint (juce::Graphics& g)
 
 void HeaderBar::resized()
 {
-    constexpr int labelY = 12, labelHeight = 32, controlY = 15, controlHeight = 26;
-    auto left = 22;
-    auto right = getWidth() - 22;
+    using namespace Metrics;
+    auto left = contentMargin;
+    auto right = getWidth() - contentMargin;
 
     if (playButton != nullptr)
     {
-        playButton->setBounds (22, controlY, 48, controlHeight);
+        playButton->setBounds (contentMargin, toolbarControlY, 48, controlHeight);
         left = 82;
     }
 
     // From the right end leftwards; each width shrinks to what is left.
     const auto place = [&] (juce::Component& component, int width, int gapAfter, bool isLabel) {
         const auto w = juce::jlimit (0, juce::jmax (0, right - left), width);
-        component.setBounds (right - w, isLabel ? labelY : controlY, w, isLabel ? labelHeight : controlHeight);
+        component.setBounds (right - w, isLabel ? toolbarLabelY : toolbarControlY, w, isLabel ? toolbarLabelHeight : controlHeight);
         right = juce::jmax (left, right - w - gapAfter);
     };
 
@@ -239,5 +240,5 @@ void HeaderBar::resized()
     place (scaleLabel, 40, 4, true);
     place (rootMenu, 48, 4, false);
     place (rootLabel, 36, 0, true);
-    statusLabel.setBounds (left, labelY, juce::jmax (0, right - left), labelHeight);
+    statusLabel.setBounds (left, toolbarLabelY, juce::jmax (0, right - left), toolbarLabelHeight);
 }

@@ -1,4 +1,5 @@
 #include "editor/arp/DrawViewCycle.h"
+#include "editor/arp/LaneDestinationMenu.h"
 #include "editor/arp/LaneStroke.h"
 #include "editor/arp/LaneValue.h"
 
@@ -65,4 +66,28 @@ TEST (ArpLane, PencilCyclesOffLaneOneLaneTwoOff)
     }
 
     EXPECT_EQ (state, DrawViewState {});
+}
+
+TEST (ArpLane, EachDestinationReportsItsNameAndKey)
+{
+    struct Case
+    {
+        int lane, destination;
+        EditFeedback feedback;
+    };
+    const Case cases[] = {
+        { 0, -2, { "Modulation Lane 1: Off", "arpcclanenumber.off" } },
+        { 0, -1, { "Modulation Lane 1: Velocity", "arpcclanenumber.velocity" } },
+        { 0, 1, { "Modulation Lane 1: Mod (CC1)", "arpcclanenumber.cc1" } },
+        { 0, 70, { "Modulation Lane 1: Character (CC70)", "arpcclanenumber.cc70" } },
+        { 0, 71, { "Modulation Lane 1: Resonance (CC71)", "arpcclanenumber.cc71" } },
+        { 0, 73, { "Modulation Lane 1: Attack (CC73)", "arpcclanenumber.cc73" } },
+        { 1, 74, { "Modulation Lane 2: Cutoff (CC74)", "arpcclanenumber.cc74" } },
+        { 1, 75, { "Modulation Lane 2: Decay (CC75)", "arpcclanenumber.cc75" } },
+        { 1, 20, { "Modulation Lane 2: CC20", "arpcclanenumber.custom" } },
+        { 0, 0, { "Modulation Lane 1: CC0", "arpcclanenumber.custom" } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (LaneDestinationMenu::choiceFeedback (c.lane, c.destination), c.feedback) << c.destination;
 }

@@ -176,3 +176,23 @@ TEST_F (ArpTabFixture, LengthStepsDimAndLightTheColumnsAtOnce)
     EXPECT_TRUE (arp().getCell (0, 15).isActive());
     EXPECT_TRUE (arp().getLaneCell (15).isActive());
 }
+
+// The keyboard and a screen reader reach the tab's controls as the eye
+// reads them: toolbar, cards, the grid's tool row, the grid, the scenes.
+TEST_F (ArpTabFixture, FocusOrderFollowsTheScreenTopToBottom)
+{
+    const auto order = juce::FocusTraverser().getAllComponents (&arp());
+    const auto indexOf = [&order] (juce::Component& component) {
+        return std::distance (order.begin(), std::find (order.begin(), order.end(), &component));
+    };
+
+    juce::Component* const topToBottom[] = { &arp().getSpiceKnob(), &arp().getModeMenu(),
+                                             &arp().getLengthStepper(), &arp().getPencil(),
+                                             &arp().getCell (GridRow::step, 0), &arp().getSceneButton (0) };
+
+    for (size_t i = 0; i < std::size (topToBottom); ++i)
+        ASSERT_LT (indexOf (*topToBottom[i]), (std::ptrdiff_t) order.size()) << "control " << i << " is not reached";
+
+    for (size_t i = 1; i < std::size (topToBottom); ++i)
+        EXPECT_LT (indexOf (*topToBottom[i - 1]), indexOf (*topToBottom[i])) << "control " << i;
+}

@@ -2,7 +2,7 @@
 
 #include "editor/presets/PresetPanel.h"
 #include "editor/presets/PresetSaveDialog.h"
-#include "editor/theme/PwkLookAndFeel.h"
+#include "editor/theme/ThemePalette.h"
 #include "editor/widgets/InlineDialog.h"
 #include "model/ParameterIds.h"
 
@@ -400,7 +400,7 @@ TEST_F (Presets, DeleteAsksFirstThenSelectsTheOldPositionOrDefault)
     EXPECT_EQ (confirm->getMessage(), "\"B\" will be permanently deleted.");
     EXPECT_EQ (buttonTexts (*confirm), juce::StringArray ({ "Cancel", "Delete" }));
     EXPECT_EQ (confirm->getButton (1)->findColour (juce::TextButton::textColourOffId),
-               juce::Colour (PwkLookAndFeel::dangerRed));
+               ThemePalette::current().danger);
     choose (0);
     EXPECT_EQ (namesInFile().size(), 3);
 

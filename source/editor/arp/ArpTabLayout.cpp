@@ -1,5 +1,7 @@
 #include "editor/arp/ArpTabLayout.h"
 
+#include "editor/theme/Metrics.h"
+
 namespace
 {
 using Rect = juce::Rectangle<int>;
@@ -11,7 +13,7 @@ ArpTabLayout::Column cardColumn (const Rect& card, int x, int width)
     ArpTabLayout::Column column;
     column.label = { x, top, width, 14 };
     const Rect rest { x, top + 18, width, card.getBottom() - 14 - (top + 18) };
-    column.comboBox = Rect (width, 26).withCentre (rest.getCentre()).withX (x);
+    column.comboBox = Rect (width, Metrics::controlHeight).withCentre (rest.getCentre()).withX (x);
     column.knob = Rect (70, 70).withCentre (rest.getCentre());
     return column;
 }
@@ -19,8 +21,8 @@ ArpTabLayout::Column cardColumn (const Rect& card, int x, int width)
 void placeTitleColumn (const Rect& card, Rect& title, Rect& toggle)
 {
     const auto top = card.getY() + 14;
-    title = { 22, top, 100, 14 };
-    const Rect rest { 22, top + 14, 100, card.getBottom() - 14 - (top + 14) };
+    title = { Metrics::contentMargin, top, 100, 14 };
+    const Rect rest { Metrics::contentMargin, top + 14, 100, card.getBottom() - 14 - (top + 14) };
     toggle = Rect (28, 24).withCentre (rest.getCentre());
 }
 } // namespace
@@ -35,15 +37,16 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
     layout.arpCard = { 8, 184, w - 16, 116 };
 
     // Toolbar: from the left, then from the right edge leftwards.
-    layout.spice = { 22, 12, 32, 32 };
-    layout.randomize = { layout.spice.getRight() + 6, 15, 90, 26 };
-    layout.mutate = { layout.randomize.getRight() + 6, 15, 90, 26 };
-    layout.scope = { layout.mutate.getRight() + 6, 15, 110, 26 };
-    layout.undoRedo = { w - 22 - 56, 15, 56, 26 };
-    layout.paste = { layout.undoRedo.getX() - 16 - 70, 15, 70, 26 };
-    layout.copy = { layout.paste.getX() - 4 - 70, 15, 70, 26 };
-    layout.swing = { layout.copy.getX() - 16 - 110, 15, 110, 26 };
-    layout.swingLabel = { layout.swing.getX() - 4 - 44, 12, 44, 32 };
+    using namespace Metrics;
+    layout.spice = { contentMargin, toolbarLabelY, toolbarLabelHeight, toolbarLabelHeight };
+    layout.randomize = { layout.spice.getRight() + 6, toolbarControlY, 90, controlHeight };
+    layout.mutate = { layout.randomize.getRight() + 6, toolbarControlY, 90, controlHeight };
+    layout.scope = { layout.mutate.getRight() + 6, toolbarControlY, 110, controlHeight };
+    layout.undoRedo = { w - contentMargin - 56, toolbarControlY, 56, controlHeight };
+    layout.paste = { layout.undoRedo.getX() - 16 - 70, toolbarControlY, 70, controlHeight };
+    layout.copy = { layout.paste.getX() - 4 - 70, toolbarControlY, 70, controlHeight };
+    layout.swing = { layout.copy.getX() - 16 - 110, toolbarControlY, 110, controlHeight };
+    layout.swingLabel = { layout.swing.getX() - 4 - 44, toolbarLabelY, 44, toolbarLabelHeight };
 
     const auto columnWidth = juce::jmin (100, (w - 104) / 7);
     placeTitleColumn (layout.inputCard, layout.inputTitle, layout.inputToggle);
@@ -64,22 +67,22 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
 
     const auto innerWidth = w - 44;
     layout.labelColumnWidth = options.ties ? 70 : 100;
-    layout.firstCellX = 22 + layout.labelColumnWidth + 10;
+    layout.firstCellX = contentMargin + layout.labelColumnWidth + 10;
     layout.cellPitch = (innerWidth - layout.labelColumnWidth - 10) / (options.ties ? 17 : 16);
     layout.bandTop = gridTop + 46;
     layout.drawView = options.drawView;
 
     const auto rowY = gridTop + 14;
-    layout.lengthLabel = { layout.firstCellX, rowY, 50, 26 };
-    layout.lengthStepper = { layout.lengthLabel.getRight() + 4, rowY, 96, 26 };
-    layout.followLabel = { layout.lengthStepper.getRight() + 16, rowY, 50, 26 };
-    layout.followToggle = { layout.followLabel.getRight() + 4, rowY, 28, 26 };
+    layout.lengthLabel = { layout.firstCellX, rowY, 50, controlHeight };
+    layout.lengthStepper = { layout.lengthLabel.getRight() + 4, rowY, 96, controlHeight };
+    layout.followLabel = { layout.lengthStepper.getRight() + 16, rowY, 50, controlHeight };
+    layout.followToggle = { layout.followLabel.getRight() + 4, rowY, 28, controlHeight };
 
     const auto narrower = [] (Rect slot) { return slot.withWidth (slot.getWidth() - 2); };
-    const Rect clearSlot { w - 22 - 70, rowY, 70, 26 };
-    const Rect reverseSlot { clearSlot.getX() - 4 - 70, rowY, 70, 26 };
-    const Rect rightSlot { reverseSlot.getX() - 8 - 34, rowY, 34, 26 };
-    const Rect leftSlot { rightSlot.getX() - 4 - 34, rowY, 34, 26 };
+    const Rect clearSlot { w - contentMargin - 70, rowY, 70, controlHeight };
+    const Rect reverseSlot { clearSlot.getX() - 4 - 70, rowY, 70, controlHeight };
+    const Rect rightSlot { reverseSlot.getX() - 8 - 34, rowY, 34, controlHeight };
+    const Rect leftSlot { rightSlot.getX() - 4 - 34, rowY, 34, controlHeight };
     layout.clear = narrower (clearSlot);
     layout.reverse = narrower (reverseSlot);
     layout.shiftRight = narrower (rightSlot);
@@ -95,8 +98,8 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
     layout.bandCount = band;
 
     const auto laneMiddle = layout.bandTop + p / 2;
-    layout.pencil = { 22, laneMiddle - 13, 26, 26 };
-    layout.laneMenu = { layout.pencil.getRight() + 4, laneMiddle - 13, 22 + layout.labelColumnWidth - (layout.pencil.getRight() + 4), 26 };
+    layout.pencil = { contentMargin, laneMiddle - controlHeight / 2, controlHeight, controlHeight };
+    layout.laneMenu = { layout.pencil.getRight() + 4, laneMiddle - controlHeight / 2, contentMargin + layout.labelColumnWidth - (layout.pencil.getRight() + 4), controlHeight };
 
     const auto sceneWidth = (float) (w - 22) / 16.0f;
     const auto sceneY = layout.gridCard.getBottom() + 11;
@@ -134,12 +137,12 @@ juce::Rectangle<int> ArpTabLayout::rowLabelBounds (int row) const noexcept
     if (band == 0 || drawView)
         return {};
 
-    return { 22, bandTop + band * cellPitch, labelColumnWidth, cellPitch };
+    return { Metrics::contentMargin, bandTop + band * cellPitch, labelColumnWidth, cellPitch };
 }
 
 juce::Rectangle<int> ArpTabLayout::laneLabelArea() const noexcept
 {
-    return { 22, bandTop, labelColumnWidth, bandCount * cellPitch };
+    return { Metrics::contentMargin, bandTop, labelColumnWidth, bandCount * cellPitch };
 }
 
 juce::Rectangle<int> ArpTabLayout::playheadBounds (int column) const noexcept

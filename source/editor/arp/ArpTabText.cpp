@@ -36,31 +36,4 @@ EditFeedback freeRateFeedback (float hz)
 {
     return { "Rate: " + juce::String (hz, 1) + " Hz", "arprate.free" };
 }
-
-EditFeedback laneDestinationFeedback (int lane, int destination)
-{
-    struct Named
-    {
-        int value;
-        const char* name;
-        const char* suffix;
-    };
-
-    static constexpr Named named[] = { { -2, "Off", "off" },
-                                       { -1, "Velocity", "velocity" },
-                                       { 1, "Mod (CC1)", "cc1" },
-                                       { 70, "Character (CC70)", "cc70" },
-                                       { 71, "Resonance (CC71)", "cc71" },
-                                       { 73, "Attack (CC73)", "cc73" },
-                                       { 74, "Cutoff (CC74)", "cc74" },
-                                       { 75, "Decay (CC75)", "cc75" } };
-
-    const auto prefix = "Modulation Lane " + juce::String (lane + 1) + ": ";
-
-    for (const auto& entry : named)
-        if (entry.value == destination)
-            return { prefix + entry.name, juce::String ("arpcclanenumber.") + entry.suffix };
-
-    return { prefix + "CC" + juce::String (destination), "arpcclanenumber.custom" };
-}
 } // namespace ArpTabText

@@ -24,7 +24,4 @@ juce::String freeRateItemText (float hz);
 
 // "Rate: 2.0 Hz".
 EditFeedback freeRateFeedback (float hz);
-
-// What a lane destination reads in a message, and its key.
-EditFeedback laneDestinationFeedback (int lane, int destination);
 } // namespace ArpTabText

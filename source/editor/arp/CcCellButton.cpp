@@ -96,7 +96,7 @@ void CcCellButton::paint (juce::Graphics& g)
         paintContent (g, area, usable, h);
     }
 
-    g.setColour (juce::Colours::black.withAlpha (active ? 0.4f : 0.2f));
+    g.setColour (palette.cellEdge.withAlpha (active ? 0.4f : 0.2f));
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 }
 
@@ -129,7 +129,7 @@ void CcCellButton::paintContent (juce::Graphics& g, juce::Rectangle<float> area,
     if (value >= 0)
     {
         const auto top = yForValue (value);
-        g.setColour (juce::Colour (0xff4f9bff));
+        g.setColour (palette.blue);
         g.fillRect (juce::Rectangle<float>::leftTopRightBottom (
             area.getX(), top, area.getRight(), usable));
     }

@@ -81,7 +81,7 @@ void GateButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     const auto area = getLocalBounds().toFloat().reduced (1.5f);
     g.setColour (fill);
     g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (juce::Colours::black.withAlpha (active ? 0.4f : 0.2f));
+    g.setColour (palette.cellEdge.withAlpha (active ? 0.4f : 0.2f));
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 
     const auto label = cellText (row, cellValue);

@@ -1,29 +1,32 @@
 #include "editor/arp/LaneDestinationMenu.h"
 
 #include "editor/EditorServices.h"
-#include "editor/arp/ArpTabText.h"
 #include "editor/arp/ParameterGesture.h"
 #include "editor/widgets/InlineDialog.h"
 #include "model/ParameterIds.h"
 
 namespace
 {
+// The named destinations, in menu order: the menu's texts, the name a
+// choice reports and its description key's suffix.
 struct Item
 {
     int destination;
     const char* text;
     const char* shortText;
     const char* popupText;
+    const char* reportedName;
+    const char* keySuffix;
 };
 
-constexpr Item items[] = { { -2, "Mod: Off", "Off", "Modulation: Off" },
-                           { -1, "Velocity", "Vel", "Velocity" },
-                           { 1, "Mod", "Mod", "Mod (CC1)" },
-                           { 74, "Cutoff", "Cutoff", "Cutoff (CC74)" },
-                           { 71, "Resonance", "Reso", "Resonance (CC71)" },
-                           { 73, "Attack", "Attack", "Attack (CC73)" },
-                           { 75, "Decay", "Decay", "Decay (CC75)" },
-                           { 70, "Character", "Char", "Character (CC70)" } };
+constexpr Item items[] = { { -2, "Mod: Off", "Off", "Modulation: Off", "Off", "off" },
+                           { -1, "Velocity", "Vel", "Velocity", "Velocity", "velocity" },
+                           { 1, "Mod", "Mod", "Mod (CC1)", "Mod (CC1)", "cc1" },
+                           { 74, "Cutoff", "Cutoff", "Cutoff (CC74)", "Cutoff (CC74)", "cc74" },
+                           { 71, "Resonance", "Reso", "Resonance (CC71)", "Resonance (CC71)", "cc71" },
+                           { 73, "Attack", "Attack", "Attack (CC73)", "Attack (CC73)", "cc73" },
+                           { 75, "Decay", "Decay", "Decay (CC75)", "Decay (CC75)", "cc75" },
+                           { 70, "Character", "Char", "Character (CC70)", "Character (CC70)", "cc70" } };
 
 constexpr int namedItems = (int) std::size (items);
 } // namespace
@@ -59,6 +62,18 @@ LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
 int LaneDestinationMenu::destinationOfItem (int id) noexcept
 {
     return id >= 1 && id <= namedItems ? items[id - 1].destination : -2;
+}
+
+EditFeedback LaneDestinationMenu::choiceFeedback (int lane, int destination)
+{
+    const auto prefix = "Modulation Lane " + juce::String (lane + 1) + ": ";
+    const auto id = itemOfDestination (destination);
+
+    if (id == customItem)
+        return { prefix + "CC" + juce::String (destination), "arpcclanenumber.custom" };
+
+    const auto& item = items[id - 1];
+    return { prefix + item.reportedName, juce::String ("arpcclanenumber.") + item.keySuffix };
 }
 
 int LaneDestinationMenu::itemOfDestination (int destination) noexcept
@@ -119,7 +134,7 @@ void LaneDestinationMenu::choose (int laneIndex, int newDestination)
 {
     setParameterAsGesture (services.context().parameters, laneParameter (laneIndex),
                            (float) newDestination);
-    const auto feedback = ArpTabText::laneDestinationFeedback (laneIndex, newDestination);
+    const auto feedback = choiceFeedback (laneIndex, newDestination);
     services.postMessage (feedback.text, feedback.key);
 }
 

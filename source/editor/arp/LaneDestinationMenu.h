@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/widgets/ItemPickComboBox.h"
+#include "generators/EditFeedback.h"
 
 class EditorServices;
 
@@ -23,6 +24,8 @@ public:
     static int destinationOfItem (int id) noexcept;
     // The item that shows a destination; 9 for a custom number.
     static int itemOfDestination (int destination) noexcept;
+    // What choosing a lane's destination reports.
+    static EditFeedback choiceFeedback (int lane, int destination);
 
     static constexpr int customItem = 9;
 

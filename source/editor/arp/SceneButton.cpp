@@ -32,7 +32,7 @@ void SceneButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     const auto area = getLocalBounds().toFloat().reduced (1.5f);
     g.setColour (fill);
     g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.4f));
+    g.setColour (palette.cellEdge.withAlpha (0.4f));
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 
     g.setColour (selected ? palette.litText : palette.text);

@@ -1,6 +1,7 @@
 #include "editor/arranger/ActionEntryRow.h"
 
 #include "editor/InfoDescriptions.h"
+#include "editor/arranger/ActionEntryRowLayout.h"
 #include "editor/arranger/MarkerEdits.h"
 #include "editor/arranger/MarkerEditor.h"
 #include "editor/arranger/MarkerText.h"
@@ -212,50 +213,28 @@ void ActionEntryRow::updateVisibility()
 
 void ActionEntryRow::resized()
 {
-    auto line = getLocalBounds().reduced (0, 2);
+    const auto layout = ActionEntryRowLayout::compute (getLocalBounds(), isFirst);
 
-    numberLabel.setBounds (line.removeFromLeft (28));
-    line.removeFromLeft (4);
-    const auto position = line.removeFromLeft (100);
-    positionLabel.setBounds (position);
-    positionStepper.setBounds (position);
-    line.removeFromLeft (4);
-    const auto kind = line.removeFromLeft (110);
-    sceneLabel.setBounds (kind);
-    kindBox.setBounds (kind);
-    line.removeFromLeft (8);
+    numberLabel.setBounds (layout.number);
+    positionLabel.setBounds (layout.position);
+    positionStepper.setBounds (layout.position);
+    sceneLabel.setBounds (layout.kind);
+    kindBox.setBounds (layout.kind);
+    removeMarkerButton.setBounds (layout.removeMarker);
+    addEntryButton.setBounds (layout.addEntry);
+    removeEntryButton.setBounds (layout.removeEntry);
 
-    if (isFirst)
-    {
-        removeMarkerButton.setBounds (line.removeFromRight (24));
-        line.removeFromRight (4);
-        addEntryButton.setBounds (line.removeFromRight (24));
-    }
-    else
-    {
-        removeEntryButton.setBounds (line.removeFromRight (24));
-    }
+    sceneBox.setBounds (layout.scene);
+    continueLabel.setBounds (layout.continueLabel);
+    continueToggle.setBounds (layout.continueToggle);
+    degreeLabel.setBounds (layout.degreeLabel);
+    degreeBox.setBounds (layout.degree);
 
-    auto scene = line;
-    sceneBox.setBounds (scene.removeFromLeft (80));
-    scene.removeFromLeft (8);
-    continueLabel.setBounds (scene.removeFromLeft (68));
-    scene.removeFromLeft (4);
-    continueToggle.setBounds (scene.removeFromLeft (28).withSizeKeepingCentre (18, 18));
-    scene.removeFromLeft (8);
-    degreeLabel.setBounds (scene.removeFromLeft (56));
-    scene.removeFromLeft (4);
-    degreeBox.setBounds (scene.removeFromLeft (80));
+    paramKindBox.setBounds (layout.paramKind);
+    valueBox.setBounds (layout.value);
 
-    auto param = line;
-    paramKindBox.setBounds (param.removeFromLeft (120));
-    param.removeFromLeft (4);
-    valueBox.setBounds (param.removeFromLeft (120));
-
-    auto transpose = line;
-    unitBox.setBounds (transpose.removeFromLeft (110));
-    transpose.removeFromLeft (8);
-    amountStepper.setBounds (transpose.removeFromLeft (110));
+    unitBox.setBounds (layout.unit);
+    amountStepper.setBounds (layout.amount);
 }
 
 void ActionEntryRow::positionChanged (double value)
@@ -438,7 +417,8 @@ void ActionEntryRow::removeMarker()
 
     if (slot == 0)
     {
-        post ("Marker 1: cannot be removed", "action.marker_locked");
+        const auto locked = MarkerEdits::firstMarkerLockedFeedback();
+        post (locked.text, locked.key);
         return;
     }
 

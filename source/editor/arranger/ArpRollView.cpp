@@ -4,6 +4,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/arranger/MarkerEdits.h"
 #include "editor/arranger/MidiDragButton.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "export/MidiFileExport.h"
@@ -15,25 +16,21 @@
 namespace
 {
 constexpr int headerHeight = 40;
-constexpr int controlHeight = 26;
 constexpr int rollPanelTop = 50;
 constexpr int sidePadding = 12;
-constexpr int footerRowHeight = 26;
+constexpr int footerRowHeight = Metrics::controlHeight;
 constexpr int footerGap = 14;
-
-const juce::uint32 darkBlues[] = { 0xff486ebc, 0xff6286ce, 0xff7c9edc, 0xff96b8ea, 0xffb0cef4, 0xffcce2fa, 0xffe6f2ff };
-const juce::uint32 lightBlues[] = { 0xff325aa2, 0xff4e78bc, 0xff6a94d2, 0xff86b0e4, 0xffa0c8f0, 0xffb8daf6, 0xffcee8fa };
 
 juce::Colour noteColour (const PreviewNote& note, const ThemePalette& palette)
 {
     if (note.tag == 0)
-        return juce::Colours::black;
+        return palette.rollFirstBass;
 
     if (note.tag > 0)
-        return juce::Colour (85, 85, 85);
+        return palette.rollOtherBass;
 
-    const auto index = (size_t) juce::jlimit (0, 6, note.pitch / 12 - 3);
-    return juce::Colour (palette.isDark ? darkBlues[index] : lightBlues[index]);
+    const auto index = (size_t) juce::jlimit (0, ThemePalette::rollOctaveCount - 1, note.pitch / 12 - 3);
+    return palette.rollOctaves[index];
 }
 
 juce::String barsText (int bars)
@@ -254,7 +251,8 @@ void ArpRollView::addMarkerAt (int step)
 
     if (slot < 0)
     {
-        services.postMessage ("Markers: full (max 10)", "action.marker_full");
+        const auto full = MarkerEdits::markersFullFeedback();
+        services.postMessage (full.text, full.key);
         return;
     }
 
@@ -316,7 +314,8 @@ void ArpRollView::mouseDown (const juce::MouseEvent& event)
         {
             if (slot == 0)
             {
-                services.postMessage ("Marker 1: cannot be removed", "action.marker_locked");
+                const auto locked = MarkerEdits::firstMarkerLockedFeedback();
+                services.postMessage (locked.text, locked.key);
                 return;
             }
 
@@ -469,11 +468,11 @@ juce::Rectangle<int> ArpRollView::playheadBounds (int step) const
 void ArpRollView::resized()
 {
     auto header = getLocalBounds().removeFromTop (headerHeight).reduced (sidePadding, 0);
-    header = header.withSizeKeepingCentre (header.getWidth(), controlHeight);
+    header = header.withSizeKeepingCentre (header.getWidth(), Metrics::controlHeight);
 
     arrangerSwitch.setBounds (header.removeFromLeft (18).withSizeKeepingCentre (18, 18));
     header.removeFromLeft (10);
-    spiceKnob.setBounds (header.removeFromLeft (32).expanded (0, 3));
+    spiceKnob.setBounds (header.removeFromLeft (Metrics::toolbarLabelHeight).expanded (0, 3));
     header.removeFromLeft (6);
     randomizeButton.setBounds (header.removeFromLeft (90));
     header.removeFromLeft (6);
@@ -663,7 +662,7 @@ void ArpRollView::paintFlags (juce::Graphics& g) const
         g.setColour (slot == flagDrag.getSlot() ? palette.blue : palette.blue.withAlpha (0.85f));
         g.fillRect (flag);
 
-        g.setColour (juce::Colours::white.withAlpha (0.85f));
+        g.setColour (palette.flagText.withAlpha (0.85f));
         g.drawText (juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps)), flag,
                     juce::Justification::centred, false);
     }

@@ -4,6 +4,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/arranger/MarkerEdits.h"
 #include "editor/arranger/MarkerRow.h"
+#include "editor/theme/Metrics.h"
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
 #include "model/SongModel.h"
@@ -90,7 +91,8 @@ void MarkerEditor::addMarker()
 
     if (Arrangement::findFreeMarkerSlot (song.markers) < 0)
     {
-        postMessage ("Markers: full (max 10)", "action.marker_full");
+        const auto full = MarkerEdits::markersFullFeedback();
+        postMessage (full.text, full.key);
         return;
     }
 
@@ -126,7 +128,7 @@ void MarkerEditor::layoutContent()
         y += height;
     }
 
-    addMarkerButton.setBounds (2, y + 4, 120, 26);
+    addMarkerButton.setBounds (2, y + 4, 120, Metrics::controlHeight);
     content.setSize (juce::jmax (0, width), y + 30);
 }
 

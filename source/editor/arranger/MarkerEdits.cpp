@@ -44,6 +44,10 @@ int addMarkerAt (Markers& markers, int step, int lengthSteps)
     return slot;
 }
 
+EditFeedback markersFullFeedback() { return { "Markers: full (max 10)", "action.marker_full" }; }
+
+EditFeedback firstMarkerLockedFeedback() { return { "Marker 1: cannot be removed", "action.marker_locked" }; }
+
 void freeSlot (Marker& marker)
 {
     marker = Marker {};

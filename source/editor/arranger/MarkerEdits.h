@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generators/EditFeedback.h"
 #include "model/Marker.h"
 
 #include <juce_core/juce_core.h>
@@ -18,6 +19,11 @@ int nextMarkerPosition (const Markers& markers, int lengthSteps);
 // Makes the lowest free slot a marker at step (limited to the arrangement)
 // with one default action; the slot, or -1 when all ten are used.
 int addMarkerAt (Markers& markers, int step, int lengthSteps);
+
+// What the user is told when every slot is used, and when Marker 1 is asked
+// to go.
+EditFeedback markersFullFeedback();
+EditFeedback firstMarkerLockedFeedback();
 
 // Empties a slot: not used, at position 0, one default action.
 void freeSlot (Marker& marker);

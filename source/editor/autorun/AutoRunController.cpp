@@ -64,7 +64,7 @@ void AutoRunController::planTasks()
         }
     }
 
-    tasks.push_back ({ [this] { applyLook (originalTheme, originalWidth / 828.0); }, 0 });
+    tasks.push_back ({ [this] { applyLook (originalTheme, originalWidth / (double) PondwalkerAudioProcessorEditor::baseWidth); }, 0 });
 }
 
 void AutoRunController::timerCallback()

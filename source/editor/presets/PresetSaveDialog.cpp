@@ -2,7 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/PresetControls.h"
-#include "editor/theme/PwkLookAndFeel.h"
+#include "editor/theme/ThemePalette.h"
 #include "editor/widgets/InlineDialog.h"
 
 namespace
@@ -43,7 +43,7 @@ void PresetSaveDialog::confirmDelete (EditorServices& services, PresetControls& 
 {
     auto& dialog = services.showInlineDialog ("Are you sure?", quoted (name) + " will be permanently deleted.");
     dialog.addButton ("Delete", 1);
-    dialog.setButtonTextColour (1, juce::Colour (PwkLookAndFeel::dangerRed));
+    dialog.setButtonTextColour (1, ThemePalette::current().danger);
     dialog.addButton ("Cancel", cancelResult);
 
     dialog.onResult = [&services, &controls, showMessage, id, name] (int result, InlineDialog* d) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/theme/Metrics.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -16,7 +18,7 @@ inline constexpr int columnWidth = 100;
 inline constexpr int captionTop = 14;
 inline constexpr int captionHeight = 18;
 
-inline constexpr juce::Point<int> buttonSize { 100, 26 };
+inline constexpr juce::Point<int> buttonSize { 100, Metrics::controlHeight };
 inline constexpr juce::Point<int> toggleSize { 28, 24 };
 inline constexpr juce::Point<int> knobSize { 70, 70 };
 

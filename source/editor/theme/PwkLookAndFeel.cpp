@@ -52,7 +52,7 @@ void PwkLookAndFeel::applyPalette (const ThemePalette& p)
     setColour (juce::PopupMenu::backgroundColourId, p.panel);
     setColour (juce::PopupMenu::textColourId, p.text);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, p.accent);
-    setColour (juce::PopupMenu::highlightedTextColourId, p.isDark ? juce::Colours::black : juce::Colours::white);
+    setColour (juce::PopupMenu::highlightedTextColourId, p.menuHighlightText);
 }
 
 juce::Font PwkLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return uiFont (15.0f); }
@@ -169,13 +169,13 @@ void PwkLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
 
     g.setColour (p.control);
     g.fillEllipse (circle);
-    g.setColour (danger ? juce::Colour (dangerRed) : p.outline);
+    g.setColour (danger ? p.danger : p.outline);
     g.drawEllipse (circle, danger ? 2.5f : 1.5f);
 
     const auto angle = startAngle + position * (endAngle - startAngle) - juce::MathConstants<float>::halfPi;
     const auto dot = centre + juce::Point<float> (std::cos (angle), std::sin (angle)) * (0.7f * r);
     const auto dotRadius = 0.22f * r;
-    g.setColour (danger ? juce::Colour (dangerRed) : p.accent);
+    g.setColour (danger ? p.danger : p.accent);
     g.fillEllipse (juce::Rectangle<float> (2.0f * dotRadius, 2.0f * dotRadius).withCentre (dot));
 }
 

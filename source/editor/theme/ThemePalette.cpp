@@ -22,6 +22,15 @@ ThemePalette makeDark()
     p.yellow = juce::Colour (0xffffd84a);
     p.blue = juce::Colour (0xff4f9bff);
     p.orange = juce::Colour (0xffff8c4a);
+    p.danger = juce::Colour (0xffe04848);
+    p.cellEdge = juce::Colours::black;
+    p.menuHighlightText = juce::Colours::black;
+    p.flagText = juce::Colours::white;
+    p.rollFirstBass = juce::Colours::black;
+    p.rollOtherBass = juce::Colour (85, 85, 85);
+    p.rollOctaves = { juce::Colour (0xff486ebc), juce::Colour (0xff6286ce), juce::Colour (0xff7c9edc),
+                      juce::Colour (0xff96b8ea), juce::Colour (0xffb0cef4), juce::Colour (0xffcce2fa),
+                      juce::Colour (0xffe6f2ff) };
     return p;
 }
 
@@ -37,6 +46,10 @@ ThemePalette makeLight()
     p.inset = juce::Colour (0xffe6ecf5);
     p.accent = juce::Colour (0xff2070d0);
     p.text = juce::Colour (0xff1f3a5c);
+    p.menuHighlightText = juce::Colours::white;
+    p.rollOctaves = { juce::Colour (0xff325aa2), juce::Colour (0xff4e78bc), juce::Colour (0xff6a94d2),
+                      juce::Colour (0xff86b0e4), juce::Colour (0xffa0c8f0), juce::Colour (0xffb8daf6),
+                      juce::Colour (0xffcee8fa) };
     return p;
 }
 

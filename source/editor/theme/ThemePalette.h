@@ -2,13 +2,29 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The fourteen colours of one theme. Every custom painter reads the current
-// palette at paint time, so a theme switch needs only a repaint.
+#include <array>
+
+// Every colour of one theme. Every custom painter reads the current palette
+// at paint time, so a theme switch needs only a repaint.
 struct ThemePalette
 {
+    static constexpr int rollOctaveCount = 7;
+
     bool isDark = false;
     juce::Colour background, panel, border, outline, control, inset, litText, accent, text;
     juce::Colour green, purple, yellow, blue, orange;
+    // A knob set to a value that empties something, and a destructive
+    // button's text.
+    juce::Colour danger;
+    // The edge round cells, scene buttons and tie tails; painted translucent.
+    juce::Colour cellEdge;
+    juce::Colour menuHighlightText;
+    // The marker number on a roll flag.
+    juce::Colour flagText;
+    // The roll's notes: the first bass note, the other bass notes, and the
+    // rest by octave from C2 upwards.
+    juce::Colour rollFirstBass, rollOtherBass;
+    std::array<juce::Colour, rollOctaveCount> rollOctaves;
 
     static const ThemePalette& dark() noexcept;
     static const ThemePalette& light() noexcept;

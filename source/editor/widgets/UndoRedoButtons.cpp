@@ -2,6 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
+#include "editor/theme/Metrics.h"
 
 UndoRedoButtons::ArrowButton::ArrowButton (bool isUndoArrow)
     : juce::Button (isUndoArrow ? "Undo" : "Redo"), isUndo (isUndoArrow)
@@ -59,7 +60,7 @@ UndoRedoButtons::~UndoRedoButtons() { stopTimer(); }
 
 void UndoRedoButtons::resized()
 {
-    const auto size = 26;
+    const auto size = Metrics::controlHeight;
     const auto y = (getHeight() - size) / 2;
     const auto undoWidth = juce::jmin (size, getWidth());
     undoButton.setBounds (0, y, undoWidth, size);
