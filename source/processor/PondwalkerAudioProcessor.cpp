@@ -53,7 +53,7 @@ void PondwalkerAudioProcessor::openSettingsFile()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     settingsFile = std::make_unique<juce::PropertiesFile> (options);
 
-    const auto themeIndex = juce::jlimit (0, 2, settingsFile->getIntValue ("themeIndex", 1));
+    const auto themeIndex = juce::jlimit (0, (int) std::size (ParamChoices::themes) - 1, settingsFile->getIntValue ("themeIndex", 1));
     song.setPlainValue (ParamIds::theme, (float) themeIndex);
     parameters.addParameterListener (ParamIds::theme, this);
     internalBpm = juce::jlimit (20.0, 300.0, settingsFile->getDoubleValue ("internalBpm", 120.0));
