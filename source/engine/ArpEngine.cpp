@@ -31,6 +31,21 @@ int sampleIndex (double x, int last) noexcept
     return r >= (double) last ? last : (int) r;
 }
 
+// A synced block owns the positions whose nearest sample is one of its own:
+// its window on the loop starts half a sample before its first sample. An
+// event's offset from the window's start is then its sample plus a half.
+constexpr double halfSample = 0.5;
+
+int sampleInWindow (double offsetInWindow, int last) noexcept
+{
+    const auto whole = std::floor (offsetInWindow);
+
+    if (! (whole > 0.0))
+        return 0;
+
+    return whole >= (double) last ? last : (int) whole;
+}
+
 // The swing of a position: a span's override when it carries one, else the
 // block's own.
 double swingAt (const PatternPreview& pattern, double position, float blockSwing) noexcept
@@ -87,7 +102,7 @@ std::size_t firstAtOrAfter (const std::vector<Item>& items, double value, Key ke
 }
 
 double noteStart (const PreviewNote& note) noexcept { return note.start; }
-double ccTime (const PreviewCc& event) noexcept     { return event.time; }
+double ccTime (const PreviewCc& event) noexcept { return event.time; }
 } // namespace
 
 bool ArpEngine::startNote (int pitch, int velocity, int sample, int channel, juce::MidiBuffer& output) noexcept
@@ -142,14 +157,16 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, d
     previousLoopLength = loopLength;
     endPendingBeyondLoop (loopLength, channel, output);
 
-    if (limits.notesUntil > 0 && a > catchUpFrom)
-        catchUp (pattern, a, catchUpFrom, channel, output);
+    // Caught up to where the block's own window starts, so that a note on
+    // its first sample is started once.
+    if (const auto windowStart = a - halfSample / samplesPer16th; limits.notesUntil > 0 && windowStart > catchUpFrom)
+        catchUp (pattern, windowStart, catchUpFrom, channel, output);
 
     // The block's start and end are located on the loop independently, so
     // each block ends exactly where the next one starts.
     const auto loopSamples = loopLength * samplesPer16th;
-    const auto start = toLoopPoint (a * samplesPer16th, loopSamples);
-    const auto end = toLoopPoint (b * samplesPer16th, loopSamples);
+    const auto start = toLoopPoint (a * samplesPer16th - halfSample, loopSamples);
+    const auto end = toLoopPoint (b * samplesPer16th - halfSample, loopSamples);
     const auto skipBefore = limits.playFrom > a ? (limits.playFrom - a) * samplesPer16th - searchMargin : -1.0;
     const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output, skipBefore,
                               limits.notesUntil };
@@ -180,8 +197,7 @@ void ArpEngine::carryPendingIntoLongerLoop (double a, double oldLength, double n
 {
     // The same host position lies elsewhere in a longer loop: a note keeps
     // the time it has left instead of waiting for its old end to come round.
-    auto loopPosition = [a] (double length)
-    {
+    auto loopPosition = [a] (double length) {
         const auto p = std::fmod (a, length);
         return p < 0.0 ? p + length : p;
     };
@@ -229,8 +245,7 @@ void ArpEngine::catchUp (const PatternPreview& pattern, double a, double catchUp
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
     const auto u = a - juce::jmin (loopLength, a - catchUpFrom);
 
-    auto tryNote = [&] (const PreviewNote& note)
-    {
+    auto tryNote = [&] (const PreviewNote& note) {
         const auto occurrence = note.start + loopLength * std::ceil ((u - note.start) / loopLength);
 
         if (u <= occurrence && occurrence < a && a < occurrence + note.length)
@@ -287,7 +302,7 @@ void ArpEngine::endPendingInSegment (const SyncedBlock& block, const Segment& se
 
         if (segment.from <= time && time < segment.to)
         {
-            endNote (off.pitch, sampleIndex (time - segment.from + segment.offset, block.last), block.channel, block.output);
+            endNote (off.pitch, sampleInWindow (time - segment.from + segment.offset, block.last), block.channel, block.output);
             pendingOffs.removeAt (i);
         }
         else
@@ -315,7 +330,7 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
             continue;
 
         const auto offset = time - segment.from + segment.offset;
-        const auto sample = sampleIndex (offset, block.last);
+        const auto sample = sampleInWindow (offset, block.last);
 
         if (offset < block.skipBefore || sample >= block.notesUntil)
             continue;
@@ -327,7 +342,7 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
         const auto endTime = swungSamples (block.pattern, off.end, block.swing, e);
 
         if (time <= endTime && endTime < segment.to)
-            endNote (off.pitch, sampleIndex (endTime - segment.from + segment.offset, block.last), block.channel, block.output);
+            endNote (off.pitch, sampleInWindow (endTime - segment.from + segment.offset, block.last), block.channel, block.output);
         else if (! pendingOffs.add (off))
             endNote (off.pitch, sample, block.channel, block.output);
     }
@@ -348,7 +363,7 @@ void ArpEngine::sendLaneEventsInSegment (const SyncedBlock& block, const Segment
 
         if (segment.from <= time && time < segment.to && time - segment.from + segment.offset >= block.skipBefore)
             ShortMidi::controller (block.output, block.channel, event.controller, event.value,
-                                   sampleIndex (time - segment.from + segment.offset, block.last));
+                                   sampleInWindow (time - segment.from + segment.offset, block.last));
     }
 }
 
@@ -459,7 +474,7 @@ void ArpEngine::sendFreeLaneEvents (const PatternPreview& pattern, int step, dou
         const auto& event = events[index];
         const auto eventPhase = (event.time - stepStart) / stepLength + stepPhase;
         ShortMidi::controller (output, channel, event.controller, event.value,
-                         sampleIndex ((eventPhase - p0) * samplesPerStep, last));
+                               sampleIndex ((eventPhase - p0) * samplesPerStep, last));
     }
 }
 
