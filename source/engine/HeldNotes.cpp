@@ -320,12 +320,25 @@ int Autoplay::loopStepAt (double position, double loopLength) noexcept
     if (! (loopLength > 0.0) || ! std::isfinite (position))
         return -1;
 
+    const auto lastStep = juce::jmax ((int) std::ceil (loopLength) - 1, 0);
+
+    // A whole loop length (as every rendered loop has) takes the remainder of
+    // the whole step in integers: the same step as below, without the
+    // division of fmod in every block.
+    if (constexpr double wholeLimit = 1.0e15; loopLength == std::floor (loopLength) && loopLength < 1.0e9
+                                              && std::abs (position) < wholeLimit)
+    {
+        const auto length = (juce::int64) loopLength;
+        const auto step = (juce::int64) std::floor (position) % length;
+        return juce::jlimit (0, lastStep, (int) (step < 0 ? step + length : step));
+    }
+
     auto step = std::floor (std::fmod (position, loopLength));
 
     if (step < 0.0)
         step += loopLength;
 
-    return juce::jlimit (0, juce::jmax ((int) std::ceil (loopLength) - 1, 0), (int) step);
+    return juce::jlimit (0, lastStep, (int) step);
 }
 
 PitchList buildLiveChord (const PitchList& heldNotes, const ChordSettings& settings, int rootPitchClass,
