@@ -451,7 +451,7 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
     if (engine.hasSoundingNotes())
         engine.flush (&midi, channel);
 
-    const auto velocity = settings.fixedVelocity ? 100 : heldNotes.averageVelocity();
+    const auto velocity = settings.fixedVelocity() ? 100 : heldNotes.averageVelocity();
     const auto samplesPer16th = transport.samplesPer16th();
 
     // With nothing held the spans of a pattern not yet re-rendered would

@@ -155,12 +155,12 @@ TEST (ProcessorOnAHostThread, NeverWaitsForTheMessageThread)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit; // this thread is the message thread
 
-    std::timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<bool> hostHoldsItsLock { false };
     juce::MemoryBlock saved, savedAfterLoad;
 
     std::thread hostThread ([&] {
-        const std::lock_guard<std::timed_mutex> lock (hostLock);
+        const std::lock_guard<std::mutex> lock (hostLock);
         hostHoldsItsLock = true;
 
         auto processor = std::make_unique<PondwalkerAudioProcessor>();
@@ -174,7 +174,18 @@ TEST (ProcessorOnAHostThread, NeverWaitsForTheMessageThread)
     while (! hostHoldsItsLock.load())
         std::this_thread::yield();
 
-    const auto hostFinished = hostLock.try_lock_for (std::chrono::seconds (5));
+    // Waits for the host's lock as a blocked call into the host would, but
+    // gives up after five seconds.
+    auto hostFinished = false;
+
+    for (const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+         ! hostFinished && std::chrono::steady_clock::now() < giveUpAt;)
+    {
+        hostFinished = hostLock.try_lock();
+
+        if (! hostFinished)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
 
     if (! hostFinished)
     {
