@@ -6,6 +6,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The plug-in state a host keeps in its project: the parameter tree as XML
 // with the song added to its root (live rows, custom scale, current scene)
@@ -28,6 +30,10 @@ struct SavedSong
 // Message thread: a copy of everything write() reads but the parameter
 // values and the song's atomics.
 std::shared_ptr<const SavedSong> copyForSaving (const SongModel& song);
+
+// Any thread: the parameter values a document holds, by ID (those that are
+// numbers), read without touching the song or the parameter tree.
+std::vector<std::pair<juce::String, float>> parameterValues (const void* data, int sizeInBytes);
 
 // Any thread: writes the patch of a copy, with the parameters' current
 // values and the song's atomics; the same bytes as write() gives while

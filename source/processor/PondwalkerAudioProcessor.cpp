@@ -140,6 +140,14 @@ void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeIn
     }
 
     stateHandOver.offerDocument (data, sizeInBytes);
+
+    // The parameters take the document's values at once, as hosts read them
+    // back from the controller right after the load; the song follows as
+    // soon as the message thread applies the whole document.
+    for (const auto& [id, value] : PluginState::parameterValues (data, sizeInBytes))
+        if (auto* parameter = parameters.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
     renderRequested.store (true, std::memory_order_release);
 }
 
