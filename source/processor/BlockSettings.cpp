@@ -2,6 +2,8 @@
 
 #include "model/ParameterTable.h"
 
+#include <utility>
+
 namespace
 {
 template <typename Value>
@@ -63,18 +65,29 @@ BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& 
     resolve (valueFields, values);
 }
 
+namespace
+{
+// Unrolled over the constant table, so that every field is one load and
+// one store.
+template <typename Value, size_t count, typename Slots, typename Convert, size_t... index>
+void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], const Slots& slots, Convert convert,
+                 std::index_sequence<index...>) noexcept
+{
+    ((settings.*(fields[index].member) = convert (slots[index].get())), ...);
+}
+
+template <typename Value, size_t count, typename Slots, typename Convert>
+void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], const Slots& slots, Convert convert) noexcept
+{
+    readFields (settings, fields, slots, convert, std::make_index_sequence<count>());
+}
+} // namespace
+
 BlockSettings BlockParameterSource::read() const noexcept
 {
     BlockSettings settings {};
-
-    for (size_t i = 0; i < std::size (wholeNumberFields); ++i)
-        settings.*(wholeNumberFields[i].member) = (int) wholeNumbers[i].get();
-
-    for (size_t i = 0; i < std::size (switchFields); ++i)
-        settings.*(switchFields[i].member) = switches[i].get() > 0.5f;
-
-    for (size_t i = 0; i < std::size (valueFields); ++i)
-        settings.*(valueFields[i].member) = values[i].get();
-
+    readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
+    readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
+    readFields (settings, valueFields, values, [] (float value) { return value; });
     return settings;
 }
