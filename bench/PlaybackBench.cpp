@@ -88,7 +88,8 @@ void makeWorstCase (PondwalkerAudioProcessor& processor)
 // of numSamples, with a play head that runs.
 struct BenchRig
 {
-    BenchRig (Patch patch, int numSamples) : audio (2, numSamples)
+    BenchRig (Patch patch, int numSamples)
+        : audio (2, numSamples)
     {
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
@@ -197,8 +198,83 @@ void chordChangeBlocks (benchmark::State& state, Patch patch)
 
     reportBudget (state, std::chrono::steady_clock::now() - started, numSamples);
 }
+// A fixed number of blocks, held chord, 512 samples each: callgrind counts
+// the instructions of this function alone (bench/count_block_instructions.sh),
+// so its total over blocksCounted is the cost of one block.
+constexpr int blocksCounted = 1000;
+constexpr int countedBlockSize = 512;
+
+[[gnu::noinline]] void playCountedBlocks (juce::AudioProcessor& processor, RunningPlayHead& playHead,
+                                          juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    for (int block = 0; block < blocksCounted; ++block)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+        playHead.timeInSamples += countedBlockSize;
+    }
+}
+
+void countedBlocks (benchmark::State& state, Patch patch)
+{
+    BenchRig rig (patch, countedBlockSize);
+
+    for (auto key : heldChord (patch))
+        rig.midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+
+    rig.processor.processBlock (rig.audio, rig.midi);
+    rig.processor.refreshPreview();
+
+    for (auto _ : state)
+        playCountedBlocks (rig.processor, rig.playHead, rig.audio, rig.midi);
+
+    state.counters["blocks"] = blocksCounted;
+}
+
+// The floor to compare with: a processor whose block only clears its
+// buffers, called the same way.
+struct EmptyProcessor final : juce::AudioProcessor
+{
+    const juce::String getName() const override { return "Empty"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override
+    {
+        audio.clear();
+        midi.clear();
+    }
+    using AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+void countedEmptyBlocks (benchmark::State& state)
+{
+    EmptyProcessor processor;
+    RunningPlayHead playHead;
+    juce::AudioBuffer<float> audio (2, countedBlockSize);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+        playCountedBlocks (processor, playHead, audio, midi);
+
+    state.counters["blocks"] = blocksCounted;
+}
 } // namespace
 
+BENCHMARK_CAPTURE (countedBlocks, defaultPatch, Patch::defaults)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (countedBlocks, worstCase, Patch::worstCase)->Unit (benchmark::kMicrosecond);
+BENCHMARK (countedEmptyBlocks)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (chordChangeBlocks, defaultPatch, Patch::defaults)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (chordChangeBlocks, worstCase, Patch::worstCase)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processBlocks, defaultPatch, Patch::defaults)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);

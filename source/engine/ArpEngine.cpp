@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -20,15 +19,30 @@ constexpr double maxSwingDelay = 0.5;
 // passes of it; later passes would land on the block's last sample anyway.
 constexpr int maxLoopPassesPerBlock = 64;
 
-// rnd(x) limited to 0..last; halves away from zero.
-int sampleIndex (double x, int last) noexcept
+// The nearest sample, limited to 0..last; halves away from zero.
+int sampleIndex (double samples, int last) noexcept
 {
-    const auto r = std::round (x);
+    const auto rounded = std::round (samples);
 
-    if (! (r > 0.0))
+    if (! (rounded > 0.0))
         return 0;
 
-    return r >= (double) last ? last : (int) r;
+    return rounded >= (double) last ? last : (int) rounded;
+}
+
+// A synced block owns the positions whose nearest sample is one of its own:
+// its window on the loop starts half a sample before its first sample. An
+// event's offset from the window's start is then its sample plus a half.
+constexpr double halfSample = 0.5;
+
+int sampleInWindow (double offsetInWindow, int last) noexcept
+{
+    const auto whole = std::floor (offsetInWindow);
+
+    if (! (whole > 0.0))
+        return 0;
+
+    return whole >= (double) last ? last : (int) whole;
 }
 
 // The swing of a position: a span's override when it carries one, else the
@@ -82,12 +96,12 @@ template <typename Item, typename Key>
 std::size_t firstAtOrAfter (const std::vector<Item>& items, double value, Key key) noexcept
 {
     return (std::size_t) (std::lower_bound (items.begin(), items.end(), value,
-                                            [key] (const Item& item, double v) { return key (item) < v; })
+                                            [key] (const Item& item, double wanted) { return key (item) < wanted; })
                           - items.begin());
 }
 
 double noteStart (const PreviewNote& note) noexcept { return note.start; }
-double ccTime (const PreviewCc& event) noexcept     { return event.time; }
+double ccTime (const PreviewCc& event) noexcept { return event.time; }
 } // namespace
 
 bool ArpEngine::startNote (int pitch, int velocity, int sample, int channel, juce::MidiBuffer& output) noexcept
@@ -119,38 +133,40 @@ void ArpEngine::flush (juce::MidiBuffer* output, int channel, int sample) noexce
 }
 
 //==============================================================================
-void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+void ArpEngine::playSynced (const PatternPreview& pattern, double blockStart, double blockEnd, double catchUpFrom,
                             double samplesPer16th, float swing, int numSamples, int channel,
                             bool notesAllowed, juce::MidiBuffer& output) noexcept
 {
-    playSynced (pattern, a, b, catchUpFrom, samplesPer16th, swing, numSamples, channel,
-                SyncedLimits { a, notesAllowed ? numSamples : 0 }, output);
+    playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, swing, numSamples, channel,
+                SyncedLimits { blockStart, notesAllowed ? numSamples : 0 }, output);
 }
 
-void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+void ArpEngine::playSynced (const PatternPreview& pattern, double blockStart, double blockEnd, double catchUpFrom,
                             double samplesPer16th, float swing, int numSamples, int channel,
                             SyncedLimits limits, juce::MidiBuffer& output) noexcept
 {
-    if (! (samplesPer16th > 0.0) || numSamples < 1 || ! std::isfinite (a) || ! std::isfinite (b))
+    if (! (samplesPer16th > 0.0) || numSamples < 1 || ! std::isfinite (blockStart) || ! std::isfinite (blockEnd))
         return;
 
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
 
     if (previousLoopLength > 0.0 && loopLength > previousLoopLength)
-        carryPendingIntoLongerLoop (a, previousLoopLength, loopLength);
+        carryPendingIntoLongerLoop (blockStart, previousLoopLength, loopLength);
 
     previousLoopLength = loopLength;
     endPendingBeyondLoop (loopLength, channel, output);
 
-    if (limits.notesUntil > 0 && a > catchUpFrom)
-        catchUp (pattern, a, catchUpFrom, channel, output);
+    // Caught up to where the block's own window starts, so that blockStart note on
+    // its first sample is started once.
+    if (const auto windowStart = blockStart - halfSample / samplesPer16th; limits.notesUntil > 0 && windowStart > catchUpFrom)
+        catchUp (pattern, windowStart, catchUpFrom, channel, output);
 
     // The block's start and end are located on the loop independently, so
     // each block ends exactly where the next one starts.
     const auto loopSamples = loopLength * samplesPer16th;
-    const auto start = toLoopPoint (a * samplesPer16th, loopSamples);
-    const auto end = toLoopPoint (b * samplesPer16th, loopSamples);
-    const auto skipBefore = limits.playFrom > a ? (limits.playFrom - a) * samplesPer16th - searchMargin : -1.0;
+    const auto start = toLoopPoint (blockStart * samplesPer16th - halfSample, loopSamples);
+    const auto end = toLoopPoint (blockEnd * samplesPer16th - halfSample, loopSamples);
+    const auto skipBefore = limits.playFrom > blockStart ? (limits.playFrom - blockStart) * samplesPer16th - searchMargin : -1.0;
     const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output, skipBefore,
                               limits.notesUntil };
 
@@ -176,14 +192,13 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double a, double b, d
     }
 }
 
-void ArpEngine::carryPendingIntoLongerLoop (double a, double oldLength, double newLength) noexcept
+void ArpEngine::carryPendingIntoLongerLoop (double blockStart, double oldLength, double newLength) noexcept
 {
     // The same host position lies elsewhere in a longer loop: a note keeps
     // the time it has left instead of waiting for its old end to come round.
-    auto loopPosition = [a] (double length)
-    {
-        const auto p = std::fmod (a, length);
-        return p < 0.0 ? p + length : p;
+    auto loopPosition = [blockStart] (double length) {
+        const auto position = std::fmod (blockStart, length);
+        return position < 0.0 ? position + length : position;
     };
 
     const auto oldPosition = loopPosition (oldLength);
@@ -218,7 +233,7 @@ void ArpEngine::endPendingBeyondLoop (double loopLength, int channel, juce::Midi
     }
 }
 
-void ArpEngine::catchUp (const PatternPreview& pattern, double a, double catchUpFrom, int channel,
+void ArpEngine::catchUp (const PatternPreview& pattern, double windowStart, double catchUpFrom, int channel,
                          juce::MidiBuffer& output) noexcept
 {
     const auto& notes = pattern.notes;
@@ -227,24 +242,24 @@ void ArpEngine::catchUp (const PatternPreview& pattern, double a, double catchUp
         return;
 
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
-    const auto u = a - juce::jmin (loopLength, a - catchUpFrom);
+    const auto earliest = windowStart - juce::jmin (loopLength, windowStart - catchUpFrom);
 
-    auto tryNote = [&] (const PreviewNote& note)
-    {
-        const auto occurrence = note.start + loopLength * std::ceil ((u - note.start) / loopLength);
+    auto tryNote = [&] (const PreviewNote& note) {
+        const auto occurrence = note.start + loopLength * std::ceil ((earliest - note.start) / loopLength);
 
-        if (u <= occurrence && occurrence < a && a < occurrence + note.length)
+        if (earliest <= occurrence && occurrence < windowStart && windowStart < occurrence + note.length)
             if (startNote (note.pitch, note.velocity, 0, channel, output)
                 && ! pendingOffs.add ({ endInLoop (note.start + note.length, loopLength), note.pitch }))
                 endNote (note.pitch, 0, channel, output);
     };
 
-    // A note's occurrence after u is start + j * loopLength; j falls as the
-    // start grows, so the windows below come in note order.
-    const auto highestJ = std::ceil ((u - notes.front().start) / loopLength);
-    const auto lowestJ = std::ceil ((u - notes.back().start) / loopLength);
+    // A note's occurrence after the earliest is start + loopsBack * loopLength;
+    // loopsBack falls as the start grows, so the windows below come in note
+    // order.
+    const auto mostLoopsBack = std::ceil ((earliest - notes.front().start) / loopLength);
+    const auto fewestLoopsBack = std::ceil ((earliest - notes.back().start) / loopLength);
 
-    if (! (highestJ - lowestJ < 8.0))
+    if (! (mostLoopsBack - fewestLoopsBack < 8.0))
     {
         // Starts spread over many loops: no pattern the renderer makes.
         for (const auto& note : notes)
@@ -256,10 +271,10 @@ void ArpEngine::catchUp (const PatternPreview& pattern, double a, double catchUp
     const auto margin = searchMargin * juce::jmax (1.0, loopLength);
     std::size_t index = 0;
 
-    for (auto j = highestJ; j >= lowestJ; j -= 1.0)
+    for (auto loopsBack = mostLoopsBack; loopsBack >= fewestLoopsBack; loopsBack -= 1.0)
     {
-        const auto from = u - j * loopLength - margin;
-        const auto to = a - j * loopLength + margin;
+        const auto from = earliest - loopsBack * loopLength - margin;
+        const auto to = windowStart - loopsBack * loopLength + margin;
         index = juce::jmax (index, firstAtOrAfter (notes, from, noteStart));
 
         for (; index < notes.size() && notes[index].start < to; ++index)
@@ -287,7 +302,7 @@ void ArpEngine::endPendingInSegment (const SyncedBlock& block, const Segment& se
 
         if (segment.from <= time && time < segment.to)
         {
-            endNote (off.pitch, sampleIndex (time - segment.from + segment.offset, block.last), block.channel, block.output);
+            endNote (off.pitch, sampleInWindow (time - segment.from + segment.offset, block.last), block.channel, block.output);
             pendingOffs.removeAt (i);
         }
         else
@@ -301,21 +316,21 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
 {
     const auto& notes = block.pattern.notes;
     const auto loopLength = (double) juce::jmax (block.pattern.length, 1);
-    const auto e = block.samplesPer16th;
-    const auto lowestStart = segment.from / e - maxSwingDelay - searchMargin;
-    const auto highestStart = segment.to / e + searchMargin;
+    const auto samplesPer16th = block.samplesPer16th;
+    const auto lowestStart = segment.from / samplesPer16th - maxSwingDelay - searchMargin;
+    const auto highestStart = segment.to / samplesPer16th + searchMargin;
 
     for (auto index = firstAtOrAfter (notes, lowestStart, noteStart);
          index < notes.size() && notes[index].start < highestStart; ++index)
     {
         const auto& note = notes[index];
-        const auto time = swungSamples (block.pattern, note.start, block.swing, e);
+        const auto time = swungSamples (block.pattern, note.start, block.swing, samplesPer16th);
 
         if (! (segment.from <= time && time < segment.to))
             continue;
 
         const auto offset = time - segment.from + segment.offset;
-        const auto sample = sampleIndex (offset, block.last);
+        const auto sample = sampleInWindow (offset, block.last);
 
         if (offset < block.skipBefore || sample >= block.notesUntil)
             continue;
@@ -324,10 +339,10 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
             continue;
 
         const PendingOff off { endInLoop (note.start + note.length, loopLength), note.pitch };
-        const auto endTime = swungSamples (block.pattern, off.end, block.swing, e);
+        const auto endTime = swungSamples (block.pattern, off.end, block.swing, samplesPer16th);
 
         if (time <= endTime && endTime < segment.to)
-            endNote (off.pitch, sampleIndex (endTime - segment.from + segment.offset, block.last), block.channel, block.output);
+            endNote (off.pitch, sampleInWindow (endTime - segment.from + segment.offset, block.last), block.channel, block.output);
         else if (! pendingOffs.add (off))
             endNote (off.pitch, sample, block.channel, block.output);
     }
@@ -336,19 +351,19 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
 void ArpEngine::sendLaneEventsInSegment (const SyncedBlock& block, const Segment& segment) noexcept
 {
     const auto& events = block.pattern.ccEvents;
-    const auto e = block.samplesPer16th;
-    const auto lowestTime = segment.from / e - maxSwingDelay - searchMargin;
-    const auto highestTime = segment.to / e + searchMargin;
+    const auto samplesPer16th = block.samplesPer16th;
+    const auto lowestTime = segment.from / samplesPer16th - maxSwingDelay - searchMargin;
+    const auto highestTime = segment.to / samplesPer16th + searchMargin;
 
     for (auto index = firstAtOrAfter (events, lowestTime, ccTime);
          index < events.size() && events[index].time < highestTime; ++index)
     {
         const auto& event = events[index];
-        const auto time = swungSamples (block.pattern, event.time, block.swing, e);
+        const auto time = swungSamples (block.pattern, event.time, block.swing, samplesPer16th);
 
         if (segment.from <= time && time < segment.to && time - segment.from + segment.offset >= block.skipBefore)
             ShortMidi::controller (block.output, block.channel, event.controller, event.value,
-                                   sampleIndex (time - segment.from + segment.offset, block.last));
+                                   sampleInWindow (time - segment.from + segment.offset, block.last));
     }
 }
 
@@ -365,30 +380,30 @@ void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, fl
     const auto rate = (double) juce::jlimit (0.1f, 50.0f, hz);
     const auto samplesPerStep = sampleRate / rate;
     const auto last = numSamples - 1;
-    const auto p0 = phase;
-    const auto p1 = p0 + (double) numSamples * rate / sampleRate;
-    phase = p1;
+    const auto startPhase = phase;
+    const auto endPhase = startPhase + (double) numSamples * rate / sampleRate;
+    phase = endPhase;
 
     const auto cycle = juce::jmax (pattern.cycleLength, 1);
     stepCounter = ((stepCounter % cycle) + cycle) % cycle;
 
-    auto sampleOf = [&] (double stepPhase) { return (stepPhase - p0) * samplesPerStep; };
+    auto sampleOf = [&] (double stepPhase) { return (stepPhase - startPhase) * samplesPerStep; };
 
     // The rest of the step the clock is in; a clock restarted inside the
     // block (negative phase) is in none yet.
-    if (p0 > 0.0 && std::floor (p0) < p0)
-        sendFreeLaneEvents (pattern, (stepCounter + cycle - 1) % cycle, std::ceil (p0) - 1.0, p0,
-                            juce::jmin (p1, std::ceil (p0)), p0, samplesPerStep, last, channel, output);
+    if (startPhase > 0.0 && std::floor (startPhase) < startPhase)
+        sendFreeLaneEvents (pattern, (stepCounter + cycle - 1) % cycle, std::ceil (startPhase) - 1.0, startPhase,
+                            juce::jmin (endPhase, std::ceil (startPhase)), startPhase, samplesPerStep, last, channel, output);
 
     const auto& notes = pattern.notes;
 
-    for (auto h = std::ceil (p0); h <= std::ceil (p1) - 1.0; h += 1.0)
+    for (auto boundaryPhase = std::ceil (startPhase); boundaryPhase <= std::ceil (endPhase) - 1.0; boundaryPhase += 1.0)
     {
-        const auto boundary = sampleIndex (sampleOf (h), last);
+        const auto boundary = sampleIndex (sampleOf (boundaryPhase), last);
 
         for (int i = 0; i < freePendingOffs.size();)
         {
-            if (const auto off = freePendingOffs[i]; off.end < h + 0.0001)
+            if (const auto off = freePendingOffs[i]; off.end < boundaryPhase + 0.0001)
             {
                 endNote (off.pitch, sampleIndex (sampleOf (off.end), boundary), channel, output);
                 freePendingOffs.removeAt (i);
@@ -401,7 +416,7 @@ void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, fl
 
         // Notes are in start order, so their step numbers ascend.
         auto index = (std::size_t) (std::lower_bound (notes.begin(), notes.end(), stepCounter,
-                                                      [] (const PreviewNote& n, int s) { return n.stepNumber < s; })
+                                                      [] (const PreviewNote& candidate, int number) { return candidate.stepNumber < number; })
                                     - notes.begin());
 
         for (; index < notes.size() && notes[index].stepNumber == stepCounter; ++index)
@@ -411,18 +426,18 @@ void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, fl
             if (! startNote (note.pitch, note.velocity, boundary, channel, output))
                 continue;
 
-            if (! freePendingOffs.add ({ h + note.length / juce::jmax (note.stepLength, 0.000001), note.pitch }))
+            if (! freePendingOffs.add ({ boundaryPhase + note.length / juce::jmax (note.stepLength, 0.000001), note.pitch }))
                 endNote (note.pitch, boundary, channel, output);
         }
 
-        sendFreeLaneEvents (pattern, stepCounter, h, h, juce::jmin (p1, h + 1.0), p0, samplesPerStep, last, channel, output);
+        sendFreeLaneEvents (pattern, stepCounter, boundaryPhase, boundaryPhase, juce::jmin (endPhase, boundaryPhase + 1.0), startPhase, samplesPerStep, last, channel, output);
         stepCounter = (stepCounter + 1) % cycle;
         clock.stepIndex = pattern.cycleLength >= 1 ? (pattern.cycleLength + stepCounter - 1) % pattern.cycleLength : -1;
     }
 
     for (int i = 0; i < freePendingOffs.size();)
     {
-        if (const auto off = freePendingOffs[i]; off.end < p1)
+        if (const auto off = freePendingOffs[i]; off.end < endPhase)
         {
             endNote (off.pitch, sampleIndex (sampleOf (off.end), last), channel, output);
             freePendingOffs.removeAt (i);
@@ -435,7 +450,7 @@ void ArpEngine::playFree (const PatternPreview& pattern, FreeRunClock& clock, fl
 }
 
 void ArpEngine::sendFreeLaneEvents (const PatternPreview& pattern, int step, double stepPhase, double from,
-                                    double to, double p0, double samplesPerStep, int last, int channel,
+                                    double to, double blockStartPhase, double samplesPerStep, int last, int channel,
                                     juce::MidiBuffer& output) const noexcept
 {
     const auto& times = pattern.stepTimes;
@@ -459,54 +474,42 @@ void ArpEngine::sendFreeLaneEvents (const PatternPreview& pattern, int step, dou
         const auto& event = events[index];
         const auto eventPhase = (event.time - stepStart) / stepLength + stepPhase;
         ShortMidi::controller (output, channel, event.controller, event.value,
-                         sampleIndex ((eventPhase - p0) * samplesPerStep, last));
+                               sampleIndex ((eventPhase - blockStartPhase) * samplesPerStep, last));
     }
 }
 
 //==============================================================================
 void ArpEngine::setDisplayChord (const int* pitches, int count) noexcept
 {
-    PitchList chord;
+    const auto size = juce::jlimit (0, maxDisplayNotes, count);
 
-    for (int i = 0; i < juce::jlimit (0, maxDisplayNotes, count); ++i)
-        chord.add (pitches[i]);
-
-    if (chord == displayChord)
+    if (size == displayChord.size() && std::equal (pitches, pitches + size, displayChord.data()))
         return;
 
-    displayChord = chord;
+    displayChord.clear();
 
-    // Release stores keep the odd sequence number ahead of the data, so a
-    // reader that sees any new value also sees the rewrite under way.
-    const auto sequence = displaySequence.load (std::memory_order_relaxed);
-    displaySequence.store (sequence + 1, std::memory_order_relaxed);
+    for (int i = 0; i < size; ++i)
+        displayChord.add (pitches[i]);
 
-    for (int i = 0; i < chord.size(); ++i)
-        displayPitches[(std::size_t) i].store (chord[i], std::memory_order_release);
+    displayLock.write ([this] {
+        for (int i = 0; i < displayChord.size(); ++i)
+            displayPitches[(std::size_t) i].store (displayChord[i], std::memory_order_release);
 
-    displayCount.store (chord.size(), std::memory_order_release);
-    displaySequence.store (sequence + 2, std::memory_order_release);
+        displayCount.store (displayChord.size(), std::memory_order_release);
+    });
 }
 
 PitchList ArpEngine::getDisplayChord() const noexcept
 {
-    for (;;)
-    {
-        const auto before = displaySequence.load (std::memory_order_acquire);
+    PitchList chord;
 
-        if ((before & 1u) != 0)
-        {
-            std::this_thread::yield();
-            continue;
-        }
-
-        PitchList chord;
+    displayLock.read ([this, &chord] {
+        chord.clear();
         const auto count = juce::jlimit (0, maxDisplayNotes, displayCount.load (std::memory_order_acquire));
 
         for (int i = 0; i < count; ++i)
             chord.add (displayPitches[(std::size_t) i].load (std::memory_order_acquire));
+    });
 
-        if (displaySequence.load (std::memory_order_relaxed) == before)
-            return chord;
-    }
+    return chord;
 }

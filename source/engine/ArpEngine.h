@@ -4,6 +4,7 @@
 #include "engine/FreeRunClock.h"
 #include "engine/PatternPreview.h"
 #include "engine/PitchList.h"
+#include "engine/SequenceLock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -44,7 +45,7 @@ public:
     void flush (juce::MidiBuffer* output, int channel, int sample = 0) noexcept;
 
     // What of a synced block is played. The block's events are placed by
-    // its start a; those before playFrom (already played by the block before,
+    // its start; those before playFrom (already played by the block before,
     // when the host's position steps back a little) are left out, and notes
     // start only at samples before notesUntil.
     struct SyncedLimits
@@ -53,14 +54,16 @@ public:
         int notesUntil = 0;
     };
 
-    // Audio thread. Plays the block [a, b) (16ths of the host position) of the
-    // looping pattern. catchUpFrom below a starts notes that began since then
+    // Audio thread. Plays the block from blockStart to blockEnd (16ths of the
+    // host position) of the looping pattern: each position in the block whose
+    // nearest sample is one of the block's. catchUpFrom below blockStart
+    // starts notes that began since then
     // and still sound; notesAllowed false plays lane events only.
-    void playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+    void playSynced (const PatternPreview& pattern, double blockStart, double blockEnd, double catchUpFrom,
                      double samplesPer16th, float swing, int numSamples, int channel,
                      bool notesAllowed, juce::MidiBuffer& output) noexcept;
 
-    void playSynced (const PatternPreview& pattern, double a, double b, double catchUpFrom,
+    void playSynced (const PatternPreview& pattern, double blockStart, double blockEnd, double catchUpFrom,
                      double samplesPer16th, float swing, int numSamples, int channel,
                      SyncedLimits limits, juce::MidiBuffer& output) noexcept;
 
@@ -69,11 +72,11 @@ public:
     void playFree (const PatternPreview& pattern, FreeRunClock& clock, float hz, int numSamples,
                    double sampleRate, int channel, juce::MidiBuffer& output) noexcept;
 
-    bool hasSoundingNotes() const noexcept         { return ! sounding.isEmpty(); }
-    int getNumSoundingNotes() const noexcept       { return sounding.size(); }
+    bool hasSoundingNotes() const noexcept { return ! sounding.isEmpty(); }
+    int getNumSoundingNotes() const noexcept { return sounding.size(); }
 
     // Audio thread: the live chord's "Auto" voicing memory.
-    PitchList& getPreviousChord() noexcept         { return previousChord; }
+    PitchList& getPreviousChord() noexcept { return previousChord; }
 
     // Audio thread. Copies min (count, 32) pitches (none when count < 0).
     void setDisplayChord (const int* pitches, int count) noexcept;
@@ -84,7 +87,7 @@ public:
 private:
     struct Segment
     {
-        double from = 0.0;   // loop position in samples
+        double from = 0.0; // loop position in samples
         double to = 0.0;
         double offset = 0.0; // sample offset of `from` in the block
     };
@@ -101,9 +104,9 @@ private:
         int notesUntil;
     };
 
-    void carryPendingIntoLongerLoop (double a, double oldLength, double newLength) noexcept;
+    void carryPendingIntoLongerLoop (double blockStart, double oldLength, double newLength) noexcept;
     void endPendingBeyondLoop (double loopLength, int channel, juce::MidiBuffer& output) noexcept;
-    void catchUp (const PatternPreview& pattern, double a, double catchUpFrom, int channel,
+    void catchUp (const PatternPreview& pattern, double windowStart, double catchUpFrom, int channel,
                   juce::MidiBuffer& output) noexcept;
     void playSegment (const SyncedBlock& block, const Segment& segment) noexcept;
     void endPendingInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
@@ -111,7 +114,7 @@ private:
     void sendLaneEventsInSegment (const SyncedBlock& block, const Segment& segment) noexcept;
 
     void sendFreeLaneEvents (const PatternPreview& pattern, int step, double stepPhase, double from,
-                             double to, double p0, double samplesPerStep, int last, int channel,
+                             double to, double blockStartPhase, double samplesPerStep, int last, int channel,
                              juce::MidiBuffer& output) const noexcept;
 
     bool startNote (int pitch, int velocity, int sample, int channel, juce::MidiBuffer& output) noexcept;
@@ -123,10 +126,10 @@ private:
     PitchList previousChord;
     double previousLoopLength = 0.0; // of the last synced block, 0 before the first
 
-    // The display chord is published under a sequence counter (odd while it
-    // is rewritten); the audio thread keeps a plain copy to skip rewrites.
+    // The display chord is published under a sequence lock; the audio
+    // thread keeps a plain copy to skip rewrites.
     PitchList displayChord;
-    std::atomic<unsigned int> displaySequence { 0 };
+    SequenceLock displayLock;
     std::array<std::atomic<int>, maxDisplayNotes> displayPitches {};
     std::atomic<int> displayCount { 0 };
 

@@ -1,7 +1,6 @@
 #include "engine/HeldNotes.h"
 
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -129,8 +128,7 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
 
     // Where the held set last went from some notes to none in this block,
     // and from none to some.
-    auto noteEmptying = [&] (int sample)
-    {
+    auto noteEmptying = [&] (int sample) {
         const auto empty = held.isEmpty();
 
         if (empty && ! wasEmpty)
@@ -237,42 +235,29 @@ int HeldNotes::averageVelocity() const noexcept
 
 void HeldNotes::publishSnapshot() noexcept
 {
-    // Sequence lock without fences: the odd count is ordered before the
-    // element stores by their release, and a reader's acquire loads order its
-    // final count check after them.
-    const auto sequence = snapshotSequence.load (std::memory_order_relaxed);
-    snapshotSequence.store (sequence + 1, std::memory_order_relaxed);
+    snapshotLock.write ([this] {
+        const auto count = juce::jmin (held.size(), snapshotCapacity);
 
-    const auto count = juce::jmin (held.size(), snapshotCapacity);
+        for (int i = 0; i < count; ++i)
+        {
+            snapshotNotes[(size_t) i].store (held[i], std::memory_order_release);
+            snapshotVelocities[(size_t) i].store (velocities[(size_t) held[i]],
+                                                  std::memory_order_release);
+        }
 
-    for (int i = 0; i < count; ++i)
-    {
-        snapshotNotes[(size_t) i].store (held[i], std::memory_order_release);
-        snapshotVelocities[(size_t) i].store (velocities[(size_t) held[i]], std::memory_order_release);
-    }
-
-    snapshotCount.store (count, std::memory_order_release);
-    revision.fetch_add (1, std::memory_order_acq_rel);
-
-    snapshotSequence.store (sequence + 2, std::memory_order_release);
+        snapshotCount.store (count, std::memory_order_release);
+        revision.fetch_add (1, std::memory_order_acq_rel);
+    });
 }
 
 HeldNotesSnapshot HeldNotes::copySnapshot() const noexcept
 {
     HeldNotesSnapshot copy;
 
-    for (;;)
-    {
-        const auto before = snapshotSequence.load (std::memory_order_acquire);
-
-        if ((before & 1u) != 0)
-        {
-            std::this_thread::yield();
-            continue;
-        }
-
+    snapshotLock.read ([this, &copy] {
         copy.notes.clear();
-        const auto count = juce::jlimit (0, snapshotCapacity, snapshotCount.load (std::memory_order_acquire));
+        const auto count = juce::jlimit (0, snapshotCapacity,
+                                         snapshotCount.load (std::memory_order_acquire));
 
         for (int i = 0; i < count; ++i)
         {
@@ -281,11 +266,9 @@ HeldNotesSnapshot HeldNotes::copySnapshot() const noexcept
         }
 
         copy.revision = revision.load (std::memory_order_acquire);
+    });
 
-        // Unchanged count: no rewrite began or ended while copying.
-        if (snapshotSequence.load (std::memory_order_relaxed) == before)
-            return copy;
-    }
+    return copy;
 }
 
 SyntheticNotes Autoplay::step (const HeldNotes& heldNotes, const AutoplayInputs& inputs) noexcept
@@ -337,12 +320,25 @@ int Autoplay::loopStepAt (double position, double loopLength) noexcept
     if (! (loopLength > 0.0) || ! std::isfinite (position))
         return -1;
 
+    const auto lastStep = juce::jmax ((int) std::ceil (loopLength) - 1, 0);
+
+    // A whole loop length (as every rendered loop has) takes the remainder of
+    // the whole step in integers: the same step as below, without the
+    // division of fmod in every block.
+    if (constexpr double wholeLimit = 1.0e15; loopLength == std::floor (loopLength) && loopLength < 1.0e9
+                                              && std::abs (position) < wholeLimit)
+    {
+        const auto length = (juce::int64) loopLength;
+        const auto step = (juce::int64) std::floor (position) % length;
+        return juce::jlimit (0, lastStep, (int) (step < 0 ? step + length : step));
+    }
+
     auto step = std::floor (std::fmod (position, loopLength));
 
     if (step < 0.0)
         step += loopLength;
 
-    return juce::jlimit (0, juce::jmax ((int) std::ceil (loopLength) - 1, 0), (int) step);
+    return juce::jlimit (0, lastStep, (int) step);
 }
 
 PitchList buildLiveChord (const PitchList& heldNotes, const ChordSettings& settings, int rootPitchClass,

@@ -3,6 +3,7 @@
 #include "engine/Chords.h"
 #include "engine/PitchList.h"
 #include "engine/Scales.h"
+#include "engine/SequenceLock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -33,9 +34,9 @@ struct SyntheticNotes
 // A consistent copy of the published held notes.
 struct HeldNotesSnapshot
 {
-    PitchList notes;                          // ascending, at most 32
+    PitchList notes; // ascending, at most 32
     std::array<juce::uint8, 32> velocities {}; // velocities[i] belongs to notes[i]
-    int revision = 0;                         // heldNotesRevision of this copy
+    int revision = 0; // heldNotesRevision of this copy
 };
 
 // The notes the arpeggiator works from: consumes note-ons and note-offs of
@@ -45,9 +46,8 @@ struct HeldNotesSnapshot
 // Everything except copySnapshot and getRevision belongs to the audio thread.
 // The tracked sets have fixed storage and the events that pass through are
 // staged in a buffer reserved up front (reserveMidiBytes), so the audio
-// thread does not allocate. The snapshot is published under a sequence counter over atomic
-// elements: a reader retries until it has copied a version that was not being
-// rewritten, and the writer never waits.
+// thread does not allocate. The snapshot is published under a sequence lock
+// over atomic elements, so neither side waits on the other.
 class HeldNotes final
 {
 public:
@@ -64,12 +64,12 @@ public:
     // Audio thread: the sample of the event with which the last processMidi
     // released the last held note, -1 unless that block ended with nothing
     // held after holding something.
-    int getEmptiedAt() const noexcept                { return emptiedAt; }
+    int getEmptiedAt() const noexcept { return emptiedAt; }
 
     // Audio thread: the sample at which the last processMidi went from
     // nothing held to some notes, -1 unless that block ended holding notes
     // it started without.
-    int getFilledAt() const noexcept                 { return filledAt; }
+    int getFilledAt() const noexcept { return filledAt; }
 
     // Audio thread, once per block before processMidi. Switching Latch off
     // drops every note no longer physically down; returns true when that
@@ -84,14 +84,14 @@ public:
     int averageVelocity() const noexcept;
 
     // Audio thread readers of the tracked state.
-    const PitchList& getHeld() const noexcept        { return held; }
-    const PitchList& getPressed() const noexcept     { return pressed; }
-    bool isLatchOn() const noexcept                  { return latchOn; }
-    bool isLatchClearPending() const noexcept        { return pendingLatchClear; }
+    const PitchList& getHeld() const noexcept { return held; }
+    const PitchList& getPressed() const noexcept { return pressed; }
+    bool isLatchOn() const noexcept { return latchOn; }
+    bool isLatchClearPending() const noexcept { return pendingLatchClear; }
     int getVelocity (int note) const noexcept;
 
     // Any thread.
-    int getRevision() const noexcept                 { return revision.load (std::memory_order_acquire); }
+    int getRevision() const noexcept { return revision.load (std::memory_order_acquire); }
     HeldNotesSnapshot copySnapshot() const noexcept;
 
     // Message thread, while the audio thread is not running (e.g. in
@@ -106,7 +106,7 @@ private:
     bool handleInjected (const SyntheticNotes& injected) noexcept;
     void publishSnapshot() noexcept;
 
-    PitchList held;    // ascending, distinct
+    PitchList held; // ascending, distinct
     PitchList pressed; // in press order, distinct
     bool latchOn = false;
     bool pendingLatchClear = false;
@@ -116,7 +116,7 @@ private:
 
     juce::MidiBuffer kept; // scratch for the events that stay
 
-    std::atomic<unsigned int> snapshotSequence { 0 }; // odd while being rewritten
+    SequenceLock snapshotLock;
     std::array<std::atomic<int>, snapshotCapacity> snapshotNotes {};
     std::array<std::atomic<juce::uint8>, snapshotCapacity> snapshotVelocities {};
     std::atomic<int> snapshotCount { 0 };
@@ -128,11 +128,11 @@ private:
 // What the Autoplay step reads in one block (plain values).
 struct AutoplayInputs
 {
-    bool standalone = false;        // running in the standalone wrapper
+    bool standalone = false; // running in the standalone wrapper
     bool standalonePlaying = false; // its Play button (standalone only)
-    bool autoplayOn = false;        // `autoplay` > 0.5 (plug-in only)
-    bool hostPlaying = false;       // the transport is playing
-    int rootChoice = 1;             // `root` choice, 0 "Off"
+    bool autoplayOn = false; // `autoplay` > 0.5 (plug-in only)
+    bool hostPlaying = false; // the transport is playing
+    int rootChoice = 1; // `root` choice, 0 "Off"
 
     // The root pitch class of the published chord span under the playhead
     // when the arp is on, the transport plays and a pattern with chord spans
@@ -150,9 +150,9 @@ public:
     SyntheticNotes step (const HeldNotes& heldNotes, const AutoplayInputs& inputs) noexcept;
 
     // Panic and prepareToPlay: no synthetic note sounds any more.
-    void reset() noexcept                      { note = -1; }
+    void reset() noexcept { note = -1; }
 
-    int getNote() const noexcept               { return note; }
+    int getNote() const noexcept { return note; }
 
     // The 16th step of the loop at a musical position in 16ths, for finding
     // the chord span Autoplay follows: floor (fmod (position, loop length)),

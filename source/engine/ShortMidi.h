@@ -29,4 +29,12 @@ inline void controller (juce::MidiBuffer& output, int channel, int number, int v
 {
     add (output, 0xB0, channel, number, value, sample);
 }
+
+// All Notes Off, then All Sound Off: what a panic or a muted output sends
+// after its own note-offs, for whatever the receiver still holds.
+inline void silenceChannel (juce::MidiBuffer& output, int channel, int sample) noexcept
+{
+    controller (output, channel, 123, 0, sample);
+    controller (output, channel, 120, 0, sample);
+}
 } // namespace ShortMidi

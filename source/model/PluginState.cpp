@@ -223,41 +223,42 @@ void dropNonFiniteParameterValues (juce::XmlElement& root)
 } // namespace
 
 //==============================================================================
-void write (const SongModel& song, juce::MemoryBlock& destData)
+namespace
 {
-    const auto current = juce::jlimit (0, sceneCount - 1, song.currentSceneIndex);
-    auto scenes = song.scenes;
-    scenes[(size_t) current] = song.captureLiveScene();
-
-    auto xml = song.params.copyState().createXml();
-
-    if (xml == nullptr)
-        return;
+// The song's part of the document, added to the parameter tree's XML.
+void writeSong (juce::XmlElement& xml, const SongRenderSnapshot& saved, const SongModel& song)
+{
+    auto scenes = saved.scenes;
+    auto liveScene = song.captureLiveSettings();
+    liveScene.cells = saved.liveCells;
+    liveScene.ccLanes = saved.liveLanes;
+    liveScene.ties = saved.liveTies;
+    scenes[(size_t) saved.currentSceneIndex] = liveScene;
 
     // A previous load left the song inside the parameter tree.
-    xml->deleteAllChildElementsWithTagName (scenesTag);
-    xml->deleteAllChildElementsWithTagName (markersTag);
+    xml.deleteAllChildElementsWithTagName (scenesTag);
+    xml.deleteAllChildElementsWithTagName (markersTag);
 
-    writeRows (*xml, song.liveCells, song.liveLanes, song.liveTies);
+    writeRows (xml, saved.liveCells, saved.liveLanes, saved.liveTies);
 
     if (const auto mask = song.customScale.load(); mask != 0)
-        xml->setAttribute ("customScale", mask);
+        xml.setAttribute ("customScale", mask);
     else
-        xml->removeAttribute ("customScale");
+        xml.removeAttribute ("customScale");
 
-    xml->setAttribute ("currentSceneIndex", song.currentSceneIndex);
+    xml.setAttribute ("currentSceneIndex", saved.currentSceneIndex);
 
     const auto freeHz = (double) song.plainValue (ParamIds::arpFreeHz);
-    auto* scenesXml = xml->createNewChildElement (scenesTag);
+    auto* scenesXml = xml.createNewChildElement (scenesTag);
 
     for (int i = 0; i < sceneCount; ++i)
         writeScene (*scenesXml->createNewChildElement (sceneTag), i, scenes[(size_t) i], freeHz);
 
-    auto* markersXml = xml->createNewChildElement (markersTag);
+    auto* markersXml = xml.createNewChildElement (markersTag);
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
     {
-        const auto& marker = song.markers[(size_t) slot];
+        const auto& marker = saved.markers[(size_t) slot];
 
         if (! marker.used)
             continue;
@@ -269,8 +270,80 @@ void write (const SongModel& song, juce::MemoryBlock& destData)
         for (const auto& action : marker.actions)
             writeAction (*markerXml->createNewChildElement (actionTag), action);
     }
+}
 
+// A parameter moved since the tree was copied (by the host, from any
+// thread) is written with the value it has now, as the tree would write it.
+void writeCurrentParameterValues (juce::XmlElement& tree, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto* child : tree.getChildIterator())
+    {
+        if (! child->hasAttribute ("id"))
+            continue;
+
+        if (auto* value = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+        {
+            const auto now = value->load();
+
+            if (! child->hasAttribute ("value") || (float) child->getDoubleAttribute ("value") != now)
+                child->setAttribute ("value", (double) now);
+        }
+    }
+}
+} // namespace
+
+void write (const SongModel& song, juce::MemoryBlock& destData)
+{
+    auto xml = song.params.copyState().createXml();
+
+    if (xml == nullptr)
+        return;
+
+    const auto saved = std::make_unique<SongRenderSnapshot>();
+    captureRenderSnapshot (*saved, song);
+    writeSong (*xml, *saved, song);
     juce::AudioProcessor::copyXmlToBinary (*xml, destData);
+}
+
+std::shared_ptr<const SavedSong> copyForSaving (const SongModel& song)
+{
+    auto copy = std::make_shared<SavedSong>();
+    captureRenderSnapshot (copy->song, song);
+    copy->parameterTree = song.params.copyState().createXml();
+    return copy;
+}
+
+std::vector<std::pair<juce::String, float>> parameterValues (const void* data, int sizeInBytes)
+{
+    std::vector<std::pair<juce::String, float>> values;
+
+    if (data == nullptr || sizeInBytes <= 0)
+        return values;
+
+    if (const auto xml = unwrapXml (data, sizeInBytes))
+    {
+        for (const auto* child : xml->getChildIterator())
+        {
+            if (! child->hasAttribute ("id") || ! child->hasAttribute ("value"))
+                continue;
+
+            if (const auto value = child->getStringAttribute ("value").getDoubleValue(); std::isfinite (value))
+                values.emplace_back (child->getStringAttribute ("id"), (float) value);
+        }
+    }
+
+    return values;
+}
+
+void write (const SavedSong& saved, const SongModel& song, juce::MemoryBlock& destData)
+{
+    if (saved.parameterTree == nullptr)
+        return;
+
+    juce::XmlElement xml (*saved.parameterTree);
+    writeCurrentParameterValues (xml, song.params);
+    writeSong (xml, saved.song, song);
+    juce::AudioProcessor::copyXmlToBinary (xml, destData);
 }
 
 bool read (SongModel& song, const void* data, int sizeInBytes)

@@ -1,69 +1,93 @@
 #include "processor/BlockSettings.h"
 
+#include "model/ParameterTable.h"
+
+#include <utility>
+
+namespace
+{
+template <typename Value>
+struct Field
+{
+    const ParameterSpec& spec;
+    Value BlockSettings::*member;
+};
+
+namespace P = ParamSpecs;
+using S = BlockSettings;
+
+constexpr Field<int> wholeNumberFields[] = {
+    { P::midiChannel, &S::midiChannel },
+    { P::root, &S::rootChoice },
+    { P::scale, &S::scaleChoice },
+    { P::arpChordType, &S::chordType },
+    { P::arpVoicing, &S::voicing },
+    { P::arpAddBass, &S::bass },
+    { P::arpOctave, &S::octave },
+    { P::arpRate, &S::rate },
+    { P::globalTranspose, &S::globalTransposeChoice },
+    { P::velocityMode, &S::velocityMode },
+};
+
+constexpr Field<bool> switchFields[] = {
+    { P::latch, &S::latch },
+    { P::arpInputEnabled, &S::inputEnabled },
+    { P::arpEnabled, &S::arpEnabled },
+    { P::autoplay, &S::autoplay },
+    { P::arpArrangerEnabled, &S::arrangerEnabled },
+    { P::arpTies, &S::ties },
+    { P::synthEnabled, &S::synthEnabled },
+};
+
+constexpr Field<float> valueFields[] = {
+    { P::arpRandomize, &S::randomizeValue },
+    { P::arpMutate, &S::mutateValue },
+    { P::arpFreeHz, &S::freeHz },
+    { P::arpSwing, &S::swing },
+    { P::synthCutoff, &S::synthCutoff },
+    { P::synthCharacter, &S::synthCharacter },
+    { P::synthEnvAmt, &S::synthEnvAmount },
+    { P::synthAmpDecay, &S::synthAmpDecay },
+    { P::synthSpace, &S::synthSpace },
+};
+
+} // namespace
+
 BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& parameters)
 {
-    // A missing ID reads as the parameter's default.
-    auto slot = [&parameters] (const ParameterSpec& spec)
-    { return Slot { parameters.getRawParameterValue (spec.id), spec.defaultValue }; };
+    auto resolve = [&parameters] (const auto& fields, std::vector<Slot>& slots) {
+        for (const auto& field : fields)
+            slots.push_back ({ parameters.getRawParameterValue (field.spec.id), field.spec.defaultValue });
+    };
 
-    namespace P = ParamSpecs;
-
-    midiChannel = slot (P::midiChannel);
-    latch = slot (P::latch);
-    randomize = slot (P::arpRandomize);
-    mutate = slot (P::arpMutate);
-    root = slot (P::root);
-    scale = slot (P::scale);
-    chordType = slot (P::arpChordType);
-    voicing = slot (P::arpVoicing);
-    bass = slot (P::arpAddBass);
-    octave = slot (P::arpOctave);
-    inputEnabled = slot (P::arpInputEnabled);
-    rate = slot (P::arpRate);
-    freeHz = slot (P::arpFreeHz);
-    arpEnabled = slot (P::arpEnabled);
-    autoplay = slot (P::autoplay);
-    arrangerEnabled = slot (P::arpArrangerEnabled);
-    ties = slot (P::arpTies);
-    swing = slot (P::arpSwing);
-    globalTranspose = slot (P::globalTranspose);
-    velocityMode = slot (P::velocityMode);
-    synthEnabled = slot (P::synthEnabled);
-    synthCutoff = slot (P::synthCutoff);
-    synthCharacter = slot (P::synthCharacter);
-    synthEnvAmount = slot (P::synthEnvAmt);
-    synthAmpDecay = slot (P::synthAmpDecay);
-    synthSpace = slot (P::synthSpace);
+    resolve (wholeNumberFields, wholeNumbers);
+    resolve (switchFields, switches);
+    resolve (valueFields, values);
 }
+
+namespace
+{
+// Unrolled over the constant table, so that every field is one load and
+// one store.
+template <typename Value, size_t count, typename Slots, typename Convert, size_t... index>
+void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], const Slots& slots, Convert convert,
+                 std::index_sequence<index...>) noexcept
+{
+    ((settings.*(fields[index].member) = convert (slots[index].get())), ...);
+}
+
+template <typename Value, size_t count, typename Slots, typename Convert>
+void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], const Slots& slots, Convert convert) noexcept
+{
+    readFields (settings, fields, slots, convert, std::make_index_sequence<count>());
+}
+} // namespace
 
 BlockSettings BlockParameterSource::read() const noexcept
 {
-    BlockSettings s;
-    s.midiChannel = midiChannel.getInt();
-    s.latch = latch.isOn();
-    s.randomizeValue = randomize.get();
-    s.mutateValue = mutate.get();
-    s.rootChoice = root.getInt();
-    s.scaleChoice = scale.getInt();
-    s.chordType = chordType.getInt();
-    s.voicing = voicing.getInt();
-    s.bass = bass.getInt();
-    s.octave = octave.getInt();
-    s.inputEnabled = inputEnabled.isOn();
-    s.rate = rate.getInt();
-    s.freeHz = freeHz.get();
-    s.arpEnabled = arpEnabled.isOn();
-    s.autoplay = autoplay.isOn();
-    s.arrangerEnabled = arrangerEnabled.isOn();
-    s.ties = ties.isOn();
-    s.swing = swing.get();
-    s.globalTransposeChoice = globalTranspose.getInt();
-    s.fixedVelocity = velocityMode.getInt() == 1;
-    s.synthEnabled = synthEnabled.isOn();
-    s.synthCutoff = synthCutoff.get();
-    s.synthCharacter = synthCharacter.get();
-    s.synthEnvAmount = synthEnvAmount.get();
-    s.synthAmpDecay = synthAmpDecay.get();
-    s.synthSpace = synthSpace.get();
-    return s;
+    BlockSettings settings {};
+    readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
+    readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
+    readFields (settings, valueFields, values, [] (float value) { return value; });
+    return settings;
 }

@@ -1,69 +1,69 @@
 #pragma once
 
-#include "model/ParameterTable.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <vector>
 
 // The parameter values one block works with, read once at its start. A
 // plain record; choices and integers are already truncated, switches
-// already compared with 0.5.
+// already compared with 0.5. Which parameter each field comes from is
+// listed once, in BlockSettings.cpp.
 struct BlockSettings
 {
-    int midiChannel = ParamSpecs::midiChannel.defaultInt(); // 0 "Off", 1..16
-    bool latch = ParamSpecs::latch.defaultOn();
-    float randomizeValue = ParamSpecs::arpRandomize.defaultValue;
-    float mutateValue = ParamSpecs::arpMutate.defaultValue;
+    int midiChannel; // 0 "Off", 1..16
+    bool latch;
+    float randomizeValue;
+    float mutateValue;
 
-    int rootChoice = ParamSpecs::root.defaultInt(); // 0 "Off", 1 "C" .. 12 "B"
-    int scaleChoice = ParamSpecs::scale.defaultInt();
-    int chordType = ParamSpecs::arpChordType.defaultInt();
-    int voicing = ParamSpecs::arpVoicing.defaultInt();
-    int bass = ParamSpecs::arpAddBass.defaultInt();
-    int octave = ParamSpecs::arpOctave.defaultInt();
-    bool inputEnabled = ParamSpecs::arpInputEnabled.defaultOn();
-    int rate = ParamSpecs::arpRate.defaultInt();
-    float freeHz = ParamSpecs::arpFreeHz.defaultValue;
-    bool arpEnabled = ParamSpecs::arpEnabled.defaultOn();
-    bool autoplay = ParamSpecs::autoplay.defaultOn();
+    int rootChoice; // 0 "Off", 1 "C" .. 12 "B"
+    int scaleChoice;
+    int chordType;
+    int voicing;
+    int bass;
+    int octave;
+    bool inputEnabled;
+    int rate;
+    float freeHz;
+    bool arpEnabled;
+    bool autoplay;
 
-    bool arrangerEnabled = ParamSpecs::arpArrangerEnabled.defaultOn();
-    bool ties = ParamSpecs::arpTies.defaultOn();
-    float swing = ParamSpecs::arpSwing.defaultValue;
-    int globalTransposeChoice = ParamSpecs::globalTranspose.defaultInt();
-    bool fixedVelocity = ParamSpecs::velocityMode.defaultInt() == 1; // `velocitymode` "Fixed"
+    bool arrangerEnabled;
+    bool ties;
+    float swing;
+    int globalTransposeChoice;
+    int velocityMode; // `velocitymode`, 1 "Fixed"
 
-    bool synthEnabled = ParamSpecs::synthEnabled.defaultOn();
-    float synthCutoff = ParamSpecs::synthCutoff.defaultValue;
-    float synthCharacter = ParamSpecs::synthCharacter.defaultValue;
-    float synthEnvAmount = ParamSpecs::synthEnvAmt.defaultValue;
-    float synthAmpDecay = ParamSpecs::synthAmpDecay.defaultValue;
-    float synthSpace = ParamSpecs::synthSpace.defaultValue;
+    bool synthEnabled;
+    float synthCutoff;
+    float synthCharacter;
+    float synthEnvAmount;
+    float synthAmpDecay;
+    float synthSpace;
+
+    bool fixedVelocity() const noexcept { return velocityMode == 1; }
 };
 
 // The raw values of the parameters the render loop reads, looked up once by
-// ID on the message thread so that the audio thread never searches by name.
+// ID when the processor is built, so that the audio thread never searches
+// by name.
 class BlockParameterSource final
 {
 public:
     explicit BlockParameterSource (juce::AudioProcessorValueTreeState& parameters);
 
-    // Any thread: one coherent read of every value a block needs.
+    // Any thread: one read of every value a block needs.
     BlockSettings read() const noexcept;
 
 private:
     struct Slot
     {
         std::atomic<float>* value = nullptr;
-        float fallback = 0.0f;
+        float fallback = 0.0f; // the parameter's default, for an ID the tree lacks
 
         float get() const noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : fallback; }
-        int getInt() const noexcept { return (int) get(); }
-        bool isOn() const noexcept { return get() > 0.5f; }
     };
 
-    Slot midiChannel, latch, randomize, mutate, root, scale, chordType, voicing, bass, octave, inputEnabled,
-         rate, freeHz, arpEnabled, autoplay, arrangerEnabled, ties, swing, globalTranspose, velocityMode,
-         synthEnabled, synthCutoff, synthCharacter, synthEnvAmount, synthAmpDecay, synthSpace;
+    // In the order of the field lists in BlockSettings.cpp.
+    std::vector<Slot> wholeNumbers, switches, values;
 };

@@ -9,26 +9,29 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PARAMS", createParameterLayout())
 {
-    // The timer starts here and the preset load below writes what it reads.
-    const MessageThreadLock lock;
-
+    // Hosts may construct on a thread of their own: nothing on the message
+    // thread reads the song before the timer starts, last.
     if (isStandaloneWrapper())
         openSettingsFile();
 
     for (auto* id : listenedParameters)
         parameters.addParameterListener (id, this);
 
-    startTimerHz (30);
-
     // A new instance starts from the factory preset "Default"; the
     // parameters declare its values as their defaults, so hosts start there.
     presets.loadById (PresetLibrary::defaultPresetId);
+
+    // What blocks and saves read until the message thread has had a turn.
+    refreshPreview();
+    startTimerHz (30);
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
-    teardownLock.emplace();
+    // A host may destroy on a thread of its own: the timers stop, and a
+    // callback already under way on the message thread is waited for.
     stopTimer();
+    callbackGate.close();
     saveSettledTempo();
 
     for (auto* id : listenedParameters)
@@ -73,18 +76,15 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     renderLoop.prepare (sampleRate, maximumBlockSize);
-
-    // Rendered at once. When another thread is rendering, the song stays
-    // marked dirty until that render has taken it in: wait for it, briefly.
     song.previewDirty = true;
 
-    for (int waited = 0; waited < 2000; ++waited)
-    {
-        if (patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself()) || ! song.previewDirty.load())
-            break;
-
-        juce::Thread::sleep (1);
-    }
+    // Rendered at once where the song may be read. From a host's own thread
+    // the message thread renders within a few milliseconds, and until then
+    // the blocks render from the song it last published.
+    if (mayTouchSong())
+        refreshPreview();
+    else
+        renderRequested.store (true, std::memory_order_release);
 }
 
 void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -110,21 +110,81 @@ juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
 }
 
 // The standalone app keeps no project, so it writes and reads no state.
+// Neither call waits for the message thread: a host that holds a lock of
+// its own while it saves may be what the message thread is waiting for.
 void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // Saving refreshes the scene slots that a render reads.
-    const MessageThreadLock lock;
+    if (runsStandalone)
+        return;
 
-    if (! runsStandalone)
+    if (mayTouchSong())
+    {
+        applyHandedOverState();
         PluginState::write (song, destData);
+        return;
+    }
+
+    // A load not yet applied is what the host's project holds now.
+    if (const auto pending = stateHandOver.pendingLoad())
+    {
+        destData = pending->document;
+        return;
+    }
+
+    if (const auto saved = stateHandOver.latest())
+        PluginState::write (*saved, song, destData);
 }
 
 void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const MessageThreadLock lock;
+    if (runsStandalone || data == nullptr || sizeInBytes <= 0)
+        return;
 
-    if (! runsStandalone && PluginState::read (song, data, sizeInBytes))
+    if (mayTouchSong())
+    {
+        applyState (data, sizeInBytes);
+        return;
+    }
+
+    stateHandOver.offerDocument (data, sizeInBytes);
+
+    // The parameters take the document's values at once, as hosts read them
+    // back from the controller right after the load; the song follows as
+    // soon as the message thread applies the whole document.
+    for (const auto& [id, value] : PluginState::parameterValues (data, sizeInBytes))
+        if (auto* parameter = parameters.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
+    renderRequested.store (true, std::memory_order_release);
+}
+
+bool PondwalkerAudioProcessor::mayTouchSong()
+{
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager();
+}
+
+void PondwalkerAudioProcessor::applyState (const void* data, int sizeInBytes)
+{
+    if (PluginState::read (song, data, sizeInBytes))
         history.requestClear();
+
+    publishForSaving();
+}
+
+void PondwalkerAudioProcessor::applyHandedOverState()
+{
+    if (const auto pending = stateHandOver.pendingLoad())
+    {
+        applyState (pending->document.getData(), (int) pending->document.getSize());
+        stateHandOver.finishLoad (pending->number);
+    }
+}
+
+void PondwalkerAudioProcessor::publishForSaving()
+{
+    savedSongRevision = patterns.songSnapshots.latestPublished().revision;
+    stateHandOver.publish (PluginState::copyForSaving (song));
 }
 
 // A dragged tempo control calls this many times a second: the file is
@@ -214,15 +274,34 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
 
 void PondwalkerAudioProcessor::timerCallback()
 {
+    if (! callbackGate.enter())
+        return;
+
     refreshPreview();
 
     if (tempoSaveDueAt != 0 && (juce::int32) (juce::Time::getMillisecondCounter() - tempoSaveDueAt) >= 0)
         saveSettledTempo();
+
+    callbackGate.leave();
+}
+
+void PondwalkerAudioProcessor::serveRenderRequest()
+{
+    if (! callbackGate.enter())
+        return;
+
+    refreshPreview();
+    callbackGate.leave();
 }
 
 void PondwalkerAudioProcessor::refreshPreview()
 {
+    applyHandedOverState();
     patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself());
+
+    // Every song the renders take in is one a save may have to write.
+    if (patterns.songSnapshots.latestPublished().revision != savedSongRevision)
+        publishForSaving();
 }
 
 RenderInput PondwalkerAudioProcessor::makeRenderInput (bool forceRoot) const

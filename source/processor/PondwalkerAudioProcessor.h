@@ -10,16 +10,16 @@
 #include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
-#include "processor/MessageThreadLock.h"
+#include "processor/CallbackGate.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
+#include "processor/StateHandOver.h"
 #include "synth/AuditionSynth.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
 // The host-facing shell: owns the parameters and the song, answers the host
 // and hands the per-block work to the engine.
@@ -27,10 +27,6 @@ class PondwalkerAudioProcessor final : public juce::AudioProcessor,
                                        private juce::AudioProcessorValueTreeState::Listener,
                                        private juce::Timer
 {
-    // Taken first thing in the destructor and let go after the last member
-    // has gone: no timer of the message thread runs on a half-freed song.
-    std::optional<MessageThreadLock> teardownLock;
-
 public:
     PondwalkerAudioProcessor();
     ~PondwalkerAudioProcessor() override;
@@ -88,9 +84,11 @@ public:
 
     int getLastBuiltInScale() const noexcept { return lastBuiltInScale.load(); }
 
-    // Message thread: renders the preview sets when the song or the held
-    // notes changed since the last render (the timer calls it 30 times a
-    // second); skipped while another thread renders.
+    // Message thread: applies a state a host loaded from another thread,
+    // renders the preview sets when the song or the held notes changed since
+    // the last render (the timer calls it 30 times a second; skipped while
+    // another thread renders) and publishes the copy a save from another
+    // thread writes.
     void refreshPreview();
 
     // Message thread: a snapshot of everything a render reads.
@@ -157,6 +155,14 @@ private:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
+    void serveRenderRequest();
+
+    // True where the song may be touched directly: on the message thread,
+    // on a thread that holds it locked, or with no message thread at all.
+    static bool mayTouchSong();
+    void applyState (const void* data, int sizeInBytes);
+    void applyHandedOverState();
+    void publishForSaving();
     void saveSettledTempo();
 
     static bool isStandaloneWrapper();
@@ -179,6 +185,10 @@ private:
     std::atomic<bool> renderRequested { false };
     std::atomic<int> parameterRevision { 0 };
 
+    StateHandOver stateHandOver;
+    int savedSongRevision = -1; // of the song snapshot last copied for saving
+    CallbackGate callbackGate;
+
     RenderLoop renderLoop { RenderLoopLinks { song, patterns, auditionSynth, blockParameters, panicRequested,
                                               randomizeRequested, mutateRequested, renderRequested,
                                               standalonePlaying, internalBpm, parameterRevision } };
@@ -200,7 +210,7 @@ private:
                                   runsStandalone ? &standaloneControls : nullptr };
 
     // Declared last: stops before anything it renders from goes away.
-    RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
+    RenderRequestPoller renderPoller { renderRequested, [this] { serveRenderRequest(); } };
 
     static constexpr const char* listenedParameters[] = {
         ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,

@@ -58,6 +58,8 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
     freeClock.reset();
     catchUp.reset();
     arpOffChord.forget();
+    liveChordInputs = {};
+    displayingLiveChord = false;
     wasFree = false;
     arpWasOn = false;
     wasPlaying = false;
@@ -97,13 +99,18 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     // old channel's note-offs go out instead of reading as key releases.
     endNotesOnChannelChange (midi, channel);
     catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision(), heldNotes.getFilledAt());
-    const auto liveChord = buildBlockChord (settings);
+    const auto chordBefore = liveChordInputs;
+    const auto& chord = buildBlockChord (settings);
 
     const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
-                                               : playChord (midi, settings, pattern, liveChord, channel);
+                                               : playChord (midi, settings, pattern, chord, channel);
 
-    if (! spanShown)
-        engine.setDisplayChord (liveChord.untransposed.data(), liveChord.untransposed.size());
+    if (spanShown)
+        displayingLiveChord = false;
+    else if (! displayingLiveChord || ! (liveChordInputs == chordBefore))
+        engine.setDisplayChord (chord.untransposed.data(), chord.untransposed.size());
+
+    displayingLiveChord = ! spanShown;
 
     renderAudition (audio, midi, settings);
     applyMutedChannel (midi, settings, channel);
@@ -123,8 +130,7 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     arpOffChord.end (panicMidi, channel);
     sentNotes.take (panicMidi);
     sentNotes.endAll (panicMidi);
-    ShortMidi::controller (panicMidi, channel, 123, 0, 0);
-    ShortMidi::controller (panicMidi, channel, 120, 0, 0);
+    ShortMidi::silenceChannel (panicMidi, channel, 0);
 
     heldNotes.clearAll();
     requestRender();
@@ -233,22 +239,47 @@ const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settin
                                    links.parameterRevision.load (std::memory_order_acquire), realtime);
 }
 
-RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings)
+bool RenderLoop::LiveChordInputs::operator== (const LiveChordInputs& other) const noexcept
 {
+    return heldNotesRevision == other.heldNotesRevision && chordType == other.chordType && voicing == other.voicing
+           && bass == other.bass && octave == other.octave && inputEnabled == other.inputEnabled
+           && scaleChoice == other.scaleChoice && customScale == other.customScale && rootChoice == other.rootChoice
+           && globalTransposeChoice == other.globalTransposeChoice;
+}
+
+const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& settings)
+{
+    LiveChordInputs inputs;
+    inputs.heldNotesRevision = heldNotes.getRevision();
+    inputs.chordType = settings.chordType;
+    inputs.voicing = settings.voicing;
+    inputs.bass = settings.bass;
+    inputs.octave = settings.octave;
+    inputs.inputEnabled = settings.inputEnabled;
+    inputs.scaleChoice = settings.scaleChoice;
+    inputs.customScale = links.song.customScale.load (std::memory_order_relaxed);
+    inputs.rootChoice = settings.rootChoice;
+    inputs.globalTransposeChoice = settings.globalTransposeChoice;
+
+    if (inputs == liveChordInputs)
+        return liveChord;
+
+    liveChordInputs = inputs;
+
     ChordSettings chordSettings;
-    chordSettings.chordType = settings.chordType;
-    chordSettings.voicing = settings.voicing;
-    chordSettings.bass = settings.bass;
-    chordSettings.octave = settings.octave;
-    chordSettings.inputEnabled = settings.inputEnabled;
+    chordSettings.chordType = inputs.chordType;
+    chordSettings.voicing = inputs.voicing;
+    chordSettings.bass = inputs.bass;
+    chordSettings.octave = inputs.octave;
+    chordSettings.inputEnabled = inputs.inputEnabled;
 
-    const auto scale = scaleFor (settings.scaleChoice, links.song.customScale.load (std::memory_order_relaxed));
-
-    LiveChord chord;
-    chord.untransposed = buildLiveChord (heldNotes.getHeld(), chordSettings, rootPitchClassForChoice (settings.rootChoice),
-                                         scale, engine.getPreviousChord());
-    chord.transposed = transposeDroppingOutside (chord.untransposed, globalTransposeSemitones (settings.globalTransposeChoice));
-    return chord;
+    const auto scale = scaleFor (inputs.scaleChoice, inputs.customScale);
+    liveChord.untransposed = buildLiveChord (heldNotes.getHeld(), chordSettings,
+                                             rootPitchClassForChoice (inputs.rootChoice), scale,
+                                             engine.getPreviousChord());
+    liveChord.transposed = transposeDroppingOutside (liveChord.untransposed,
+                                                     globalTransposeSemitones (inputs.globalTransposeChoice));
+    return liveChord;
 }
 
 //==============================================================================
@@ -351,22 +382,23 @@ void RenderLoop::playFreeRate (juce::MidiBuffer& midi, const BlockSettings& sett
 void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
                                  int channel, int numSamples)
 {
-    const auto e = transport.samplesPer16th();
+    const auto samplesPer16th = transport.samplesPer16th();
     const auto loopLength = (double) juce::jmax (pattern.length, 1);
-    auto a = transport.step;
-    auto moved = expectingStep ? a - expectedNextStep : 0.0;
+    auto blockStart = transport.step;
+    auto moved = expectingStep ? blockStart - expectedNextStep : 0.0;
 
     // Within a sample of where the last block ended, the block starts there
     // exactly: the host's position in quarter notes carries its own
     // rounding, and a note on the edge must fall in one block only. From
     // samples both ends are exact already.
-    if (transport.musical && expectingStep && std::abs (moved) * e < 1.0)
+    if (transport.musical && expectingStep && std::abs (moved) * samplesPer16th < 1.0)
     {
-        a = expectedNextStep;
+        blockStart = expectedNextStep;
         moved = 0.0;
     }
 
-    const auto b = transport.musical ? a + numSamples / e : (transport.position + numSamples) / e;
+    const auto blockEnd = transport.musical ? blockStart + numSamples / samplesPer16th
+                                            : (transport.position + numSamples) / samplesPer16th;
 
     // A jump by whole loops keeps the notes sounding; any other ends them.
     // What is left is a tempo change inside the last block: the block
@@ -374,26 +406,27 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     // reach. A host's tempo change inside a block moves its musical position
     // while its samples carry on, which is no jump, however far it moved.
     const auto tempoChangedInside = transport.musical && transport.samplesFollowOn;
-    const auto jumped = ! tempoChangedInside && std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / e;
+    const auto jumped = ! tempoChangedInside && std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / samplesPer16th;
 
     if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)
         engine.flush (&midi, channel);
 
-    expectedNextStep = b;
+    expectedNextStep = blockEnd;
     expectingStep = true;
 
     ArpEngine::SyncedLimits limits;
-    limits.playFrom = ! jumped && moved < 0.0 ? a - moved : a;
+    limits.playFrom = ! jumped && moved < 0.0 ? blockStart - moved : blockStart;
     limits.notesUntil = notesUntilSample (numSamples);
 
-    auto catchUpFrom = catchUp.takeSyncedFrom (pattern, a, transport.sampleRate, e);
+    auto catchUpFrom = catchUp.takeSyncedFrom (pattern, blockStart, transport.sampleRate, samplesPer16th);
 
     if (! jumped && moved > 0.0)
-        catchUpFrom = juce::jmin (catchUpFrom, a - moved);
+        catchUpFrom = juce::jmin (catchUpFrom, blockStart - moved);
 
-    engine.playSynced (pattern, a, b, catchUpFrom, e, settings.swing, numSamples, channel, limits, midi);
+    engine.playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, settings.swing, numSamples, channel,
+                       limits, midi);
 
-    setPlayheadStep (loopStep (a, pattern.length));
+    setPlayheadStep (loopStep (blockStart, pattern.length));
 }
 
 bool RenderLoop::showSpanAtPlayhead (const PatternPreview& pattern)
@@ -411,7 +444,7 @@ bool RenderLoop::showSpanAtPlayhead (const PatternPreview& pattern)
 }
 
 bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
-                            const LiveChord& liveChord, int channel)
+                            const LiveChord& live, int channel)
 {
     arpWasOn = false;
 
@@ -422,36 +455,36 @@ bool RenderLoop::playChord (juce::MidiBuffer& midi, const BlockSettings& setting
     if (engine.hasSoundingNotes())
         engine.flush (&midi, channel);
 
-    const auto velocity = settings.fixedVelocity ? 100 : heldNotes.averageVelocity();
-    const auto e = transport.samplesPer16th();
+    const auto velocity = settings.fixedVelocity() ? 100 : heldNotes.averageVelocity();
+    const auto samplesPer16th = transport.samplesPer16th();
 
     // With nothing held the spans of a pattern not yet re-rendered would
     // bring back the chord just released (or ended by Panic).
-    if (settings.arrangerEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty() && e > 0.0
+    if (settings.arrangerEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty() && samplesPer16th > 0.0
         && ! heldNotes.getHeld().isEmpty())
     {
         // The chord follows the markers: every change re-attacks it whole.
         setPlayheadStep (loopStep (transport.step, pattern->length));
 
-        PitchList chord;
+        PitchList spanChord;
         const auto* span = pattern->findSpan (playheadStep);
 
         if (span != nullptr)
         {
             for (int i = 0; i < juce::jlimit (0, ChordSpan::maxNotes, span->noteCount); ++i)
-                chord.add (span->pitches[(size_t) i]);
+                spanChord.add (span->pitches[(size_t) i]);
 
-            chord = transposeDroppingOutside (chord, globalTransposeSemitones (settings.globalTransposeChoice));
+            spanChord = transposeDroppingOutside (spanChord, globalTransposeSemitones (settings.globalTransposeChoice));
             engine.setDisplayChord (span->pitches.data(), span->noteCount);
         }
 
-        arpOffChord.attackWhole (midi, chord, channel, velocity);
+        arpOffChord.attackWhole (midi, spanChord, channel, velocity);
         return span != nullptr;
     }
 
     // Without the arranger only the notes that changed are re-attacked.
     setPlayheadStep (-1);
-    arpOffChord.attackChanges (midi, liveChord.transposed, channel, velocity);
+    arpOffChord.attackChanges (midi, live.transposed, channel, velocity);
     return false;
 }
 
@@ -482,8 +515,7 @@ void RenderLoop::applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings&
         {
             const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
             sentNotes.endAll (midi);
-            ShortMidi::controller (midi, channel, 123, 0, 0);
-            ShortMidi::controller (midi, channel, 120, 0, 0);
+            ShortMidi::silenceChannel (midi, channel, 0);
         }
 
         outputMuted = true;

@@ -39,8 +39,8 @@ struct BlockContext
 {
     juce::AudioPlayHead* playHead = nullptr;
     double sampleRate = 44100.0;
-    bool standalone = false;   // running in the standalone wrapper
-    bool nonRealtime = false;  // offline bounce: the block renders its own pattern
+    bool standalone = false; // running in the standalone wrapper
+    bool nonRealtime = false; // offline bounce: the block renders its own pattern
 };
 
 // The per-block work of the processor: held notes, Autoplay, the live
@@ -65,21 +65,40 @@ public:
     void process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockContext& context);
 
     // Any thread.
-    int getPlayheadStep() const noexcept        { return playheadStepShared.load (std::memory_order_relaxed); }
-    bool isPlaying() const noexcept             { return playingShared.load (std::memory_order_relaxed); }
-    double getTempo() const noexcept            { return tempoShared.load (std::memory_order_relaxed); }
-    PitchList getDisplayChord() const noexcept  { return engine.getDisplayChord(); }
+    int getPlayheadStep() const noexcept { return playheadStepShared.load (std::memory_order_relaxed); }
+    bool isPlaying() const noexcept { return playingShared.load (std::memory_order_relaxed); }
+    double getTempo() const noexcept { return tempoShared.load (std::memory_order_relaxed); }
+    PitchList getDisplayChord() const noexcept { return engine.getDisplayChord(); }
     HeldNotesSnapshot copyHeldNotes() const noexcept { return heldNotes.copySnapshot(); }
-    const HeldNotes& getHeldNotes() const noexcept   { return heldNotes; }
+    const HeldNotes& getHeldNotes() const noexcept { return heldNotes; }
 
     // Audio thread (and tests between blocks).
-    int getNumSoundingNotes() const noexcept    { return engine.getNumSoundingNotes(); }
+    int getNumSoundingNotes() const noexcept { return engine.getNumSoundingNotes(); }
 
 private:
     struct LiveChord
     {
         PitchList untransposed; // shown when no chord span is
-        PitchList transposed;   // what the Arp-off chord plays
+        PitchList transposed; // what the Arp-off chord plays
+    };
+
+    // Everything the live chord is built from. The same inputs build the
+    // same chord ("Auto" voicing returns the chord it remembered), so a
+    // block whose inputs match the last block's keeps its chord.
+    struct LiveChordInputs
+    {
+        int heldNotesRevision = -1;
+        int chordType = 0;
+        int voicing = 0;
+        int bass = 0;
+        int octave = 0;
+        bool inputEnabled = false;
+        int scaleChoice = 0;
+        int customScale = 0;
+        int rootChoice = 0;
+        int globalTransposeChoice = 0;
+
+        bool operator== (const LiveChordInputs& other) const noexcept;
     };
 
     bool handlePanic (juce::MidiBuffer& midi, int outputChannel);
@@ -90,7 +109,7 @@ private:
     const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
                                           const PatternPreview* pattern, const BlockContext& context);
     const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context, bool realtime);
-    LiveChord buildBlockChord (const BlockSettings& settings);
+    const LiveChord& buildBlockChord (const BlockSettings& settings);
     bool playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                        int channel, int numSamples);
     void playFreeRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
@@ -98,7 +117,7 @@ private:
     void playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
                          int channel, int numSamples);
     bool playChord (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
-                    const LiveChord& liveChord, int channel);
+                    const LiveChord& live, int channel);
     bool showSpanAtPlayhead (const PatternPreview& pattern);
     void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
     void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);
@@ -121,6 +140,9 @@ private:
     FreeRunClock freeClock;
     KeyPressCatchUp catchUp;
     ArpOffChord arpOffChord;
+    LiveChord liveChord;
+    LiveChordInputs liveChordInputs; // heldNotesRevision -1: nothing built yet
+    bool displayingLiveChord = false; // the display chord is liveChord's
 
     bool playedOwnPattern = false; // the last block played the in-block render
     bool wasPlayingForOverride = false;
@@ -134,7 +156,7 @@ private:
     bool arpWasOn = true;
     bool heldWasNonEmpty = false;
     double expectedNextStep = 0.0; // where the last synced block ended, in 16ths
-    bool expectingStep = false;    // the last block played at a synced rate
+    bool expectingStep = false; // the last block played at a synced rate
 
     std::atomic<int> playheadStepShared { -1 };
     std::atomic<bool> playingShared { false };

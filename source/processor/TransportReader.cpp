@@ -23,12 +23,16 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
 
     if (std::equal_to<>() (position, expectedPosition) && ownCount)
     {
-        if (std::abs (hostQuarterNotes - *ownCount) <= tick)
+        const auto ownError = std::abs (hostQuarterNotes - *ownCount);
+
+        if (ownError <= tick && state.samplesPerBeat == lastSamplesPerBeat)
             return *ownCount;
 
         // The tempo changed inside the last block. Hosts place tempo changes
         // on the grid: when one 16th of the last block, taken as the change,
-        // explains the host's position, the count goes on exactly from it.
+        // explains the host's position (better than the old tempo carried on
+        // does, for a change of less than a tick), the count goes on exactly
+        // from it.
         const auto lastEnd = lastBlockStart + lastNumSamples / lastSamplesPerBeat;
         const auto change = std::ceil (lastBlockStart * 4.0 - 1.0e-9) * 0.25;
 
@@ -37,9 +41,13 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
             const auto samplesAfterChange = lastNumSamples - (change - lastBlockStart) * lastSamplesPerBeat;
             const auto fromChange = change + samplesAfterChange / state.samplesPerBeat;
 
-            if (std::abs (hostQuarterNotes - fromChange) <= tick)
+            if (const auto changeError = std::abs (hostQuarterNotes - fromChange);
+                changeError <= tick && changeError < ownError)
                 return *(ownCount = fromChange);
         }
+
+        if (ownError <= tick)
+            return *ownCount;
     }
 
     ownCount = hostQuarterNotes;

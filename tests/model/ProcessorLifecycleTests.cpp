@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 namespace
 {
 class ProcessorLifecycleTest : public ::testing::Test
@@ -40,7 +45,12 @@ TEST_F (ProcessorLifecycleTest, ParametersListInTheirOrderWithTheirValueTexts)
     EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[0])->getParameterID(), "arpmode");
     EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[38])->getParameterID(), "arpcclane2number");
 
-    struct Case { const char* id; float plain; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float plain;
+        const char* text;
+    };
     const Case cases[] = {
         { ParamIds::arpRate, 14.0f, "Free" },
         { ParamIds::arpFreeHz, 0.1f, "0.1 Hz" },
@@ -134,4 +144,62 @@ TEST_F (ProcessorLifecycleTest, EditorContextReachesTheProcessorsOwnParts)
     EXPECT_EQ (context.playback.getPlayheadStep(), -1);
     EXPECT_FALSE (context.playback.isTransportPlaying());
     EXPECT_TRUE (context.playback.getHeldNotes().notes.isEmpty());
+}
+
+// A host that holds a lock of its own while it creates, prepares, saves,
+// loads and destroys an instance on its own thread, while the message
+// thread waits for that lock (as a parameter change notifying the host
+// does). Nothing may wait for the message thread meanwhile: every call
+// returns, and a save right after the load gives the loaded document.
+TEST (ProcessorOnAHostThread, NeverWaitsForTheMessageThread)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInit; // this thread is the message thread
+
+    std::mutex hostLock;
+    std::atomic<bool> hostHoldsItsLock { false };
+    juce::MemoryBlock saved, savedAfterLoad;
+
+    std::thread hostThread ([&] {
+        const std::lock_guard<std::mutex> lock (hostLock);
+        hostHoldsItsLock = true;
+
+        auto processor = std::make_unique<PondwalkerAudioProcessor>();
+        processor->prepareToPlay (48000.0, 512);
+        processor->getStateInformation (saved);
+        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        processor->getStateInformation (savedAfterLoad);
+        processor.reset();
+    });
+
+    while (! hostHoldsItsLock.load())
+        std::this_thread::yield();
+
+    // Waits for the host's lock as a blocked call into the host would, but
+    // gives up after five seconds.
+    auto hostFinished = false;
+
+    for (const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+         ! hostFinished && std::chrono::steady_clock::now() < giveUpAt;)
+    {
+        hostFinished = hostLock.try_lock();
+
+        if (! hostFinished)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    if (! hostFinished)
+    {
+        // Deadlocked: the host's thread can never be joined.
+        hostThread.detach();
+        FAIL() << "the host's calls waited for the message thread";
+    }
+
+    hostLock.unlock();
+    hostThread.join();
+
+    const auto document = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (document, nullptr);
+    EXPECT_NE (document->getChildByName ("Scenes"), nullptr);
+    EXPECT_NE (document->getChildByName ("Markers"), nullptr);
+    EXPECT_EQ (savedAfterLoad, saved);
 }

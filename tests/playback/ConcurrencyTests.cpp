@@ -156,3 +156,132 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
     EXPECT_GT (player.blocks.load(), 100);
     EXPECT_GT (player.notes.load(), 10);
 }
+
+// A host that saves, loads and prepares from a thread of its own while the
+// message thread edits the song and moves parameters: the state calls read
+// only what the message thread published and hand loads over to it. Run
+// under ThreadSanitizer this finds any unsynchronised sharing.
+TEST (PlaybackConcurrency, HostThreadStateCallsBesideSongEdits)
+{
+    HeadlessProcessor host;
+    auto& processor = host.processor;
+    auto& song = processor.song;
+
+    juce::MemoryBlock loaded;
+    processor.getStateInformation (loaded);
+
+    std::atomic<bool> stopping { false };
+    std::atomic<int> rounds { 0 };
+    std::atomic<int> incompleteSaves { 0 };
+
+    // A whole document: the parameters and the song's two children.
+    auto isComplete = [] (const juce::MemoryBlock& saved) {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        return xml != nullptr && xml->getChildByName ("Scenes") != nullptr && xml->getChildByName ("Markers") != nullptr
+               && xml->getChildByAttribute ("id", ParamIds::arpGate) != nullptr;
+    };
+
+    std::thread hostThread ([&processor, &loaded, &stopping, &rounds, &incompleteSaves, isComplete] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (16384);
+
+        while (! stopping.load())
+        {
+            processor.prepareToPlay (48000.0, 512);
+
+            for (int block = 0; block < 4; ++block)
+            {
+                midi.clear();
+                processor.processBlock (buffer, midi);
+            }
+
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+            processor.setStateInformation (loaded.getData(), (int) loaded.getSize());
+
+            juce::MemoryBlock savedAfterLoad;
+            processor.getStateInformation (savedAfterLoad);
+
+            if (! isComplete (saved) || ! isComplete (savedAfterLoad))
+                incompleteSaves.fetch_add (1);
+
+            rounds.fetch_add (1);
+        }
+    });
+
+    juce::Random r (17);
+    const auto until = juce::Time::getMillisecondCounter() + 1500;
+
+    while (juce::Time::getMillisecondCounter() < until)
+    {
+        switch (r.nextInt (6))
+        {
+            case 0: song.liveCells[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (8); break;
+            case 1:
+            {
+                auto& marker = song.markers[(size_t) (1 + r.nextInt (markerSlotCount - 1))];
+                marker.used = r.nextBool();
+                marker.stepPos = r.nextInt (64);
+                break;
+            }
+            case 2: song.scenes[(size_t) r.nextInt (sceneCount)].cells[GridRow::step][0] = r.nextInt (2); break;
+            case 3: song.switchScene (r.nextInt (4)); break;
+            case 4: host.set (arpGate, 0.05f + 0.9f * r.nextFloat()); break;
+            default: host.set (arpMode, (float) r.nextInt (16)); break;
+        }
+
+        song.previewDirty = true;
+        host.render();
+        std::this_thread::sleep_for (std::chrono::microseconds (300));
+    }
+
+    stopping = true;
+    hostThread.join();
+
+    EXPECT_GT (rounds.load(), 10);
+    EXPECT_EQ (incompleteSaves.load(), 0);
+}
+
+// A save from the host's thread right after its load gives the loaded
+// document, before and after the message thread has applied it.
+TEST (PlaybackConcurrency, HostThreadSaveRightAfterALoadGivesTheLoadedDocument)
+{
+    HeadlessProcessor host;
+    auto& processor = host.processor;
+
+    host.set (arpGate, 0.3f);
+    processor.song.liveCells[0][3] = 5;
+    processor.song.markers[2].used = true;
+    processor.song.markers[2].stepPos = 24;
+    host.render();
+
+    juce::MemoryBlock document;
+    processor.getStateInformation (document);
+
+    host.set (arpGate, 0.8f);
+    processor.song.liveCells[0][3] = 1;
+    processor.song.markers[2].used = false;
+    processor.song.previewDirty = true;
+    host.render();
+
+    auto saveOnHostThread = [&processor] {
+        juce::MemoryBlock saved;
+        std::thread ([&] { processor.getStateInformation (saved); }).join();
+        return saved;
+    };
+
+    std::thread ([&] { processor.setStateInformation (document.getData(), (int) document.getSize()); }).join();
+    EXPECT_EQ (saveOnHostThread(), document);
+
+    host.render();
+    EXPECT_EQ (saveOnHostThread(), document);
+    EXPECT_EQ (processor.song.liveCells[0][3], 5);
+    EXPECT_FLOAT_EQ (host.get (arpGate), 0.3f);
+
+    // Host automation after the message thread's last turn is saved too.
+    std::thread ([&] { host.set (arpGate, 0.6f); }).join();
+    juce::MemoryBlock onMessageThread;
+    processor.getStateInformation (onMessageThread);
+    EXPECT_EQ (saveOnHostThread(), onMessageThread);
+}

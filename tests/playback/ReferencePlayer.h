@@ -67,15 +67,19 @@ public:
             }
         }
 
-        if (notesAllowed && a > catchUpFrom)
+        // A block's window starts half a sample before its first sample, so
+        // that every position falls in the block of its nearest sample.
+        const auto windowStart = a - 0.5 / e;
+
+        if (notesAllowed && windowStart > catchUpFrom)
         {
-            const auto u = a - std::min (L, a - catchUpFrom);
+            const auto u = windowStart - std::min (L, windowStart - catchUpFrom);
 
             for (const auto& note : pattern.notes)
             {
                 const auto s2 = note.start + L * std::ceil ((u - note.start) / L);
 
-                if (u <= s2 && s2 < a && a < s2 + note.length && note.pitch >= 0 && note.pitch <= 127)
+                if (u <= s2 && s2 < windowStart && windowStart < s2 + note.length && note.pitch >= 0 && note.pitch <= 127)
                 {
                     noteOn (out, channel, note.pitch, note.velocity, 0);
                     pendingOffs.push_back ({ wrap (note.start + note.length, L), note.pitch });
@@ -84,8 +88,8 @@ public:
         }
 
         const auto C = L * e;
-        const auto start = loopPoint (a * e, C);
-        const auto end = loopPoint (b * e, C);
+        const auto start = loopPoint (a * e - 0.5, C);
+        const auto end = loopPoint (b * e - 0.5, C);
 
         if (end.pass == start.pass)
         {
@@ -231,7 +235,7 @@ private:
 
             if (I <= P && P < J)
             {
-                noteOff (out, channel, pendingOffs[i].pitch, clampSample (std::round (P - I + K), last));
+                noteOff (out, channel, pendingOffs[i].pitch, clampSample (std::floor (P - I + K), last));
                 pendingOffs.erase (pendingOffs.begin() + (long) i);
             }
             else
@@ -249,12 +253,12 @@ private:
                 if (! (I <= P && P < J) || note.pitch < 0 || note.pitch > 127)
                     continue;
 
-                noteOn (out, channel, note.pitch, note.velocity, clampSample (std::round (P - I + K), last));
+                noteOn (out, channel, note.pitch, note.velocity, clampSample (std::floor (P - I + K), last));
                 const Off off { wrap (note.start + note.length, L), note.pitch };
                 const auto W = swungSamples (pattern, off.end, swing, e);
 
                 if (P <= W && W < J)
-                    noteOff (out, channel, off.pitch, clampSample (std::round (W - I + K), last));
+                    noteOff (out, channel, off.pitch, clampSample (std::floor (W - I + K), last));
                 else
                     pendingOffs.push_back (off);
             }
@@ -266,7 +270,7 @@ private:
 
             if (I <= P && P < J)
                 out.addEvent (juce::MidiMessage::controllerEvent (channel, juce::jlimit (0, 127, cc.controller), juce::jlimit (0, 127, cc.value)),
-                              clampSample (std::round (P - I + K), last));
+                              clampSample (std::floor (P - I + K), last));
         }
     }
 
