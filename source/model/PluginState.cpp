@@ -313,23 +313,23 @@ std::shared_ptr<const SavedSong> copyForSaving (const SongModel& song)
     return copy;
 }
 
-std::vector<std::pair<juce::String, float>> parameterValues (const void* data, int sizeInBytes)
+std::optional<std::vector<std::pair<juce::String, float>>> parameterValues (const void* data, int sizeInBytes,
+                                                                            juce::StringRef rootTag)
 {
+    const auto xml = XmlBlob::read (data, sizeInBytes, rootTag);
+
+    if (xml == nullptr)
+        return std::nullopt;
+
     std::vector<std::pair<juce::String, float>> values;
 
-    if (data == nullptr || sizeInBytes <= 0)
-        return values;
-
-    if (const auto xml = unwrapXml (data, sizeInBytes))
+    for (const auto* child : xml->getChildIterator())
     {
-        for (const auto* child : xml->getChildIterator())
-        {
-            if (! child->hasAttribute ("id") || ! child->hasAttribute ("value"))
-                continue;
+        if (! child->hasAttribute ("id") || ! child->hasAttribute ("value"))
+            continue;
 
-            if (const auto value = child->getStringAttribute ("value").getDoubleValue(); std::isfinite (value))
-                values.emplace_back (child->getStringAttribute ("id"), (float) value);
-        }
+        if (const auto value = child->getStringAttribute ("value").getDoubleValue(); std::isfinite (value))
+            values.emplace_back (child->getStringAttribute ("id"), (float) value);
     }
 
     return values;

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,11 @@ struct SavedSong
 std::shared_ptr<const SavedSong> copyForSaving (const SongModel& song);
 
 // Any thread: the parameter values a document holds, by ID (those that are
-// numbers), read without touching the song or the parameter tree.
-std::vector<std::pair<juce::String, float>> parameterValues (const void* data, int sizeInBytes);
+// numbers), read without touching the song or the parameter tree; nothing
+// when the data is not one whole document with the given root, which
+// read() would refuse too.
+std::optional<std::vector<std::pair<juce::String, float>>> parameterValues (const void* data, int sizeInBytes,
+                                                                            juce::StringRef rootTag);
 
 // Any thread: writes the patch of a copy, with the parameters' current
 // values and the song's atomics; the same bytes as write() gives while

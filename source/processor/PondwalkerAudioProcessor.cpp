@@ -146,12 +146,18 @@ void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeIn
         return;
     }
 
+    // A document that is not whole is refused before anything changes.
+    const auto values = PluginState::parameterValues (data, sizeInBytes, parameters.state.getType().toString());
+
+    if (! values)
+        return;
+
     stateHandOver.offerDocument (data, sizeInBytes);
 
     // The parameters take the document's values at once, as hosts read them
     // back from the controller right after the load; the song follows as
     // soon as the message thread applies the whole document.
-    for (const auto& [id, value] : PluginState::parameterValues (data, sizeInBytes))
+    for (const auto& [id, value] : *values)
         if (auto* parameter = parameters.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 
