@@ -33,40 +33,10 @@ PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioP
 
     ThemePalette::setCurrent (ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)));
     applyTheme();
-    startAutoRunIfAsked();
-}
-
-void PondwalkerAudioProcessorEditor::startAutoRunIfAsked()
-{
-    const auto folder = AutoRunController::folderFromEnvironment();
-
-    if (folder == juce::File() || pondwalker.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
-        return;
-
-    autoRunPlayback = std::make_unique<SelfDrivenPlayback> (pondwalker, true);
-
-    AutoRunController::Options options;
-    options.folder = folder;
-    options.statusFile = AutoRunController::statusFileFromEnvironment();
-    options.keepMusicGoing = [this] { autoRunPlayback->keepGoing(); };
-    // PWK_AUTORUN_QUIT keeps its meaning (quit after that many seconds) and
-    // also quits as soon as the pass is done.
-    options.onFinished = [] (bool) {
-        if (juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).isNotEmpty())
-            juce::MessageManager::callAsync ([] {
-                if (auto* app = juce::JUCEApplicationBase::getInstance())
-                    app->systemRequestedQuit();
-            });
-    };
-
-    autoRun = std::make_unique<AutoRunController> (*this, std::move (options));
-    autoRun->start (500);
 }
 
 PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
 {
-    autoRun.reset();
-    autoRunPlayback.reset();
     context().parameters.removeParameterListener (ParamIds::arpComplex, this);
     cancelPendingUpdate();
 

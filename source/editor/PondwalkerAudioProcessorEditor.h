@@ -2,8 +2,6 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
-#include "editor/autorun/AutoRunController.h"
-#include "editor/autorun/SelfDrivenPlayback.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,7 +53,6 @@ private:
     void updateEditorSize (bool keepScale);
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
-    void startAutoRunIfAsked();
 
     PondwalkerAudioProcessor& pondwalker;
     juce::AffineTransform layoutTransform;
@@ -63,10 +60,6 @@ private:
     std::atomic<bool> complexWanted { false };
     PwkLookAndFeel lookAndFeel;
     MainView mainView;
-
-    // The standalone app's screenshot pass (PWK_AUTORUN); none otherwise.
-    std::unique_ptr<SelfDrivenPlayback> autoRunPlayback;
-    std::unique_ptr<AutoRunController> autoRun;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessorEditor)
 };

@@ -5,8 +5,8 @@
 // window of their own, playing a held chord. Needs a display; under
 // xvfb-run it runs anywhere.
 #include "editor/PondwalkerAudioProcessorEditor.h"
-#include "editor/autorun/AutoRunController.h"
-#include "editor/autorun/SelfDrivenPlayback.h"
+#include "standalone/autorun/AutoRunController.h"
+#include "standalone/autorun/SelfDrivenPlayback.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,7 +44,7 @@ public:
         editor.reset (dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->createEditorIfNeeded()));
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        playback = std::make_unique<SelfDrivenPlayback> (*processor, false);
+        playback = std::make_unique<SelfDrivenPlayback> (*processor, editor->context(), false);
 
         AutoRunController::Options options;
         options.folder = here.getChildFile (arguments[0]);

@@ -1,7 +1,7 @@
-#include "editor/autorun/AutoRunController.h"
+#include "standalone/autorun/AutoRunController.h"
 
 #include "editor/PondwalkerAudioProcessorEditor.h"
-#include "editor/autorun/ScreenshotShots.h"
+#include "standalone/autorun/ScreenshotShots.h"
 #include "model/ParameterIds.h"
 
 namespace
@@ -64,7 +64,7 @@ void AutoRunController::planTasks()
         }
     }
 
-    tasks.push_back ({ [this] { applyLook (originalTheme, originalWidth / 828.0); }, 0 });
+    tasks.push_back ({ [this] { applyLook (originalTheme, originalWidth / (double) PondwalkerAudioProcessorEditor::baseWidth); }, 0 });
 }
 
 void AutoRunController::timerCallback()
@@ -88,10 +88,11 @@ void AutoRunController::timerCallback()
 
 void AutoRunController::applyLook (int themeIndex, double scale)
 {
-    auto& song = editor.context().song;
-    song.setPlainValue (ParamIds::theme, (float) themeIndex);
-    ThemePalette::setCurrent (ThemePalette::forThemeIndex (themeIndex));
-    editor.applyTheme();
+    // As the host or the Settings tab's button sets the theme; the window
+    // recolours itself when it hears of the change.
+    if (auto* theme = editor.context().parameters.getParameter (ParamIds::theme))
+        theme->setValueNotifyingHost (theme->convertTo0to1 ((float) themeIndex));
+
     editor.setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
                     juce::roundToInt (editor.getBaseHeight() * scale));
 }
