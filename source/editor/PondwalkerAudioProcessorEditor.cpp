@@ -97,10 +97,8 @@ bool PondwalkerAudioProcessorEditor::hasOpenDialog() const
 
 void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
 {
-    setResizeLimits ((int) (baseWidth * 0.75), (int) (baseHeight * 0.75), baseWidth * 2, baseHeight * 2);
-
-    if (auto* sizeLimits = getConstrainer())
-        sizeLimits->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+    sizeLimits.setBaseSize (baseWidth, baseHeight);
+    setConstrainer (&sizeLimits);
 
     const auto scale = keepScale && getWidth() >= 1 ? getWidth() / (double) baseWidth : 0.95;
     setSize (roundHalfEven (baseWidth * scale), roundHalfEven (baseHeight * scale));

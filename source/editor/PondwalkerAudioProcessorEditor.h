@@ -2,6 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
+#include "editor/ScaledSizeConstrainer.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,6 +56,7 @@ private:
     void handleAsyncUpdate() override;
 
     PondwalkerAudioProcessor& pondwalker;
+    ScaledSizeConstrainer sizeLimits;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
     std::atomic<bool> complexWanted { false };

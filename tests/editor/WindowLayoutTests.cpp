@@ -43,6 +43,24 @@ TEST_F (WindowLayout, OpensTallerWhenTheExtraRowsAreShown)
     EXPECT_EQ (editor->getHeight(), 788);
 }
 
+TEST_F (WindowLayout, AHostApplyingTheLimitsKeepsEveryRoundedScaleOfTheLogicalSize)
+{
+    // As the standalone window and hosts that check the size do with the
+    // window's first size; the proportions alone would give 787 x 713.
+    for (const bool complex : { false, true })
+    {
+        setComplex (complex);
+        const auto base = complex ? Editor::expandedHeight : Editor::compactHeight;
+
+        for (const auto& [width, height] : { std::pair { 787, complex ? 788 : 712 }, { 1242, base * 3 / 2 }, { 828, base } })
+        {
+            hostResize (width, height);
+            EXPECT_EQ (editor->getWidth(), width) << complex;
+            EXPECT_EQ (editor->getHeight(), height) << complex;
+        }
+    }
+}
+
 TEST_F (WindowLayout, ExtraRowsKeepTheScaleAndChangeOnlyTheHeight)
 {
     hostResize (1242, 1125);
