@@ -95,8 +95,27 @@ bool PondwalkerAudioProcessorEditor::hasOpenDialog() const
     return false;
 }
 
+void PondwalkerAudioProcessorEditor::setLayoutMode (const LayoutMode& mode)
+{
+    layoutMode = mode;
+    // The screen's size is fixed: no corner to drag.
+    setResizable (! mode.isTouch(), ! mode.isTouch());
+    mainView.setLayoutMode (mode);
+    updateEditorSize (false);
+}
+
 void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
 {
+    if (layoutMode.isTouch())
+    {
+        // The screen's size, whatever the rows shown.
+        sizeLimits.setBaseSize (layoutMode.screenWidth, layoutMode.screenHeight);
+        sizeLimits.setSizeLimits (layoutMode.screenWidth, layoutMode.screenHeight, layoutMode.screenWidth, layoutMode.screenHeight);
+        setSize (layoutMode.screenWidth, layoutMode.screenHeight);
+        resized();
+        return;
+    }
+
     sizeLimits.setBaseSize (baseWidth, baseHeight);
     setConstrainer (&sizeLimits);
 
@@ -113,12 +132,19 @@ void PondwalkerAudioProcessorEditor::resized()
 {
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    const auto scale = juce::jmin (height / (float) baseHeight, width / (float) baseWidth);
+    // A phone's view is narrow; its tab page scrolls to the full width.
+    const auto viewWidth = layoutMode.isPhone() ? LayoutMode::phoneViewWidth : mainViewWidth;
+    const auto logicalWidth = viewWidth + baseWidth - mainViewWidth;
+    const auto scale = layoutMode.isPhone() ? width / (float) logicalWidth
+                                            : juce::jmin (height / (float) baseHeight, width / (float) logicalWidth);
+    // On a touch screen the view reaches the screen's bottom.
+    const auto viewHeight = layoutMode.isTouch() ? juce::jmax (baseHeight, (int) (height / scale)) : baseHeight;
 
-    mainView.setBounds (12, 0, mainViewWidth, baseHeight);
+    mainView.setPageHeight (baseHeight - MainView::headerHeight - MainView::footerHeight);
+    mainView.setBounds (12, 0, viewWidth, viewHeight);
     layoutTransform = juce::AffineTransform::scale (scale).translated (
-        juce::jmax (0.0f, (width - (float) baseWidth * scale) / 2.0f),
-        juce::jmax (0.0f, (height - (float) baseHeight * scale) / 2.0f));
+        juce::jmax (0.0f, (width - (float) logicalWidth * scale) / 2.0f),
+        juce::jmax (0.0f, (height - (float) viewHeight * scale) / 2.0f));
     mainView.setTransform (layoutTransform);
 
     for (auto* child : getChildren())

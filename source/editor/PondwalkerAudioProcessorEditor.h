@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorServices.h"
+#include "editor/LayoutMode.h"
 #include "editor/MainView.h"
 #include "editor/ScaledSizeConstrainer.h"
 #include "editor/theme/PwkLookAndFeel.h"
@@ -34,6 +35,11 @@ public:
     void undo() override;
     void redo() override;
 
+    // A touch screen's layout: the window becomes the screen. Set once, by
+    // the standalone app as it starts.
+    void setLayoutMode (const LayoutMode& mode);
+    const LayoutMode& getLayoutMode() const noexcept { return layoutMode; }
+
     // Reapplies the current palette to the look and feel and every screen.
     void applyTheme();
 
@@ -57,6 +63,7 @@ private:
 
     PondwalkerAudioProcessor& pondwalker;
     ScaledSizeConstrainer sizeLimits;
+    LayoutMode layoutMode;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
     std::atomic<bool> complexWanted { false };

@@ -44,6 +44,7 @@ public:
     {
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, appProperties.getUserSettings(), false);
+        applyLayoutMode();
         mainWindow->setVisible (true);
         startScreenshotPassIfAsked();
     }
@@ -75,16 +76,32 @@ public:
     }
 
 private:
+    PondwalkerAudioProcessorEditor* getEditor() const
+    {
+        auto* processor = mainWindow->getAudioProcessor();
+        return processor != nullptr ? dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->getActiveEditor()) : nullptr;
+    }
+
+    // A touch screen's layout, read once: PONDWALKER_LAYOUT "phone" or
+    // "tablet", PONDWALKER_SCREEN "<width>x<height>" in pixels.
+    void applyLayoutMode()
+    {
+        const auto mode = LayoutMode::parse (juce::SystemStats::getEnvironmentVariable ("PONDWALKER_LAYOUT", {}),
+                                             juce::SystemStats::getEnvironmentVariable ("PONDWALKER_SCREEN", {}));
+
+        if (auto* editor = getEditor(); editor != nullptr && mode.isTouch())
+            editor->setLayoutMode (mode);
+    }
+
     void startScreenshotPassIfAsked()
     {
         const auto folder = AutoRunController::folderFromEnvironment();
-        auto* processor = mainWindow->getAudioProcessor();
-        auto* editor = processor != nullptr ? dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->getActiveEditor()) : nullptr;
+        auto* editor = getEditor();
 
         if (folder == juce::File() || editor == nullptr)
             return;
 
-        playback = std::make_unique<SelfDrivenPlayback> (*processor, editor->context(), true);
+        playback = std::make_unique<SelfDrivenPlayback> (*mainWindow->getAudioProcessor(), editor->context(), true);
 
         AutoRunController::Options options;
         options.folder = folder;

@@ -42,6 +42,13 @@ public:
         const auto here = juce::File::getCurrentWorkingDirectory();
         processor = std::make_unique<PondwalkerAudioProcessor>();
         editor.reset (dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        // As the standalone app reads them: a touch screen's layout.
+        const auto layout = LayoutMode::parse (juce::SystemStats::getEnvironmentVariable ("PONDWALKER_LAYOUT", {}),
+                                               juce::SystemStats::getEnvironmentVariable ("PONDWALKER_SCREEN", {}));
+
+        if (layout.isTouch())
+            editor->setLayoutMode (layout);
+
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
         playback = std::make_unique<SelfDrivenPlayback> (*processor, editor->context(), false);
