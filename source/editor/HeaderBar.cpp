@@ -36,10 +36,10 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
-    // Room for one line only: a long chord is drawn a little smaller (and
-    // at worst cut short) rather than wrapped onto a second line the header
-    // has no room for.
-    statusLabel.setBorderSize ({ 7, 5, 7, 5 });
+    // A long chord is drawn a little smaller; beside the standalone app's
+    // Play button, where that is not enough, on two lines of the smaller
+    // font the header just has room for.
+    statusLabel.setBorderSize ({ 3, 5, 3, 5 });
     statusLabel.setTitle ("Playing notes");
     rootLabel.setJustificationType (juce::Justification::centredRight);
     scaleLabel.setJustificationType (juce::Justification::centredRight);

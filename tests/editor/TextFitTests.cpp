@@ -58,7 +58,43 @@ protected:
         }
     }
 
+    // The longest line the header shows: an 11th chord on C minor.
+    juce::String holdASixNoteChord()
+    {
+        setParameter (ParamIds::arpEnabled, 0.0f);
+        setParameter (ParamIds::root, 1.0f);
+        setParameter (ParamIds::scale, 1.0f);
+        setParameter (ParamIds::arpChordType, 9.0f);
+        holdNotes ({ 60 });
+        const auto chord = juce::String ("Playing: C4 D#4 G4 A#4 D5 F5");
+        EXPECT_TRUE (pumpUntil ([&] {
+            processor->refreshPreview();
+            playBlocks (1);
+            return header().statusLabel.getText() == chord;
+        })) << header().statusLabel.getText();
+        return chord;
+    }
+
     std::map<juce::String, PwkLookAndFeel::DrawnText> drawn;
+};
+
+// The standalone app's header also holds the Play button.
+class StandaloneTextFit : public TextFit
+{
+protected:
+    void SetUp() override
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        TextFit::SetUp();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    }
+
+    void TearDown() override
+    {
+        TextFit::TearDown();
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+    }
 };
 } // namespace
 
@@ -66,25 +102,14 @@ TEST_F (TextFit, EveryScreenShowsItsTextWholeAndUnsqueezed)
 {
     // The longest the header and the info bar show: a six-note chord and
     // the longest description.
-    // An 11th chord on C minor.
-    setParameter (ParamIds::arpEnabled, 0.0f);
-    setParameter (ParamIds::root, 1.0f);
-    setParameter (ParamIds::scale, 1.0f);
-    setParameter (ParamIds::arpChordType, 9.0f);
-    holdNotes ({ 60 });
-    const auto chord = juce::String ("Playing: C4 D#4 G4 A#4 D5 F5");
-    ASSERT_TRUE (pumpUntil ([&] {
-        processor->refreshPreview();
-        playBlocks (1);
-        return header().statusLabel.getText() == chord;
-    })) << header().statusLabel.getText();
+    const auto chord = holdASixNoteChord();
     view().getInfoBar().now = [] { return (juce::int64) 0; };
     view().showMessage ("Autoplay: On", "autoplay");
     const auto message = view().getInfoBar().getShownText();
 
     drawEveryLook ("Arp tab");
     ASSERT_TRUE (drawn.count (chord));
-    EXPECT_EQ (drawn[chord].lines, 1) << "the header has room for one line";
+    EXPECT_EQ (drawn[chord].lines, 1) << "the plug-in's header has room for one line";
     ASSERT_TRUE (drawn.count (message));
     EXPECT_FALSE (drawn[message].cut);
 
@@ -106,4 +131,12 @@ TEST_F (TextFit, EveryScreenShowsItsTextWholeAndUnsqueezed)
 
     view().openPresetPanel();
     drawEveryLook ("preset panel");
+}
+
+TEST_F (StandaloneTextFit, TheHeaderShowsASixNoteChordBesidePlay)
+{
+    ASSERT_NE (header().playButton, nullptr);
+    const auto chord = holdASixNoteChord();
+    drawEveryLook ("standalone Arp tab");
+    EXPECT_TRUE (drawn.count (chord));
 }

@@ -235,7 +235,8 @@ void PwkLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
         drawFittingText (g, label.getText(), area, label.getJustificationType(), font,
                          label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha),
-                         juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                         // Lines of the smallest font it may take.
+                         juce::jmax (1, (int) ((float) area.getHeight() / (font.getHeight() * smallestFontRatio))),
                          juce::jmax (minimumTextScale, label.getMinimumHorizontalScale()));
     }
 
