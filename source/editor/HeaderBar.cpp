@@ -37,10 +37,10 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
-    // Room for one line only: a long chord is squeezed (and at worst cut
-    // short) rather than wrapped onto a second line the header has no room for.
-    statusLabel.setBorderSize ({ 7, 5, 7, 5 });
-    statusLabel.setMinimumHorizontalScale (0.5f);
+    // A long chord is drawn a little smaller; beside the standalone app's
+    // Play button, where that is not enough, on two lines of the smaller
+    // font the header just has room for.
+    statusLabel.setBorderSize ({ 3, 5, 3, 5 });
     statusLabel.setTitle ("Playing notes");
     rootLabel.setJustificationType (juce::Justification::centredRight);
     scaleLabel.setJustificationType (juce::Justification::centredRight);
@@ -209,11 +209,24 @@ void HeaderBar::applyTheme()
 
 void HeaderBar::paint (juce::Graphics& g)
 {
-    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, 40.0f });
+    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - (inRows ? 12.0f : 8.0f) });
+}
+
+void HeaderBar::setInRows (bool shouldBeInRows)
+{
+    inRows = shouldBeInRows;
+    resized();
+    repaint();
 }
 
 void HeaderBar::resized()
 {
+    if (inRows)
+    {
+        resizedInRows();
+        return;
+    }
+
     using namespace Metrics;
     auto left = contentMargin;
     auto right = getWidth() - contentMargin;
@@ -241,4 +254,34 @@ void HeaderBar::resized()
     place (rootMenu, 48, 4, false);
     place (rootLabel, 36, 0, true);
     statusLabel.setBounds (left, toolbarLabelY, juce::jmax (0, right - left), toolbarLabelHeight);
+}
+
+void HeaderBar::resizedInRows()
+{
+    constexpr int rowPitch = 40, labelHeight = Metrics::toolbarLabelHeight, controlHeight = 30;
+    const auto left = Metrics::contentMargin, right = getWidth() - Metrics::contentMargin;
+
+    // Each row from the left; the last item of a row takes what is left.
+    const auto row = [&] (int index, std::initializer_list<std::pair<juce::Component*, int>> items) {
+        const auto top = 12 + index * rowPitch;
+        auto x = left;
+
+        for (const auto& [component, width] : items)
+        {
+            const auto isLabel = dynamic_cast<juce::Label*> (component) != nullptr;
+            const auto w = width > 0 ? width : juce::jmax (0, right - x);
+            const auto height = isLabel ? labelHeight : controlHeight;
+            component->setBounds (x, top + (labelHeight - height) / 2, w, height);
+            x += w + 6;
+        }
+    };
+
+    if (playButton != nullptr)
+        row (0, { { playButton.get(), 64 }, { &statusLabel, 0 } });
+    else
+        row (0, { { &statusLabel, 0 } });
+
+    row (1, { { &rootLabel, 40 }, { &rootMenu, 72 }, { &scaleLabel, 46 }, { &scaleMenu, 0 } });
+    const auto boxWidth = right - left - 58 - 36 - 36 - 64 - 4 * 6;
+    row (2, { { &presets.presetsLabel, 58 }, { &presets.previousButton, 36 }, { &presets.presetBox, boxWidth }, { &presets.nextButton, 36 }, { &presets.saveButton, 0 } });
 }

@@ -31,6 +31,9 @@ public:
     void syncRootAndScaleFromMarkers();
     void updateScaleEnablement();
 
+    // Three rows for a narrow screen: what is playing, root and scale, presets.
+    void setInRows (bool inRows);
+
     void applyTheme();
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -52,10 +55,12 @@ private:
     void postRootChoice();
     void postScaleChoice();
     void togglePlay();
+    void resizedInRows();
 
     EditorServices& services;
     ChoiceAttachment rootAttachment, scaleAttachment;
 
+    bool inRows = false;
     bool headerOverrideActive = false;
     int markerScale = -1;
 

@@ -49,10 +49,10 @@ void InfoBar::applyTheme()
 
 void InfoBar::paint (juce::Graphics& g)
 {
-    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, 32.0f });
+    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - 16.0f });
 }
 
 void InfoBar::resized()
 {
-    label.setBounds (16, 8, getWidth() - 32, 32);
+    label.setBounds (16, 8, getWidth() - 32, getHeight() - 16);
 }

@@ -183,12 +183,39 @@ void MainView::paint (juce::Graphics& g)
     g.fillAll (ThemePalette::current().background);
 }
 
+void MainView::setLayoutMode (const LayoutMode& mode)
+{
+    layoutMode = mode;
+    header.setInRows (mode.isPhone());
+
+    if (! mode.isPhone())
+        return;
+
+    // A finger's drag scrolls the page; the mouse keeps editing.
+    pageViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    pageViewport.setViewedComponent (&tabs, false);
+    addAndMakeVisible (pageViewport);
+    resized();
+}
+
 void MainView::resized()
 {
+    const auto phone = layoutMode.isPhone();
     auto area = getLocalBounds();
-    header.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), headerHeight)));
-    infoBar.setBounds (area.removeFromBottom (juce::jmin (area.getHeight(), footerHeight)));
-    tabs.setBounds (area);
+    header.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), phone ? phoneHeaderHeight : headerHeight)));
+    infoBar.setBounds (area.removeFromBottom (juce::jmin (area.getHeight(), phone ? phoneFooterHeight : footerHeight)));
+
+    if (phone)
+    {
+        pageViewport.setBounds (area);
+        // Scrolled sideways only, when the page fits above the scroll bar.
+        const auto visibleHeight = area.getHeight() - pageViewport.getScrollBarThickness();
+        tabs.setSize (PondwalkerAudioProcessorEditor::mainViewWidth, juce::jmax (pageHeight, visibleHeight));
+    }
+    else
+    {
+        tabs.setBounds (area);
+    }
 
     // Each panel covers the view and anchors its card under its header control.
     for (auto* panel : { scaleEditor.get(), presetPanel.get() })

@@ -2,6 +2,7 @@
 
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
+#include "editor/LayoutMode.h"
 #include "editor/arp/ArpTab.h"
 #include "editor/arranger/ArrangerTab.h"
 #include "editor/settings/SettingsTab.h"
@@ -20,6 +21,9 @@ public:
     static constexpr int headerHeight = 48;
     static constexpr int footerHeight = 48;
     static constexpr int tabBarDepth = 38;
+    // On a phone: the header's three rows and an info bar of three lines.
+    static constexpr int phoneHeaderHeight = 136;
+    static constexpr int phoneFooterHeight = 72;
 
     explicit MainView (EditorServices& services);
     ~MainView() override;
@@ -40,6 +44,11 @@ public:
     bool hasOpenPanel() const noexcept { return scaleEditor != nullptr || presetPanel != nullptr; }
 
     void applyTheme();
+
+    // On a phone the tab page scrolls inside the view, at its full size.
+    void setLayoutMode (const LayoutMode& mode);
+    // The tab page's height on the desktop, with its tab bar.
+    void setPageHeight (int height) { pageHeight = height; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -79,6 +88,9 @@ private:
     ArrangerTab arrangerTab { services };
     SettingsTab settingsTab { services };
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
+    juce::Viewport pageViewport;
+    LayoutMode layoutMode;
+    int pageHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
 };

@@ -33,40 +33,10 @@ PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioP
 
     ThemePalette::setCurrent (ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)));
     applyTheme();
-    startAutoRunIfAsked();
-}
-
-void PondwalkerAudioProcessorEditor::startAutoRunIfAsked()
-{
-    const auto folder = AutoRunController::folderFromEnvironment();
-
-    if (folder == juce::File() || pondwalker.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
-        return;
-
-    autoRunPlayback = std::make_unique<SelfDrivenPlayback> (pondwalker, true);
-
-    AutoRunController::Options options;
-    options.folder = folder;
-    options.statusFile = AutoRunController::statusFileFromEnvironment();
-    options.keepMusicGoing = [this] { autoRunPlayback->keepGoing(); };
-    // PWK_AUTORUN_QUIT keeps its meaning (quit after that many seconds) and
-    // also quits as soon as the pass is done.
-    options.onFinished = [] (bool) {
-        if (juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).isNotEmpty())
-            juce::MessageManager::callAsync ([] {
-                if (auto* app = juce::JUCEApplicationBase::getInstance())
-                    app->systemRequestedQuit();
-            });
-    };
-
-    autoRun = std::make_unique<AutoRunController> (*this, std::move (options));
-    autoRun->start (500);
 }
 
 PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
 {
-    autoRun.reset();
-    autoRunPlayback.reset();
     context().parameters.removeParameterListener (ParamIds::arpComplex, this);
     cancelPendingUpdate();
 
@@ -125,12 +95,29 @@ bool PondwalkerAudioProcessorEditor::hasOpenDialog() const
     return false;
 }
 
+void PondwalkerAudioProcessorEditor::setLayoutMode (const LayoutMode& mode)
+{
+    layoutMode = mode;
+    // The screen's size is fixed: no corner to drag.
+    setResizable (! mode.isTouch(), ! mode.isTouch());
+    mainView.setLayoutMode (mode);
+    updateEditorSize (false);
+}
+
 void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
 {
-    setResizeLimits ((int) (baseWidth * 0.75), (int) (baseHeight * 0.75), baseWidth * 2, baseHeight * 2);
+    if (layoutMode.isTouch())
+    {
+        // The screen's size, whatever the rows shown.
+        sizeLimits.setBaseSize (layoutMode.screenWidth, layoutMode.screenHeight);
+        sizeLimits.setSizeLimits (layoutMode.screenWidth, layoutMode.screenHeight, layoutMode.screenWidth, layoutMode.screenHeight);
+        setSize (layoutMode.screenWidth, layoutMode.screenHeight);
+        resized();
+        return;
+    }
 
-    if (auto* sizeLimits = getConstrainer())
-        sizeLimits->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+    sizeLimits.setBaseSize (baseWidth, baseHeight);
+    setConstrainer (&sizeLimits);
 
     const auto scale = keepScale && getWidth() >= 1 ? getWidth() / (double) baseWidth : 0.95;
     setSize (roundHalfEven (baseWidth * scale), roundHalfEven (baseHeight * scale));
@@ -145,12 +132,19 @@ void PondwalkerAudioProcessorEditor::resized()
 {
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    const auto scale = juce::jmin (height / (float) baseHeight, width / (float) baseWidth);
+    // A phone's view is narrow; its tab page scrolls to the full width.
+    const auto viewWidth = layoutMode.isPhone() ? LayoutMode::phoneViewWidth : mainViewWidth;
+    const auto logicalWidth = viewWidth + baseWidth - mainViewWidth;
+    const auto scale = layoutMode.isPhone() ? width / (float) logicalWidth
+                                            : juce::jmin (height / (float) baseHeight, width / (float) logicalWidth);
+    // On a touch screen the view reaches the screen's bottom.
+    const auto viewHeight = layoutMode.isTouch() ? juce::jmax (baseHeight, (int) (height / scale)) : baseHeight;
 
-    mainView.setBounds (12, 0, mainViewWidth, baseHeight);
+    mainView.setPageHeight (baseHeight - MainView::headerHeight - MainView::footerHeight);
+    mainView.setBounds (12, 0, viewWidth, viewHeight);
     layoutTransform = juce::AffineTransform::scale (scale).translated (
-        juce::jmax (0.0f, (width - (float) baseWidth * scale) / 2.0f),
-        juce::jmax (0.0f, (height - (float) baseHeight * scale) / 2.0f));
+        juce::jmax (0.0f, (width - (float) logicalWidth * scale) / 2.0f),
+        juce::jmax (0.0f, (height - (float) viewHeight * scale) / 2.0f));
     mainView.setTransform (layoutTransform);
 
     for (auto* child : getChildren())

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/EditorServices.h"
+#include "editor/LayoutMode.h"
 #include "editor/MainView.h"
-#include "editor/autorun/AutoRunController.h"
-#include "editor/autorun/SelfDrivenPlayback.h"
+#include "editor/ScaledSizeConstrainer.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -35,6 +35,11 @@ public:
     void undo() override;
     void redo() override;
 
+    // A touch screen's layout: the window becomes the screen. Set once, by
+    // the standalone app as it starts.
+    void setLayoutMode (const LayoutMode& mode);
+    const LayoutMode& getLayoutMode() const noexcept { return layoutMode; }
+
     // Reapplies the current palette to the look and feel and every screen.
     void applyTheme();
 
@@ -55,18 +60,15 @@ private:
     void updateEditorSize (bool keepScale);
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
-    void startAutoRunIfAsked();
 
     PondwalkerAudioProcessor& pondwalker;
+    ScaledSizeConstrainer sizeLimits;
+    LayoutMode layoutMode;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
     std::atomic<bool> complexWanted { false };
     PwkLookAndFeel lookAndFeel;
     MainView mainView;
-
-    // The standalone app's screenshot pass (PWK_AUTORUN); none otherwise.
-    std::unique_ptr<SelfDrivenPlayback> autoRunPlayback;
-    std::unique_ptr<AutoRunController> autoRun;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessorEditor)
 };

@@ -7,7 +7,6 @@
 #include "model/ParameterIds.h"
 #include "model/SongModel.h"
 #include "presets/PresetLibrary.h"
-#include "processor/AutorunQuit.h"
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
 #include "processor/CallbackGate.h"
@@ -195,7 +194,6 @@ private:
 
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
-    AutorunQuit autorunQuit;
 
     LoopPlaybackView playbackView { renderLoop };
     StandaloneControls standaloneControls { *this };

@@ -230,3 +230,18 @@ TEST_F (ArrangerTabTest, UndoTakesBackAMarkerAddedOnTheRoll)
     EXPECT_EQ (markerEditor().getNumRows(), 1);
     EXPECT_EQ (infoText().upToFirstOccurrenceOf (" - ", false, false), "Undo: Marker 2: added at Bar 2.5");
 }
+
+TEST_F (ArrangerTabTest, WithTheRootOffTheRowsTheNotesFallOnAreLabelledWithTheirNames)
+{
+    setParameter (ParamIds::arpArrangerEnabled, 0.0f);
+    setParameter (ParamIds::root, 0.0f);
+    holdNotes ({ 64, 67, 71 });
+    ASSERT_TRUE (pumpUntil ([&] { return roll().getRowLabels()[0] == "E"; }));
+
+    for (const auto pitch : { 64, 67, 71 })
+        EXPECT_EQ (roll().getRowLabels()[(size_t) RollGeometry::rowForPitch (pitch, 4)],
+                   juce::MidiMessage::getMidiNoteName (pitch, true, false, 4));
+
+    setParameter (ParamIds::root, 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return roll().getRowLabels()[0] == "1"; }));
+}

@@ -197,17 +197,36 @@ TEST (PresetPanelLayout, AnchorsUnderThePresetRowAndFitsItsRows)
     for (const auto& c : { Case { 0, 702, 82 }, Case { 1, 702, 82 }, Case { 3, 702, 130 }, Case { 40, 702, 657 },
                            Case { 40, 100, 70 } })
     {
-        const auto layout = PresetPanelLayout::compute (PresetPanelLayout::anchorFor (box, previous), c.rows, c.maxBottom);
+        const auto layout = PresetPanelLayout::compute (PresetPanelLayout::anchorFor (box, previous), c.rows, 0, c.maxBottom);
         EXPECT_EQ (layout.card, juce::Rectangle<int> (548, 45, 157, c.height)) << c.rows << " " << c.maxBottom;
 
         if (c.height == PresetPanelLayout::contentHeight (c.rows))
             EXPECT_EQ (layout.list.getHeight(), juce::jmax (c.rows, 1) * PresetPanelLayout::rowHeight) << c.rows;
     }
 
-    const auto layout = PresetPanelLayout::compute ({ 548, 15, 157, 26 }, 3, 702);
+    const auto layout = PresetPanelLayout::compute ({ 548, 15, 157, 26 }, 3, 0, 702);
     EXPECT_EQ (layout.systemTab, juce::Rectangle<int> (556, 57, 67, 24));
     EXPECT_EQ (layout.userTab, juce::Rectangle<int> (629, 57, 68, 24));
     EXPECT_EQ (layout.list, juce::Rectangle<int> (556, 87, 141, 72));
+}
+
+TEST (PresetPanelLayout, GrowsLeftForItsWidestRowButStaysInTheView)
+{
+    const juce::Rectangle<int> anchor { 548, 15, 157, 26 };
+
+    struct Case
+    {
+        int rowWidth, x;
+    };
+
+    // The list is inset 8 on either side; the right edge stays under the box.
+    for (const auto& c : { Case { 100, 548 }, Case { 141, 548 }, Case { 200, 489 }, Case { 5000, 8 } })
+    {
+        const auto layout = PresetPanelLayout::compute (anchor, 3, c.rowWidth, 702);
+        EXPECT_EQ (layout.card.getX(), c.x) << c.rowWidth;
+        EXPECT_EQ (layout.card.getRight(), anchor.getRight()) << c.rowWidth;
+        EXPECT_EQ (layout.list.getWidth(), layout.card.getWidth() - 16) << c.rowWidth;
+    }
 }
 
 TEST (PresetPanelLayout, ScrollsTheCurrentRowToTheMiddleWithinTheList)
@@ -237,9 +256,20 @@ TEST_F (Presets, ThePanelOpensOnSystemWithTheCurrentPresetAndAnEmptyUserTab)
     EXPECT_EQ (p.getLayout().card.getY(), presets().presetBox.getBottom() + 4);
     EXPECT_LE (p.getLayout().card.getBottom(), view().getHeight() - MainView::headerHeight);
 
+    // Every factory name is shown whole, even bold as the current one.
+    const auto rowFont = PwkLookAndFeel::uiFont (15.0f, juce::Font::bold);
+    const auto rowRoom = (float) (p.getList().getVisibleRowWidth() - 16);
+
+    for (const auto& item : p.shownItems())
+        EXPECT_LE (rowFont.getStringWidthFloat (item.name), rowRoom) << item.name;
+
+    EXPECT_GE (p.getLayout().card.getX(), 8);
+    const auto width = p.getLayout().card.getWidth();
+
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
     EXPECT_TRUE (p.isShowingUser());
     EXPECT_TRUE (p.shownItems().empty());
+    EXPECT_EQ (p.getLayout().card.getWidth(), width) << "the card keeps its width on the other tab";
     EXPECT_EQ (p.getLayout().card.getHeight(), PresetPanelLayout::contentHeight (0));
     EXPECT_TRUE (presets().lastPresetWasUser);
 

@@ -78,6 +78,17 @@ TEST (RollGeometry, PagesEdgesFlagsAndRows)
     EXPECT_EQ (RollGeometry::rowForPitch (62, 9), 5);
 }
 
+TEST (RollGeometry, RowsAreLabelledWithDegreesOnTheScaleOrNoteNamesWithTheRootOff)
+{
+    constexpr int major = 0b101010110101;
+    const auto degrees = RollGeometry::rowLabels (false, 2, major);
+    EXPECT_EQ (juce::StringArray (degrees.data(), (int) degrees.size()).joinIntoString (","), "1,,2,,3,4,,5,,6,,7");
+
+    // The rows then start at the lowest held note, E here, and the scale is not used.
+    const auto names = RollGeometry::rowLabels (true, 4, major);
+    EXPECT_EQ (juce::StringArray (names.data(), (int) names.size()).joinIntoString (","), "E,F,F#,G,G#,A,A#,B,C,C#,D,D#");
+}
+
 TEST (RollGeometry, NotesAreCutAtLoopAndPageEndsAndWrapToTheLoopStart)
 {
     struct Case

@@ -43,6 +43,24 @@ TEST_F (WindowLayout, OpensTallerWhenTheExtraRowsAreShown)
     EXPECT_EQ (editor->getHeight(), 788);
 }
 
+TEST_F (WindowLayout, AHostApplyingTheLimitsKeepsEveryRoundedScaleOfTheLogicalSize)
+{
+    // As the standalone window and hosts that check the size do with the
+    // window's first size; the proportions alone would give 787 x 713.
+    for (const bool complex : { false, true })
+    {
+        setComplex (complex);
+        const auto base = complex ? Editor::expandedHeight : Editor::compactHeight;
+
+        for (const auto& [width, height] : { std::pair { 787, complex ? 788 : 712 }, { 1242, base * 3 / 2 }, { 828, base } })
+        {
+            hostResize (width, height);
+            EXPECT_EQ (editor->getWidth(), width) << complex;
+            EXPECT_EQ (editor->getHeight(), height) << complex;
+        }
+    }
+}
+
 TEST_F (WindowLayout, ExtraRowsKeepTheScaleAndChangeOnlyTheHeight)
 {
     hostResize (1242, 1125);
@@ -111,4 +129,56 @@ TEST_F (WindowLayout, AnExtraRowsChangeArrivingAfterTheWindowClosedDoesNothing)
     pump (50);
     openEditor();
     EXPECT_EQ (editor->getHeight(), 788);
+}
+
+TEST (LayoutModeNames, ReadsTheKindAndTheScreenOrFallsBackToTheUsualOnes)
+{
+    struct Case
+    {
+        const char *kind, *screen;
+        LayoutMode::Kind expected;
+        int width, height;
+    };
+
+    for (const auto& c : { Case { "phone", "1080x2340", LayoutMode::Kind::phone, 1080, 2340 },
+                           Case { " Tablet ", "", LayoutMode::Kind::tablet, 1200, 1600 },
+                           Case { "phone", "wide", LayoutMode::Kind::phone, 720, 1520 },
+                           Case { "phone", "10x10", LayoutMode::Kind::phone, 720, 1520 },
+                           Case { "watch", "300x300", LayoutMode::Kind::desktop, 0, 0 },
+                           Case { "", "", LayoutMode::Kind::desktop, 0, 0 } })
+    {
+        const auto mode = LayoutMode::parse (c.kind, c.screen);
+        EXPECT_EQ (mode.kind, c.expected) << c.kind << " " << c.screen;
+        EXPECT_EQ (mode.screenWidth, c.width) << c.kind << " " << c.screen;
+        EXPECT_EQ (mode.screenHeight, c.height) << c.kind << " " << c.screen;
+    }
+}
+
+TEST_F (WindowLayout, APhoneShowsTheHeaderInRowsAndScrollsTheTabPageWithFingerSizedControls)
+{
+    editor->setLayoutMode (LayoutMode::parse ("phone", "720x1520"));
+    pump (30);
+    EXPECT_EQ (editor->getWidth(), 720);
+    EXPECT_EQ (editor->getHeight(), 1520);
+
+    // On the screen, in pixels.
+    const auto onScreen = [&] (const juce::Component& c) { return editor->getLocalArea (&c, c.getLocalBounds()); };
+    auto& h = header();
+    EXPECT_GT (onScreen (h.rootMenu).getY(), onScreen (h.statusLabel).getBottom()) << "root and scale on a row of their own";
+    EXPECT_GT (onScreen (h.presets.presetBox).getY(), onScreen (h.rootMenu).getBottom()) << "then the presets";
+
+    for (auto* control : std::initializer_list<juce::Component*> { &header().rootMenu, &header().presets.saveButton, &header().presets.previousButton })
+    {
+        EXPECT_GE (onScreen (*control).getHeight(), 44) << control->getName();
+        EXPECT_LE (onScreen (*control).getRight(), 720) << control->getName();
+    }
+
+    // The page keeps its full width and scrolls sideways inside the screen.
+    auto& tabs = view().getTabs();
+    auto* viewport = tabs.findParentComponentOfClass<juce::Viewport>();
+    ASSERT_NE (viewport, nullptr);
+    EXPECT_EQ (tabs.getWidth(), Editor::mainViewWidth);
+    EXPECT_LT (viewport->getViewWidth(), tabs.getWidth());
+    EXPECT_EQ (viewport->getViewHeight(), tabs.getHeight()) << "no scrolling up and down when the page fits";
+    EXPECT_LE (onScreen (view().getInfoBar()).getBottom(), 1520);
 }

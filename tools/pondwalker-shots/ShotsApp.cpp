@@ -5,8 +5,8 @@
 // window of their own, playing a held chord. Needs a display; under
 // xvfb-run it runs anywhere.
 #include "editor/PondwalkerAudioProcessorEditor.h"
-#include "editor/autorun/AutoRunController.h"
-#include "editor/autorun/SelfDrivenPlayback.h"
+#include "standalone/autorun/AutoRunController.h"
+#include "standalone/autorun/SelfDrivenPlayback.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,9 +42,16 @@ public:
         const auto here = juce::File::getCurrentWorkingDirectory();
         processor = std::make_unique<PondwalkerAudioProcessor>();
         editor.reset (dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        // As the standalone app reads them: a touch screen's layout.
+        const auto layout = LayoutMode::parse (juce::SystemStats::getEnvironmentVariable ("PONDWALKER_LAYOUT", {}),
+                                               juce::SystemStats::getEnvironmentVariable ("PONDWALKER_SCREEN", {}));
+
+        if (layout.isTouch())
+            editor->setLayoutMode (layout);
+
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        playback = std::make_unique<SelfDrivenPlayback> (*processor, false);
+        playback = std::make_unique<SelfDrivenPlayback> (*processor, editor->context(), false);
 
         AutoRunController::Options options;
         options.folder = here.getChildFile (arguments[0]);

@@ -56,7 +56,14 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
         layout.inputColumns[i] = cardColumn (layout.inputCard, 132 + (int) i * (columnWidth + 10), columnWidth);
 
     for (size_t i = 0; i < layout.arpColumns.size(); ++i)
-        layout.arpColumns[i] = cardColumn (layout.arpCard, 132 + (int) i * (columnWidth + 10), columnWidth);
+    {
+        // The last column, the Chord menu, takes the card's spare width for
+        // its longest choice, "Match Chord Type".
+        const auto x = 132 + (int) i * (columnWidth + 10);
+        const auto last = i + 1 == layout.arpColumns.size();
+        const auto chordWidth = juce::jlimit (columnWidth, 2 * columnWidth, layout.arpCard.getRight() - 14 - x);
+        layout.arpColumns[i] = cardColumn (layout.arpCard, x, last ? chordWidth : columnWidth);
+    }
 
     // The grid card.
     const auto p = (w - 154) / 16;

@@ -169,7 +169,8 @@ void ArpRollView::refreshCache()
         rootPitchClass = held.notes.size() > 0 ? held.notes[0] % 12 : 0;
     }
 
-    scaleInfo = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale.load());
+    const auto scale = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale.load());
+    rowLabels = RollGeometry::rowLabels (rootChoice == 0, rootPitchClass, scale.mask);
     bars = MarkerEdits::lengthSteps (song) / RollGeometry::stepsPerBar;
 }
 
@@ -535,14 +536,11 @@ void ArpRollView::paintGrid (juce::Graphics& g) const
     g.setFont (11.0f);
     g.setColour (palette.text.withAlpha (0.6f));
 
-    for (int row = 0, degree = 0; row < RollGeometry::rowCount; ++row)
+    for (int row = 0; row < RollGeometry::rowCount; ++row)
     {
-        if ((scaleInfo.mask >> row & 1) == 0)
-            continue;
-
         const auto labelArea = juce::Rectangle<float> ((float) geometry.getRoll().getX(), geometry.rowTop (row),
                                                        (float) RollGeometry::labelColumnWidth - 4.0f, rowHeight);
-        g.drawText (juce::String (++degree), labelArea, juce::Justification::centredRight, false);
+        g.drawText (rowLabels[(size_t) row], labelArea, juce::Justification::centredRight, false);
     }
 
     for (int column = 0; column <= visible; column += 4)

@@ -58,6 +58,8 @@ public:
     int getBars() const noexcept { return bars; }
     int getDraggedSlot() const noexcept { return flagDrag.getSlot(); }
     int getShownLength() const;
+    // The label of each pitch-class row, row 0 at the bottom.
+    const RollGeometry::RowLabels& getRowLabels() const noexcept { return rowLabels; }
 
     FilledToggleButton& getArrangerSwitch() noexcept { return arrangerSwitch; }
     juce::Slider& getSpiceKnob() noexcept { return spiceKnob; }
@@ -121,7 +123,7 @@ private:
     int page = 0;
     int pageCount = 1;
     int rootPitchClass = 0;
-    ScaleInfo scaleInfo;
+    RollGeometry::RowLabels rowLabels;
 
     int seenArrangementRevision = 0;
     int seenScaleRevision = 0;

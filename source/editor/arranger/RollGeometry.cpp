@@ -1,5 +1,7 @@
 #include "editor/arranger/RollGeometry.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,4 +107,19 @@ int cutNoteForPage (const PreviewNote& note, int loopLength, int page, std::arra
     }
 
     return count;
+}
+
+RollGeometry::RowLabels RollGeometry::rowLabels (bool rootOff, int rootPitchClass, int scaleMask)
+{
+    RowLabels labels;
+
+    for (int row = 0, degree = 0; row < rowCount; ++row)
+    {
+        if (rootOff)
+            labels[(size_t) row] = juce::MidiMessage::getMidiNoteName (rootPitchClass + row, true, false, 4);
+        else if ((scaleMask >> row & 1) != 0)
+            labels[(size_t) row] = juce::String (++degree);
+    }
+
+    return labels;
 }

@@ -62,6 +62,13 @@ public:
     // (pitch - root) mod 12.
     static int rowForPitch (int pitch, int rootPitchClass) noexcept;
 
+    // What each row (0 = the root's, at the bottom) is labelled with: the
+    // scale's degrees 1, 2, ... on its rows, or with the root off, when the
+    // rows follow the lowest held note instead of a scale, every row's note
+    // name. Empty for an unlabelled row.
+    using RowLabels = std::array<juce::String, (size_t) rowCount>;
+    static RowLabels rowLabels (bool rootOff, int rootPitchClass, int scaleMask);
+
 private:
     juce::Rectangle<int> flagStrip, roll;
     juce::Rectangle<float> grid;

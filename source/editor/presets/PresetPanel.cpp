@@ -2,11 +2,32 @@
 
 #include "editor/theme/PwkLookAndFeel.h"
 
+#include <cmath>
+
+namespace
+{
+// A row's text inset on either side.
+constexpr int rowTextInset = 8;
+
+juce::Font rowFont (bool isCurrent)
+{
+    return PwkLookAndFeel::uiFont (15.0f, isCurrent ? juce::Font::bold : juce::Font::plain);
+}
+} // namespace
+
 PresetPanel::PresetPanel (const std::vector<PresetEntry>& entries, int factoryCount, int current, bool showUserTab)
     : currentIndex (current)
 {
     for (size_t i = 0; i < entries.size(); ++i)
         ((int) i < factoryCount ? systemItems : userItems).push_back ({ entries[i].name, (int) i });
+
+    // Measured bold, as the current row is drawn, with room for the scroll bar.
+    auto widestName = 0.0f;
+
+    for (const auto& entry : entries)
+        widestName = juce::jmax (widestName, rowFont (true).getStringWidthFloat (entry.name));
+
+    rowWidth = (int) std::ceil (widestName) + 2 * rowTextInset + list.getViewport()->getScrollBarThickness();
 
     setWantsKeyboardFocus (true);
     setTitle ("Presets");
@@ -89,7 +110,7 @@ void PresetPanel::applyTheme()
 void PresetPanel::resized()
 {
     const auto& items = shownItems();
-    layout = PresetPanelLayout::compute (anchor, (int) items.size(), maxBottom);
+    layout = PresetPanelLayout::compute (anchor, (int) items.size(), rowWidth, maxBottom);
     systemButton.setBounds (layout.systemTab);
     userButton.setBounds (layout.userTab);
     list.setBounds (layout.list);
@@ -144,8 +165,8 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     }
 
     g.setColour (isCurrent ? p.accent : p.text);
-    g.setFont (PwkLookAndFeel::uiFont (15.0f, isCurrent ? juce::Font::bold : juce::Font::plain));
-    g.drawText (items[(size_t) row].name, 8, 0, width - 16, height, juce::Justification::centredLeft, true);
+    g.setFont (rowFont (isCurrent));
+    g.drawText (items[(size_t) row].name, rowTextInset, 0, width - 2 * rowTextInset, height, juce::Justification::centredLeft, true);
 }
 
 bool PresetPanel::isCurrentRow (int row) const noexcept

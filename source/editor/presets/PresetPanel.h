@@ -75,6 +75,8 @@ private:
 
     juce::Rectangle<int> anchor;
     int maxBottom = 0;
+    // What the longest name of either tab needs, so switching tabs keeps the width.
+    int rowWidth = 0;
     PresetPanelLayout layout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)

@@ -14,12 +14,15 @@ int PresetPanelLayout::contentHeight (int rows)
     return juce::jmax (1, rows) * rowHeight + 58;
 }
 
-PresetPanelLayout PresetPanelLayout::compute (juce::Rectangle<int> anchor, int rows, int maxBottom)
+PresetPanelLayout PresetPanelLayout::compute (juce::Rectangle<int> anchor, int rows, int rowWidth, int maxBottom)
 {
     PresetPanelLayout layout;
     const auto y = anchor.getBottom() + 4;
     const auto height = juce::jmax (minimumHeight, juce::jmin (maxBottom - y, contentHeight (rows)));
-    layout.card = { anchor.getX(), y, anchor.getWidth(), height };
+    // The preset row ends at the window's right edge, so a wider card grows
+    // to the left.
+    const auto left = juce::jmax (juce::jmin (leftMargin, anchor.getX()), anchor.getRight() - juce::jmax (anchor.getWidth(), rowWidth + 16));
+    layout.card = { left, y, anchor.getRight() - left, height };
 
     const auto x = layout.card.getX();
     const auto w = layout.card.getWidth();

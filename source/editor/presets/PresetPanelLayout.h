@@ -3,12 +3,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Where the preset panel's card, tab buttons and list sit: under the preset
-// row, as wide as the box and "<" together, as tall as its rows need and
-// the view allows.
+// row, at least as wide as the box and "<" together and wider to the left
+// when its longest row needs it, as tall as its rows need and the view
+// allows.
 struct PresetPanelLayout
 {
     static constexpr int rowHeight = 24;
     static constexpr int minimumHeight = 70;
+    // The card keeps the header card's margin from the view's left edge.
+    static constexpr int leftMargin = 8;
 
     // The smallest rectangle holding both, or the box alone when one of
     // them has no size.
@@ -18,8 +21,9 @@ struct PresetPanelLayout
     // rows and the margins, so every row is in view when there is room.
     static int contentHeight (int rows);
 
-    // maxBottom: the lowest y the card may reach.
-    static PresetPanelLayout compute (juce::Rectangle<int> anchor, int rows, int maxBottom);
+    // rowWidth: what the widest row needs; maxBottom: the lowest y the card
+    // may reach.
+    static PresetPanelLayout compute (juce::Rectangle<int> anchor, int rows, int rowWidth, int maxBottom);
 
     // The list's scroll offset that puts the row in the middle, kept within
     // the list's extent.

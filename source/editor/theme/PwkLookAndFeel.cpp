@@ -1,5 +1,7 @@
 #include "editor/theme/PwkLookAndFeel.h"
 
+#include <optional>
+
 namespace
 {
 bool hasFlag (const juce::Component& component, const char* name)
@@ -10,6 +12,31 @@ bool hasFlag (const juce::Component& component, const char* name)
 bool liesInsideChoiceProperty (const juce::Component& component)
 {
     return component.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr;
+}
+
+// The text wrapped to the width, or none when it needs more lines or
+// height than the area has.
+std::optional<juce::TextLayout> wrapped (const juce::String& text, juce::Rectangle<int> area,
+                                         juce::Justification justification, const juce::Font& font, int maxLines,
+                                         juce::Colour colour)
+{
+    juce::AttributedString string (text);
+    string.setFont (font);
+    string.setColour (colour);
+    string.setJustification (justification.getOnlyHorizontalFlags());
+    string.setWordWrap (juce::AttributedString::byWord);
+
+    juce::TextLayout layout;
+    layout.createLayout (string, (float) area.getWidth());
+
+    if (layout.getNumLines() > maxLines || layout.getHeight() > (float) area.getHeight())
+        return std::nullopt;
+
+    for (int i = 0; i < layout.getNumLines(); ++i)
+        if (layout.getLine (i).getLineBoundsX().getLength() > (float) area.getWidth() + 0.5f)
+            return std::nullopt;
+
+    return layout;
 }
 
 constexpr int tabGap = 8;
@@ -144,6 +171,117 @@ juce::Component* PwkLookAndFeel::getParentComponentForMenuOptions (const juce::P
     }
 
     return options.getParentComponent();
+}
+
+void PwkLookAndFeel::drawFittingText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                                      juce::Justification justification, const juce::Font& font, juce::Colour colour,
+                                      int maxLines, float minimumScale)
+{
+    g.setColour (colour);
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty() || area.isEmpty())
+        return;
+
+    const auto report = [this, &trimmed] (float scale, float height, int lines, bool cut) {
+        if (onTextDrawn != nullptr)
+            onTextDrawn ({ trimmed, scale, height, lines, cut });
+    };
+
+    const auto room = (float) area.getWidth();
+    const auto smallest = font.getHeight() * smallestFontRatio;
+    auto fitted = font;
+
+    while (fitted.getStringWidthFloat (trimmed) * minimumScale > room && fitted.getHeight() > smallest)
+        fitted = fitted.withHeight (juce::jmax (smallest, fitted.getHeight() - 0.5f));
+
+    if (const auto width = fitted.getStringWidthFloat (trimmed); width * minimumScale <= room)
+    {
+        g.setFont (fitted);
+        g.drawFittedText (trimmed, area, justification, 1, minimumScale);
+        report (juce::jmin (1.0f, room / width), fitted.getHeight(), 1, false);
+        return;
+    }
+
+    for (const auto& lineFont : { font, fitted })
+    {
+        if (maxLines < 2)
+            break;
+
+        if (const auto layout = wrapped (trimmed, area, justification, lineFont, maxLines, colour))
+        {
+            auto box = area.toFloat();
+
+            if (justification.testFlags (juce::Justification::verticallyCentred))
+                box = box.withSizeKeepingCentre (box.getWidth(), layout->getHeight());
+            else if (justification.testFlags (juce::Justification::bottom))
+                box = box.removeFromBottom (layout->getHeight());
+
+            layout->draw (g, box);
+            report (1.0f, lineFont.getHeight(), layout->getNumLines(), false);
+            return;
+        }
+    }
+
+    g.setFont (fitted);
+    g.drawText (trimmed, area, justification, true);
+    report (1.0f, fitted.getHeight(), 1, true);
+}
+
+void PwkLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+
+    if (! label.isBeingEdited())
+    {
+        const auto font = getLabelFont (label);
+        const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        drawFittingText (g, label.getText(), area, label.getJustificationType(), font,
+                         label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha),
+                         // Lines of the smallest font it may take.
+                         juce::jmax (1, (int) ((float) area.getHeight() / (font.getHeight() * smallestFontRatio))),
+                         juce::jmax (minimumTextScale, label.getMinimumHorizontalScale()));
+    }
+
+    g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    g.drawRect (label.getLocalBounds());
+}
+
+void PwkLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    const auto font = getTextButtonFont (button, button.getHeight());
+    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+
+    // The stock insets: clear of the rounded corners.
+    const auto yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const auto cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const auto fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    auto area = juce::Rectangle<int> (leftIndent, yIndent, button.getWidth() - leftIndent - rightIndent,
+                                      button.getHeight() - yIndent * 2);
+
+    // A small button's "<" or "+" needs the corners' room too.
+    if (font.getStringWidthFloat (button.getButtonText()) > (float) area.getWidth())
+        area = button.getLocalBounds().reduced (2, yIndent);
+    drawFittingText (g, button.getButtonText(), area, juce::Justification::centred, font,
+                     button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f), 2);
+}
+
+void PwkLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                                       bool shouldDrawButtonAsDown)
+{
+    const auto fontSize = juce::jmin (15.0f, (float) button.getHeight() * 0.75f);
+    const auto tickWidth = fontSize * 1.1f;
+
+    drawTickBox (g, button, 4.0f, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+                 button.getToggleState(), button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+
+    const auto area = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (tickWidth) + 10).withTrimmedRight (2);
+    drawFittingText (g, button.getButtonText(), area, juce::Justification::centredLeft, uiFont (fontSize),
+                     button.findColour (juce::ToggleButton::textColourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f),
+                     juce::jmax (1, (int) ((float) area.getHeight() / fontSize)));
 }
 
 void PwkLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // The one look and feel of the window. Stock widgets take the palette through
 // colour ids set by applyPalette; the overrides draw the rounded, flat style.
 // Component properties it reads (absent means false): "showArrow" and
@@ -27,6 +29,38 @@ public:
     juce::Font getTabButtonFont (juce::TabBarButton&, float height) override;
     juce::Font getLabelFont (juce::Label&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
+
+    // The narrowest text is drawn: below this it reads as squeezed, so a
+    // smaller font, a second line or an ellipsis takes over.
+    static constexpr float minimumTextScale = 0.9f;
+    static constexpr float smallestFontRatio = 0.85f;
+
+    // One piece of text drawn through drawFittingText.
+    struct DrawnText
+    {
+        juce::String text;
+        float horizontalScale = 1.0f;
+        float fontHeight = 0.0f;
+        int lines = 1;
+        bool cut = false; // ended with an ellipsis
+    };
+
+    // Told of every label and button text drawn; lets tests read back how
+    // text was fitted.
+    std::function<void (const DrawnText&)> onTextDrawn;
+
+    // Draws text in the area on at most maxLines lines: squeezed to no less than minimumTextScale of its
+    // width, else in a font down to smallestFontRatio of its height, else
+    // wrapped when lines allow, else cut short with an ellipsis.
+    void drawFittingText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area,
+                          juce::Justification justification, const juce::Font& font, juce::Colour colour,
+                          int maxLines, float minimumScale = minimumTextScale);
+
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/autorun/ScreenshotShot.h"
+#include "standalone/autorun/ScreenshotShot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
-#include "editor/autorun/AutoRunController.h"
+#include "standalone/autorun/AutoRunController.h"
 
 #include "editor/PondwalkerAudioProcessorEditor.h"
-#include "editor/autorun/ScreenshotShots.h"
+#include "standalone/autorun/ScreenshotShots.h"
 #include "model/ParameterIds.h"
 
 namespace
@@ -44,9 +44,13 @@ void AutoRunController::start (int delayMs)
 
 void AutoRunController::planTasks()
 {
+    // A touch screen's window is the screen: one size, both themes.
+    const auto touch = editor.getLayoutMode().isTouch();
+    const auto sizes = touch ? std::vector<double> { 1.0 } : std::vector<double> (std::begin (scales), std::end (scales));
+
     for (int theme = 0; theme < 2; ++theme)
     {
-        for (const auto scale : scales)
+        for (const auto scale : sizes)
         {
             tasks.push_back ({ [this, theme, scale] { applyLook (theme, scale); }, 150 });
 
@@ -88,12 +92,14 @@ void AutoRunController::timerCallback()
 
 void AutoRunController::applyLook (int themeIndex, double scale)
 {
-    auto& song = editor.context().song;
-    song.setPlainValue (ParamIds::theme, (float) themeIndex);
-    ThemePalette::setCurrent (ThemePalette::forThemeIndex (themeIndex));
-    editor.applyTheme();
-    editor.setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
-                    juce::roundToInt (editor.getBaseHeight() * scale));
+    // As the host or the Settings tab's button sets the theme; the window
+    // recolours itself when it hears of the change.
+    if (auto* theme = editor.context().parameters.getParameter (ParamIds::theme))
+        theme->setValueNotifyingHost (theme->convertTo0to1 ((float) themeIndex));
+
+    if (! editor.getLayoutMode().isTouch())
+        editor.setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
+                        juce::roundToInt (editor.getBaseHeight() * scale));
 }
 
 void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, double scale)
@@ -103,8 +109,9 @@ void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, doubl
     auto* top = editor.getTopLevelComponent();
     const auto area = top->getLocalArea (&editor, editor.getLocalBounds());
     const auto image = top->createComponentSnapshot (area, true, 1.0f);
-    const auto percent = juce::roundToInt (scale * 100.0);
-    const auto fileName = shot.name + "-" + themeNames[themeIndex] + "-" + juce::String (percent) + ".png";
+    const auto& layout = editor.getLayoutMode();
+    const auto size = layout.isTouch() ? layout.getName() : juce::String (juce::roundToInt (scale * 100.0));
+    const auto fileName = shot.name + "-" + themeNames[themeIndex] + "-" + size + ".png";
     const auto file = options.folder.getChildFile (fileName);
 
     file.deleteFile();
@@ -122,6 +129,7 @@ void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, doubl
     record->setProperty ("screen", shot.name);
     record->setProperty ("theme", themeNames[themeIndex]);
     record->setProperty ("scale", scale);
+    record->setProperty ("layout", layout.getName());
     record->setProperty ("width", image.getWidth());
     record->setProperty ("height", image.getHeight());
     shotRecords.add (juce::var (record));

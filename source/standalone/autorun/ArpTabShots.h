@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/autorun/ScreenshotShot.h"
+#include "standalone/autorun/ScreenshotShot.h"
 
 #include <vector>
 

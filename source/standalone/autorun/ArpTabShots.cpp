@@ -1,4 +1,4 @@
-#include "editor/arp/ArpTabShots.h"
+#include "standalone/autorun/ArpTabShots.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"

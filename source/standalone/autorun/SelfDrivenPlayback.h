@@ -1,19 +1,21 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "processor/EditorContext.h"
 
-class PondwalkerAudioProcessor;
+#include <juce_audio_processors/juce_audio_processors.h>
 
 // Keeps something playing for the screenshot pass: a C major chord held
 // and the transport running. When no audio device runs the processor (a
 // virtual display, a machine without sound, the screenshot tool), it plays
-// the processor's blocks itself on the message thread, in real time.
+// the processor's blocks itself on the message thread, in real time, as an
+// audio device would. Settings go through the parameters and the Play
+// button's transport, as the user's would.
 class SelfDrivenPlayback final
 {
 public:
     // deviceMayRun: the standalone app, whose audio device may be running
     // the processor already; it is given 300 ms to show a playhead.
-    SelfDrivenPlayback (PondwalkerAudioProcessor& processor, bool deviceMayRun);
+    SelfDrivenPlayback (juce::AudioProcessor& processor, EditorContext& context, bool deviceMayRun);
     ~SelfDrivenPlayback();
 
     // Called every few milliseconds by the pass.
@@ -28,13 +30,15 @@ private:
         juce::int64 timeInSamples = 0;
     };
 
+    void setAutoplay (float plainValue);
     void beginSelfDriving();
     void playDueBlocks();
 
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 480;
 
-    PondwalkerAudioProcessor& processor;
+    juce::AudioProcessor& processor;
+    EditorContext& context;
     const bool deviceMayRun;
     PlayHead playHead;
     juce::AudioBuffer<float> audio { 2, blockSize };

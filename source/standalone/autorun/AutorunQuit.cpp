@@ -1,12 +1,9 @@
-#include "processor/AutorunQuit.h"
+#include "standalone/autorun/AutorunQuit.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 AutorunQuit::AutorunQuit()
 {
-    if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_Standalone)
-        return;
-
     const auto seconds = juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).getDoubleValue();
 
     if (seconds > 0.0)

@@ -1,4 +1,4 @@
-#include "editor/autorun/ScreenshotShot.h"
+#include "standalone/autorun/ScreenshotShot.h"
 
 #include "editor/MainView.h"
 #include "editor/widgets/InlineDialog.h"

@@ -1,4 +1,4 @@
-#include "editor/arranger/ArrangerShots.h"
+#include "standalone/autorun/ArrangerShots.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"

@@ -1,7 +1,6 @@
-#include "editor/autorun/SelfDrivenPlayback.h"
+#include "standalone/autorun/SelfDrivenPlayback.h"
 
 #include "model/ParameterIds.h"
-#include "processor/PondwalkerAudioProcessor.h"
 
 namespace
 {
@@ -19,8 +18,8 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> SelfDrivenPlayback::PlayHead::
     return info;
 }
 
-SelfDrivenPlayback::SelfDrivenPlayback (PondwalkerAudioProcessor& p, bool mayRun)
-    : processor (p), deviceMayRun (mayRun)
+SelfDrivenPlayback::SelfDrivenPlayback (juce::AudioProcessor& p, EditorContext& c, bool mayRun)
+    : processor (p), context (c), deviceMayRun (mayRun)
 {
 }
 
@@ -29,10 +28,10 @@ SelfDrivenPlayback::~SelfDrivenPlayback()
     if (! started)
         return;
 
-    processor.song.setPlainValue (ParamIds::autoplay, autoplayBefore);
+    setAutoplay (autoplayBefore);
 
-    if (deviceMayRun)
-        processor.setStandalonePlaying (playingBefore);
+    if (deviceMayRun && context.standalone != nullptr)
+        context.standalone->setPlaying (playingBefore);
     else
         processor.setPlayHead (nullptr);
 }
@@ -45,23 +44,29 @@ void SelfDrivenPlayback::keepGoing()
     {
         started = true;
         startedAtMs = now;
-        autoplayBefore = processor.song.plainValue (ParamIds::autoplay);
-        playingBefore = processor.isStandalonePlaying();
+        autoplayBefore = context.song.plainValue (ParamIds::autoplay);
+        playingBefore = context.standalone != nullptr && context.standalone->isPlaying();
         // The root plays by itself while the transport runs, also when a
         // running audio device leaves no way to hold keys.
-        processor.song.setPlainValue (ParamIds::autoplay, 1.0f);
+        setAutoplay (1.0f);
 
-        if (deviceMayRun)
-            processor.setStandalonePlaying (true);
+        if (deviceMayRun && context.standalone != nullptr)
+            context.standalone->setPlaying (true);
         else
             beginSelfDriving();
     }
 
-    if (! selfDriven && now - startedAtMs > deviceGraceMs && processor.getPlayheadStep() < 0)
+    if (! selfDriven && now - startedAtMs > deviceGraceMs && context.playback.getPlayheadStep() < 0)
         beginSelfDriving();
 
     if (selfDriven)
         playDueBlocks();
+}
+
+void SelfDrivenPlayback::setAutoplay (float plainValue)
+{
+    if (auto* parameter = context.parameters.getParameter (ParamIds::autoplay))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
 void SelfDrivenPlayback::beginSelfDriving()

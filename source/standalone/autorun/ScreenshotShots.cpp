@@ -6,17 +6,17 @@
 // shot, a cleanup function. The pass shoots each shot in the light and the
 // dark theme at 100 % and 150 %, with a chord held and the transport
 // playing, and writes <name>-<theme>-<percent>.png.
-#include "editor/autorun/ScreenshotShots.h"
+#include "standalone/autorun/ScreenshotShots.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
-#include "editor/arp/ArpTabShots.h"
-#include "editor/arranger/ArrangerShots.h"
 #include "editor/presets/PresetPanel.h"
 #include "editor/presets/PresetSaveDialog.h"
 #include "editor/scale/ScaleEditorPanel.h"
 #include "editor/settings/SettingsTab.h"
 #include "editor/widgets/InlineDialog.h"
+#include "standalone/autorun/ArpTabShots.h"
+#include "standalone/autorun/ArrangerShots.h"
 
 #include <memory>
 

@@ -1,0 +1,133 @@
+// The standalone app: JUCE's standalone window around the processor, with
+// the developer facilities the plug-in binaries leave out: the screenshot
+// pass (PWK_AUTORUN) and the timed quit (PWK_AUTORUN_QUIT).
+#include "editor/PondwalkerAudioProcessorEditor.h"
+#include "standalone/autorun/AutoRunController.h"
+#include "standalone/autorun/AutorunQuit.h"
+#include "standalone/autorun/SelfDrivenPlayback.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+// After the modules it needs, as JUCE's own standalone app includes it.
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <memory>
+
+namespace
+{
+class StandaloneApp final : public juce::JUCEApplication
+{
+public:
+    StandaloneApp()
+    {
+        // Where JUCE's own standalone app keeps its settings, so existing
+        // settings files are found.
+        juce::PropertiesFile::Options options;
+        options.applicationName = getApplicationName();
+        options.filenameSuffix = ".settings";
+        options.osxLibrarySubFolder = "Application Support";
+#if JUCE_LINUX || JUCE_BSD
+        options.folderName = "~/.config";
+#endif
+        appProperties.setStorageParameters (options);
+    }
+
+    const juce::String getApplicationName() override { return juce::CharPointer_UTF8 (JucePlugin_Name); }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
+    {
+        const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, appProperties.getUserSettings(), false);
+        applyLayoutMode();
+        mainWindow->setVisible (true);
+        startScreenshotPassIfAsked();
+    }
+
+    void shutdown() override
+    {
+        autoRun.reset();
+        playback.reset();
+        mainWindow.reset();
+        appProperties.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->savePluginState();
+
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        {
+            juce::Timer::callAfterDelay (100, [] {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+        }
+        else
+        {
+            quit();
+        }
+    }
+
+private:
+    PondwalkerAudioProcessorEditor* getEditor() const
+    {
+        auto* processor = mainWindow->getAudioProcessor();
+        return processor != nullptr ? dynamic_cast<PondwalkerAudioProcessorEditor*> (processor->getActiveEditor()) : nullptr;
+    }
+
+    // A touch screen's layout, read once: PONDWALKER_LAYOUT "phone" or
+    // "tablet", PONDWALKER_SCREEN "<width>x<height>" in pixels.
+    void applyLayoutMode()
+    {
+        const auto mode = LayoutMode::parse (juce::SystemStats::getEnvironmentVariable ("PONDWALKER_LAYOUT", {}),
+                                             juce::SystemStats::getEnvironmentVariable ("PONDWALKER_SCREEN", {}));
+
+        if (auto* editor = getEditor(); editor != nullptr && mode.isTouch())
+            editor->setLayoutMode (mode);
+    }
+
+    void startScreenshotPassIfAsked()
+    {
+        const auto folder = AutoRunController::folderFromEnvironment();
+        auto* editor = getEditor();
+
+        if (folder == juce::File() || editor == nullptr)
+            return;
+
+        playback = std::make_unique<SelfDrivenPlayback> (*mainWindow->getAudioProcessor(), editor->context(), true);
+
+        AutoRunController::Options options;
+        options.folder = folder;
+        options.statusFile = AutoRunController::statusFileFromEnvironment();
+        options.keepMusicGoing = [this] { playback->keepGoing(); };
+        // PWK_AUTORUN_QUIT keeps its meaning (quit after that many seconds)
+        // and also quits as soon as the pass is done.
+        options.onFinished = [] (bool) {
+            if (juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).isNotEmpty())
+                juce::MessageManager::callAsync ([] {
+                    if (auto* app = juce::JUCEApplicationBase::getInstance())
+                        app->systemRequestedQuit();
+                });
+        };
+
+        autoRun = std::make_unique<AutoRunController> (*editor, std::move (options));
+        autoRun->start (500);
+    }
+
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<SelfDrivenPlayback> playback;
+    std::unique_ptr<AutoRunController> autoRun;
+    AutorunQuit autorunQuit;
+};
+} // namespace
+
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication() { return new StandaloneApp(); }
