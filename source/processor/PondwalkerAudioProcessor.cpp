@@ -4,6 +4,7 @@
 #include "model/PluginState.h"
 #include "model/ParameterIds.h"
 #include "processor/ParameterLayout.h"
+#include "text/XmlBlob.h"
 
 PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -152,7 +153,9 @@ void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (! values)
         return;
 
-    stateHandOver.offerDocument (data, sizeInBytes);
+    // Only the document itself: a save before it is applied returns it as
+    // the host would have saved it, without what the host appended.
+    stateHandOver.offerDocument (XmlBlob::wholeBlob (data, sizeInBytes));
 
     // The parameters take the document's values at once, as hosts read them
     // back from the controller right after the load; the song follows as

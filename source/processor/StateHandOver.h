@@ -32,9 +32,8 @@ public:
     }
 
     // Any thread: a document to load, replacing one not yet applied.
-    void offerDocument (const void* data, int sizeInBytes)
+    void offerDocument (juce::MemoryBlock document)
     {
-        juce::MemoryBlock document (data, (size_t) sizeInBytes);
         const std::lock_guard<std::mutex> lock (mutex);
         pending = std::move (document);
         ++pendingNumber;

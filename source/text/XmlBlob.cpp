@@ -63,17 +63,42 @@ bool endsWithAClosedTag (const juce::String& text)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes, juce::StringRef rootTag)
+namespace
 {
-    constexpr juce::uint32 magicXmlNumber = 0x21324356;
-    constexpr int headerSize = 8;
+constexpr juce::uint32 magicXmlNumber = 0x21324356;
+constexpr int headerSize = 8;
 
+// The text's length from the header, 0 when there is no header or the text
+// does not fit in the size handed over.
+juce::uint32 fittingTextLength (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
-        return {};
+        return 0;
 
     const auto length = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    return length > (juce::uint32) (sizeInBytes - headerSize) ? 0 : length;
+}
+} // namespace
 
-    if (length == 0 || length > (juce::uint32) (sizeInBytes - headerSize))
+juce::MemoryBlock wholeBlob (const void* data, int sizeInBytes)
+{
+    const auto length = fittingTextLength (data, sizeInBytes);
+
+    if (length == 0)
+        return {};
+
+    // Header and text as given, and the text's closing zero even where the
+    // data was cut just before it.
+    juce::MemoryBlock blob ((size_t) headerSize + length + 1, true);
+    blob.copyFrom (data, 0, (size_t) headerSize + length);
+    return blob;
+}
+
+std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes, juce::StringRef rootTag)
+{
+    const auto length = fittingTextLength (data, sizeInBytes);
+
+    if (length == 0)
         return {};
 
     const auto text = readableXmlText (Utf8Text::decode (juce::addBytesToPointer (data, headerSize), length));

@@ -17,4 +17,8 @@
 namespace XmlBlob
 {
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes, juce::StringRef rootTag);
+
+// The blob itself (header, text and its closing zero) at the start of the
+// data, without what follows it; empty when there is none that fits.
+juce::MemoryBlock wholeBlob (const void* data, int sizeInBytes);
 } // namespace XmlBlob

@@ -229,8 +229,13 @@ TEST_F (DamagedStateHostCheck, TheBypassIsThePluginsOwnAndSurvivesAReload)
     loadComponentState (*instance, bypassed);
     EXPECT_GE (bypass->getValue(), 0.5f);
 
-    // A state from before has no bypass value: it loads playing.
+    // A state from before has no bypass value: it loads playing, once the
+    // plug-in's message thread has applied the whole document (the values
+    // the document holds move at once).
     loadComponentState (*instance, olderState (saved, true));
+
+    for (int waited = 0; waited < 200 && bypass->getValue() >= 0.5f; ++waited)
+        juce::Thread::sleep (5);
 
     for (int i = 0; i < expectedParameterCount; ++i)
         EXPECT_EQ (instance->getParameters()[i]->getCurrentValueAsText(), savedValues[i]) << expectedParameters[i].name;
