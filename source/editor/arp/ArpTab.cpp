@@ -2,6 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
+#include "editor/ParameterWatcher.h"
 #include "editor/arp/ArpTabText.h"
 #include "editor/arp/CellClick.h"
 #include "editor/arp/DrawViewCycle.h"
@@ -55,17 +56,16 @@ ArpTab::ArpTab (EditorServices& editorServices)
     refreshLane();
     refreshSceneButtons();
     applyTheme();
-
-    startTimer (20);
-    parameters.addParameterListener (ParamIds::arpComplex, this);
-    parameters.addParameterListener (ParamIds::arpTies, this);
 }
 
-ArpTab::~ArpTab()
+ArpTab::~ArpTab() = default;
+
+// Acted on once the tree's values have followed.
+void ArpTab::watchParameters (ParameterWatcher& watcher)
 {
-    stopTimer();
-    parameters.removeParameterListener (ParamIds::arpComplex, this);
-    parameters.removeParameterListener (ParamIds::arpTies, this);
+    watcher.watch (ParamIds::arpTies, *this, [this] { handleTiesChange(); });
+    watcher.watch (ParamIds::arpComplex, *this,
+                   [this] { handleComplexChange (context.song.boolValue (ParamIds::arpComplex)); });
 }
 
 //==============================================================================
@@ -515,7 +515,7 @@ void ArpTab::setDrawView (bool on, int lane, bool postMessage)
 
 void ArpTab::applyTheme()
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto labelColour = palette.text.withAlpha (0.8f);
 
     for (auto* label :
@@ -724,14 +724,9 @@ void ArpTab::handleSceneClick (int index)
 }
 
 //==============================================================================
-void ArpTab::timerCallback()
+void ArpTab::tick()
 {
-    if (tiesChangePending.exchange (false))
-        handleTiesChange();
-
-    if (complexChangePending.exchange (false))
-        handleComplexChange (context.song.boolValue (ParamIds::arpComplex));
-
+    undoRedo.refreshEnablement();
     followPlayingScene();
     updatePlayhead();
 
@@ -906,11 +901,6 @@ void ArpTab::showForcedValues (const ForcedValues& values)
 }
 
 //==============================================================================
-void ArpTab::parameterChanged (const juce::String& parameterID, float)
-{
-    (parameterID == ParamIds::arpTies ? tiesChangePending : complexChangePending) = true;
-}
-
 void ArpTab::handleTiesChange()
 {
     tieDrag.cancel();
@@ -1027,12 +1017,12 @@ void ArpTab::resized()
 
 void ArpTab::paint (juce::Graphics& g)
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     g.fillAll (palette.background);
 
     for (const auto& card : { layout.toolbarCard, layout.inputCard, layout.arpCard,
                               layout.gridCard })
-        paintCard (g, card.toFloat());
+        paintCard (g, card.toFloat(), palette);
 
     if (drawView)
         paintLaneScale (g);
@@ -1068,7 +1058,7 @@ void ArpTab::paintLaneScale (juce::Graphics& g)
     const auto usable = lane.getHeight() - clearZone;
     const auto area = layout.laneLabelArea().toFloat();
 
-    g.setColour (ThemePalette::current().text.withAlpha (0.8f));
+    g.setColour (ThemePalette::of (*this).text.withAlpha (0.8f));
     g.setFont (juce::Font (15.0f));
     g.drawText ("64",
                 juce::Rectangle<float> (area.getX(),
@@ -1091,7 +1081,7 @@ void ArpTab::paintOverChildren (juce::Graphics& g)
 void ArpTab::paintTieTails (juce::Graphics& g)
 {
     const auto& song = context.song;
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto length = gridLength();
 
     for (int row = 0; row < gridRows; ++row)
@@ -1118,7 +1108,7 @@ void ArpTab::paintTieTails (juce::Graphics& g)
                 first.getUnion (first.translated ((last - start) * layout.cellPitch, 0))
                     .toFloat();
 
-            g.setColour (GateButton::litColour (row));
+            g.setColour (GateButton::litColour (row, palette));
             g.fillRoundedRectangle (shape, 3.0f);
             g.setColour (juce::Colours::black.withAlpha (0.4f));
             g.drawRoundedRectangle (shape, 3.0f, 1.0f);

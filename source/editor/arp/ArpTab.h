@@ -24,17 +24,21 @@
 #include <optional>
 
 class EditorServices;
+class ParameterWatcher;
 struct EditorContext;
 
 // The first tab: the current scene's Input and Arp settings, its step grid
 // with ties, the modulation lanes and the draw view, the scene row, and the
-// Randomize, Mutate, Spice and grid tools. Message thread, except
-// parameterChanged.
-class ArpTab final : public juce::Component, private juce::Timer, private juce::AudioProcessorValueTreeState::Listener
+// Randomize, Mutate, Spice and grid tools. Message thread.
+class ArpTab final : public juce::Component
 {
 public:
     explicit ArpTab (EditorServices& services);
     ~ArpTab() override;
+
+    // One pass of the window's timer.
+    void tick();
+    void watchParameters (ParameterWatcher& watcher);
 
     void refreshGrid();
     void refreshLane();
@@ -130,7 +134,6 @@ private:
     void refreshAll();
     void afterGridEdit (const EditFeedback& feedback);
 
-    void timerCallback() override;
     void followPlayingScene();
     void updatePlayhead();
     void serveGeneratorRequests();
@@ -139,8 +142,6 @@ private:
     void showForcedValues (const ForcedValues& values);
     void repaintPlayhead (const PlayheadState& state);
 
-    void parameterChanged (const juce::String& parameterID,
-                           float newValue) override;
     void handleTiesChange();
     void handleComplexChange (bool complex);
 
@@ -214,11 +215,6 @@ private:
     PlayheadState shownPlayhead;
     int shownMarker = -2;
     ForcedValues shownForcedValues {};
-
-    // Raised by parameterChanged on any thread; the timer picks them up once
-    // the tree's values have followed, and the audio thread never allocates
-    // or waits for the window.
-    std::atomic<bool> tiesChangePending { false }, complexChangePending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpTab)
 };

@@ -90,7 +90,6 @@ void AutoRunController::applyLook (int themeIndex, double scale)
 {
     auto& song = editor.context().song;
     song.setPlainValue (ParamIds::theme, (float) themeIndex);
-    ThemePalette::setCurrent (ThemePalette::forThemeIndex (themeIndex));
     editor.applyTheme();
     editor.setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
                     juce::roundToInt (editor.getBaseHeight() * scale));

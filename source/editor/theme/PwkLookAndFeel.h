@@ -4,8 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The one look and feel of the window. Stock widgets take the palette through
-// colour ids set by applyPalette; the overrides draw the rounded, flat style.
+// The one look and feel of the window, holding the window's palette. Stock
+// widgets take the palette through colour ids set by applyPalette; the
+// overrides draw the rounded, flat style.
 // Component properties it reads (absent means false): "showArrow" and
 // "rowLabelFont" on a ComboBox, "dangerMode" on a Slider.
 class PwkLookAndFeel final : public juce::LookAndFeel_V4
@@ -20,7 +21,9 @@ public:
     // The default typeface at the given height.
     static juce::Font uiFont (float height, int styleFlags = juce::Font::plain);
 
+    // The palette lives as long as the program (one of ThemePalette's own).
     void applyPalette (const ThemePalette& palette);
+    const ThemePalette& getPalette() const noexcept { return *palette; }
 
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     juce::Font getPopupMenuFont() override;
@@ -49,5 +52,7 @@ public:
     static constexpr juce::uint32 dangerRed = 0xffe04848;
 
 private:
+    const ThemePalette* palette = &ThemePalette::light();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PwkLookAndFeel)
 };

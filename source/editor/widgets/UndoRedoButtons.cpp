@@ -52,10 +52,7 @@ UndoRedoButtons::UndoRedoButtons (EditorServices& editorServices)
     addAndMakeVisible (undoButton);
     addAndMakeVisible (redoButton);
     refreshEnablement();
-    startTimer (10);
 }
-
-UndoRedoButtons::~UndoRedoButtons() { stopTimer(); }
 
 void UndoRedoButtons::resized()
 {
@@ -65,8 +62,6 @@ void UndoRedoButtons::resized()
     undoButton.setBounds (0, y, undoWidth, size);
     redoButton.setBounds (undoWidth + 4, y, juce::jlimit (0, size, getWidth() - undoWidth - 4), size);
 }
-
-void UndoRedoButtons::timerCallback() { refreshEnablement(); }
 
 void UndoRedoButtons::refreshEnablement()
 {
