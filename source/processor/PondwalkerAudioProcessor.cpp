@@ -9,7 +9,7 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PARAMS", createParameterLayout())
 {
-    // The timer starts here and the preset load below writes what it reads.
+    // The poller runs from here and the preset load below writes what it reads.
     const MessageThreadLock lock;
 
     if (isStandaloneWrapper())
@@ -17,8 +17,6 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     for (auto* id : listenedParameters)
         parameters.addParameterListener (id, this);
-
-    startTimerHz (30);
 
     // A new instance starts from the factory preset "Default"; the
     // parameters declare its values as their defaults, so hosts start there.
@@ -28,7 +26,6 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
     teardownLock.emplace();
-    stopTimer();
     saveSettledTempo();
 
     for (auto* id : listenedParameters)
@@ -203,14 +200,21 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
 
     parameterRevision.fetch_add (1, std::memory_order_release);
     song.previewDirty = true;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        renderPoller.wake();
 }
 
-void PondwalkerAudioProcessor::timerCallback()
+bool PondwalkerAudioProcessor::servePolledWork()
 {
+    const auto requested = renderRequested.exchange (false, std::memory_order_acq_rel);
+    const auto dirty = song.previewDirty.load();
     refreshPreview();
 
     if (tempoSaveDueAt != 0 && (juce::int32) (juce::Time::getMillisecondCounter() - tempoSaveDueAt) >= 0)
         saveSettledTempo();
+
+    return requested || dirty || tempoSaveDueAt != 0;
 }
 
 void PondwalkerAudioProcessor::refreshPreview()

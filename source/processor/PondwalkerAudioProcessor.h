@@ -24,8 +24,7 @@
 // The host-facing shell: owns the parameters and the song, answers the host
 // and hands the per-block work to the engine.
 class PondwalkerAudioProcessor final : public juce::AudioProcessor,
-                                       private juce::AudioProcessorValueTreeState::Listener,
-                                       private juce::Timer
+                                       private juce::AudioProcessorValueTreeState::Listener
 {
     // Taken first thing in the destructor and let go after the last member
     // has gone: no timer of the message thread runs on a half-freed song.
@@ -86,8 +85,8 @@ public:
     int getLastBuiltInScale() const noexcept { return lastBuiltInScale.load(); }
 
     // Message thread: renders the preview sets when the song or the held
-    // notes changed since the last render (the timer calls it 30 times a
-    // second); skipped while another thread renders.
+    // notes changed since the last render (the poller and the editor's timer
+    // call it); skipped while another thread renders.
     void refreshPreview();
 
     // Message thread: a snapshot of everything a render reads.
@@ -153,7 +152,7 @@ private:
     };
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+    bool servePolledWork();
     void saveSettledTempo();
 
     static bool isStandaloneWrapper();
@@ -196,7 +195,7 @@ private:
                                   runsStandalone ? &standaloneControls : nullptr };
 
     // Declared last: stops before anything it renders from goes away.
-    RenderRequestPoller renderPoller { renderRequested, [this] { refreshPreview(); } };
+    RenderRequestPoller renderPoller { [this] { return servePolledWork(); } };
 
     static constexpr const char* listenedParameters[] = {
         ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,
