@@ -10,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -157,36 +158,63 @@ int stretchMilliseconds()
     return juce::roundToInt (juce::jmax (1.0, seconds) * 1000.0);
 }
 
-// Argument: 0 no editor, 1 the editor open, 2 the editor open while a host plays.
+enum class Setup
+{
+    noEditor,
+    editorOpen,
+    editorOpenPlaying,
+    fourInstancesNoEditor,
+    // JUCE's own floor: an empty window of the editor's size, no instance.
+    emptyWindow
+};
+
 void instanceIdleCost (benchmark::State& state)
 {
-    const auto withEditor = state.range (0) >= 1;
-    const auto playing = state.range (0) == 2;
+    const auto setup = (Setup) state.range (0);
+    const auto withWindow = setup == Setup::editorOpen || setup == Setup::editorOpenPlaying || setup == Setup::emptyWindow;
 
-    if (withEditor && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (withWindow && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
     {
         state.SkipWithError ("needs a display (xvfb-run)");
         return;
     }
 
     static const juce::ScopedJuceInitialiser_GUI juceInit;
-    PondwalkerAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 480);
-    processor.prepareToPlay (48000.0, 480);
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::vector<std::unique_ptr<PondwalkerAudioProcessor>> processors;
+    const auto instances = setup == Setup::emptyWindow ? 0 : setup == Setup::fourInstancesNoEditor ? 4
+                                                                                                   : 1;
 
-    if (withEditor)
+    for (int i = 0; i < instances; ++i)
+    {
+        processors.push_back (std::make_unique<PondwalkerAudioProcessor>());
+        processors.back()->setRateAndBufferSizeDetails (48000.0, 480);
+        processors.back()->prepareToPlay (48000.0, 480);
+    }
+
+    std::unique_ptr<juce::Component> window;
+
+    if (withWindow)
     {
         ignoreXErrors();
-        editor.reset (processor.createEditorIfNeeded());
-        editor->addToDesktop (0);
-        editor->setVisible (true);
+
+        if (setup == Setup::emptyWindow)
+        {
+            window = std::make_unique<juce::Component>();
+            window->setSize (787, 712);
+        }
+        else
+        {
+            window.reset (processors.front()->createEditorIfNeeded());
+        }
+
+        window->addToDesktop (0);
+        window->setVisible (true);
     }
 
     std::unique_ptr<HostAudioThread> host;
 
-    if (playing)
-        host = std::make_unique<HostAudioThread> (processor);
+    if (setup == Setup::editorOpenPlaying)
+        host = std::make_unique<HostAudioThread> (*processors.front());
 
     // Start-up settles first: the first paint, the preset's quiet window.
     runMessageLoopFor (1000);
@@ -208,12 +236,11 @@ void instanceIdleCost (benchmark::State& state)
 
     host.reset();
 
-    if (editor != nullptr)
-    {
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-    }
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (window.get()))
+        processors.front()->editorBeingDeleted (editor);
+
+    window.reset();
 }
 } // namespace
 
-BENCHMARK (instanceIdleCost)->Arg (0)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (instanceIdleCost)->DenseRange (0, 4)->Iterations (1)->Unit (benchmark::kSecond);
