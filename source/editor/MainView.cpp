@@ -173,6 +173,11 @@ void MainView::deleteLater (std::unique_ptr<juce::Component> component)
 
 void MainView::applyTheme()
 {
+    // A tab page behind the front one has no parent, so it holds the
+    // window's look and feel (and with it the palette) itself.
+    for (auto* page : { (juce::Component*) &arpTab, (juce::Component*) &arrangerTab, (juce::Component*) &settingsTab })
+        page->setLookAndFeel (&getLookAndFeel());
+
     const auto background = ThemePalette::of (*this).background;
 
     for (int i = 0; i < tabs.getNumTabs(); ++i)

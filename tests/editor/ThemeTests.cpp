@@ -64,6 +64,31 @@ TEST_F (Themes, TheWindowOpensInTheThemeOfTheParameter)
     }
 }
 
+// The pages behind the front tab are out of the window while the theme
+// changes; they show the new theme when brought to the front.
+TEST_F (Themes, PagesBehindTheFrontTabFollowTheTheme)
+{
+    switchTo (0);
+    view().getTabs().setCurrentTabIndex (2);
+    switchTo (1);
+    view().getTabs().setCurrentTabIndex (0);
+    pump (30);
+
+    const auto& dark = ThemePalette::dark();
+    auto shown = 0;
+
+    for (auto* component : view().getTabs().getTabContentComponent (0)->getChildren())
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (component); label != nullptr && (label->getText() == "Swing" || label->getText() == "Length"))
+        {
+            EXPECT_EQ (label->findColour (juce::Label::textColourId), dark.text.withAlpha (0.8f)) << label->getText();
+            ++shown;
+        }
+    }
+
+    EXPECT_EQ (shown, 2);
+}
+
 // Two instances in one host, one Light and one Dark, each window painting in
 // its own theme whatever the other does.
 TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
