@@ -70,7 +70,7 @@ void editorFullRepaint (benchmark::State& state)
     closeEditor (editor);
 }
 
-// One pass of the main view's 20 ms timer with nothing changed.
+// One pass of the main view's timer with nothing changed.
 void mainViewIdleTick (benchmark::State& state)
 {
     auto editor = makeEditor();

@@ -198,7 +198,7 @@ void HeaderBar::updateScaleEnablement()
 
 void HeaderBar::applyTheme()
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     statusLabel.setColour (juce::Label::textColourId, p.accent);
 
     for (auto* label : { &rootLabel, &scaleLabel, &presets.presetsLabel })
@@ -209,7 +209,7 @@ void HeaderBar::applyTheme()
 
 void HeaderBar::paint (juce::Graphics& g)
 {
-    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - (inRows ? 12.0f : 8.0f) });
+    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - (inRows ? 12.0f : 8.0f) }, ThemePalette::of (*this));
 }
 
 void HeaderBar::setInRows (bool shouldBeInRows)

@@ -43,13 +43,13 @@ void InfoBar::expire()
 
 void InfoBar::applyTheme()
 {
-    label.setColour (juce::Label::textColourId, ThemePalette::current().text.withAlpha (0.85f));
+    label.setColour (juce::Label::textColourId, ThemePalette::of (*this).text.withAlpha (0.85f));
     repaint();
 }
 
 void InfoBar::paint (juce::Graphics& g)
 {
-    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - 16.0f });
+    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - 16.0f }, ThemePalette::of (*this));
 }
 
 void InfoBar::resized()

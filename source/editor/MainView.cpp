@@ -6,6 +6,7 @@
 #include "editor/presets/PresetSaveDialog.h"
 #include "editor/scale/ScaleEditorPanel.h"
 #include "editor/theme/ThemePalette.h"
+#include "model/ParameterIds.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ constexpr juce::uint32 wheelGestureMs = 350;
 } // namespace
 
 MainView::MainView (EditorServices& editorServices)
-    : services (editorServices), header (editorServices, [this] (const juce::String& text, const juce::String& key) { showMessage (text, key); })
+    : services (editorServices), watcher (editorServices.context().parameters), header (editorServices, [this] (const juce::String& text, const juce::String& key) { showMessage (text, key); })
 {
     addAndMakeVisible (header);
     addAndMakeVisible (infoBar);
@@ -32,21 +33,25 @@ MainView::MainView (EditorServices& editorServices)
 
     tabs.setTabBarDepth (tabBarDepth);
     tabs.setOutline (0);
-    const auto background = ThemePalette::current().background;
+    const auto background = ThemePalette::of (*this).background;
     tabs.addTab ("Arp", background, &arpTab, false);
     tabs.addTab ("Arranger", background, &arrangerTab, false);
     tabs.addTab ("Settings", background, &settingsTab, false);
     addAndMakeVisible (tabs);
 
-    startTimer (20);
-    addMouseListener (&wheelWatcher, true);
+    arpTab.watchParameters (watcher);
+    watcher.watch (ParamIds::theme, settingsTab, [this] { settingsTab.applyTheme(); });
+    watcher.onMessageThreadMove = [this] { wake(); };
+    pointerWatcher.onActivity = [this] { wake(); };
+    addMouseListener (&pointerWatcher, true);
+    wake();
     services.context().history.ensureBaseline();
 }
 
 MainView::~MainView()
 {
     stopTimer();
-    removeMouseListener (&wheelWatcher);
+    removeMouseListener (&pointerWatcher);
     services.context().history.commit();
 }
 
@@ -68,6 +73,7 @@ void MainView::postMessage (const juce::String& text, const juce::String& key)
 void MainView::showMessage (const juce::String& text, const juce::String& key)
 {
     infoBar.showMessage (text, key);
+    wake();
 }
 
 // The undo and redo messages go straight to the info bar: restoring a step
@@ -135,6 +141,8 @@ void MainView::openPresetPanel()
     panel->onClose = [this] { closePresetPanel (-1); };
     panel->onTab = [this] (bool user) { header.presets.lastPresetWasUser = user; };
     addAndMakeVisible (*panel);
+    // Its colours come from the window it is now in.
+    panel->applyTheme();
     panel->setBounds (getLocalBounds());
     panel->setAnchor (PresetPanelLayout::anchorFor (getLocalArea (&header, controls.presetBox.getBounds()), getLocalArea (&header, controls.previousButton.getBounds())), getHeight() - headerHeight);
     panel->grabKeyboardFocus();
@@ -165,7 +173,12 @@ void MainView::deleteLater (std::unique_ptr<juce::Component> component)
 
 void MainView::applyTheme()
 {
-    const auto background = ThemePalette::current().background;
+    // A tab page behind the front one has no parent, so it holds the
+    // window's look and feel (and with it the palette) itself.
+    for (auto* page : { (juce::Component*) &arpTab, (juce::Component*) &arrangerTab, (juce::Component*) &settingsTab })
+        page->setLookAndFeel (&getLookAndFeel());
+
+    const auto background = ThemePalette::of (*this).background;
 
     for (int i = 0; i < tabs.getNumTabs(); ++i)
         tabs.setTabBackgroundColour (i, background);
@@ -180,7 +193,7 @@ void MainView::applyTheme()
 
 void MainView::paint (juce::Graphics& g)
 {
-    g.fillAll (ThemePalette::current().background);
+    g.fillAll (ThemePalette::of (*this).background);
 }
 
 void MainView::setLayoutMode (const LayoutMode& mode)
@@ -235,14 +248,48 @@ void MainView::mouseDown (const juce::MouseEvent& event)
 bool MainView::pointerBusy() const
 {
     return juce::Desktop::getInstance().getNumDraggingMouseSources() > 0
-           || juce::Time::getMillisecondCounter() - wheelWatcher.lastWheelMs < wheelGestureMs;
+           || juce::Time::getMillisecondCounter() - pointerWatcher.lastWheelMs < wheelGestureMs;
+}
+
+void MainView::wake()
+{
+    lastMovedMs = juce::Time::getMillisecondCounter();
+
+    if (getTimerInterval() != frameIntervalMs)
+        startTimer (frameIntervalMs);
+}
+
+void MainView::pace (bool somethingMoved)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (somethingMoved)
+        lastMovedMs = now;
+
+    const auto interval = now - lastMovedMs < lingerMs ? frameIntervalMs : idleIntervalMs;
+
+    if (getTimerInterval() != interval)
+        startTimer (interval);
 }
 
 void MainView::tick()
 {
-    services.context().history.tick (pointerBusy());
+    if (onTick != nullptr)
+        onTick();
+
+    const auto parametersMoved = watcher.poll();
+    auto& context = services.context();
+    const auto busy = pointerBusy();
+    context.history.tick (busy);
     infoBar.expire();
     header.updateStatusText();
     header.syncRootAndScaleFromMarkers();
     header.updateScaleEnablement();
+    arpTab.tick();
+    arrangerTab.tick();
+
+    if (auto* panel = dynamic_cast<ScaleEditorPanel*> (scaleEditor.get()))
+        panel->tick();
+
+    pace (parametersMoved || busy || context.history.hasPendingEdit() || context.playback.isTransportPlaying());
 }

@@ -3,6 +3,7 @@
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
 #include "editor/LayoutMode.h"
+#include "editor/ParameterWatcher.h"
 #include "editor/arp/ArpTab.h"
 #include "editor/arranger/ArrangerTab.h"
 #include "editor/settings/SettingsTab.h"
@@ -14,7 +15,9 @@
 class EditorServices;
 
 // Everything inside the window at its logical size: the header, the tabs
-// and the info bar. Runs the window's 20 ms timer. Message thread.
+// and the info bar. Runs the window's one timer: at the display's rate while
+// anything moves (playback, a pending edit, the pointer, a parameter) and
+// for a moment after, slowly while nothing does. Message thread.
 class MainView final : public juce::Component, private juce::Timer
 {
 public:
@@ -24,6 +27,11 @@ public:
     // On a phone: the header's three rows and an info bar of three lines.
     static constexpr int phoneHeaderHeight = 136;
     static constexpr int phoneFooterHeight = 72;
+
+    static constexpr int frameIntervalMs = 16;
+    // Still fast enough to show host automation and expire messages on time.
+    static constexpr int idleIntervalMs = 100;
+    static constexpr juce::uint32 lingerMs = 1000;
 
     explicit MainView (EditorServices& services);
     ~MainView() override;
@@ -54,8 +62,17 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    // One pass of the 20 ms timer.
+    // One pass of the timer.
     void tick();
+
+    // Runs first in every pass; set by the window.
+    std::function<void()> onTick;
+
+    // Every parameter any screen shows, polled by the timer.
+    ParameterWatcher& getParameterWatcher() noexcept { return watcher; }
+
+    // Back to the display's rate at once: the user or an edit did something.
+    void wake();
 
     HeaderBar& getHeader() noexcept { return header; }
     InfoBar& getInfoBar() noexcept { return infoBar; }
@@ -63,22 +80,31 @@ public:
     ArrangerTab& getArrangerTab() noexcept { return arrangerTab; }
 
 private:
-    struct WheelWatcher final : juce::MouseListener
+    struct PointerWatcher final : juce::MouseListener
     {
         void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override
         {
             lastWheelMs = juce::Time::getMillisecondCounter();
+            onActivity();
         }
 
+        void mouseDown (const juce::MouseEvent&) override { onActivity(); }
+        void mouseDrag (const juce::MouseEvent&) override { onActivity(); }
+        void mouseUp (const juce::MouseEvent&) override { onActivity(); }
+
         juce::uint32 lastWheelMs = 0;
+        std::function<void()> onActivity;
     };
 
     void timerCallback() override { tick(); }
     bool pointerBusy() const;
+    void pace (bool somethingMoved);
     static void deleteLater (std::unique_ptr<juce::Component> component);
 
-    WheelWatcher wheelWatcher;
+    PointerWatcher pointerWatcher;
     EditorServices& services;
+    ParameterWatcher watcher;
+    juce::uint32 lastMovedMs = 0;
     InfoBar infoBar;
     HeaderBar header;
 

@@ -26,20 +26,24 @@ PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioP
     setWantsKeyboardFocus (true);
     setResizable (true, true);
 
-    complexWanted = context().song.boolValue (ParamIds::arpComplex);
-    baseHeight = heightFor (complexWanted.load());
+    baseHeight = heightFor (context().song.boolValue (ParamIds::arpComplex));
     updateEditorSize (false);
-    context().parameters.addParameterListener (ParamIds::arpComplex, this);
 
-    ThemePalette::setCurrent (ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)));
+    // The processor's preview follows the window's edits within a frame.
+    mainView.onTick = [this] { pondwalker.refreshPreview(); };
+
+    auto& watcher = mainView.getParameterWatcher();
+    watcher.watch (ParamIds::arpComplex, *this, [this] { followExpanded(); });
+    watcher.watch (ParamIds::theme, *this, [this] {
+        if (&ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)) != &lookAndFeel.getPalette())
+            applyTheme();
+    });
+
     applyTheme();
 }
 
 PondwalkerAudioProcessorEditor::~PondwalkerAudioProcessorEditor()
 {
-    context().parameters.removeParameterListener (ParamIds::arpComplex, this);
-    cancelPendingUpdate();
-
     for (int i = getNumChildComponents(); --i >= 0;)
         if (auto* dialog = dynamic_cast<InlineDialog*> (getChildComponent (i)))
             delete dialog;
@@ -70,7 +74,7 @@ void PondwalkerAudioProcessorEditor::redo() { mainView.redo(); }
 
 void PondwalkerAudioProcessorEditor::applyTheme()
 {
-    lookAndFeel.applyPalette (ThemePalette::current());
+    lookAndFeel.applyPalette (ThemePalette::forThemeIndex (context().song.intValue (ParamIds::theme)));
     // Stock widgets copy some colours from the look and feel when told of a change.
     sendLookAndFeelChange();
     mainView.applyTheme();
@@ -125,7 +129,7 @@ void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
 
 void PondwalkerAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (ThemePalette::current().background);
+    g.fillAll (ThemePalette::of (*this).background);
 }
 
 void PondwalkerAudioProcessorEditor::resized()
@@ -187,17 +191,9 @@ void PondwalkerAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     }
 }
 
-void PondwalkerAudioProcessorEditor::parameterChanged (const juce::String&, float newValue)
+void PondwalkerAudioProcessorEditor::followExpanded()
 {
-    // Any thread, the audio thread included: a flag and a prepared message,
-    // nothing allocated.
-    complexWanted = newValue > 0.5f;
-    triggerAsyncUpdate();
-}
-
-void PondwalkerAudioProcessorEditor::handleAsyncUpdate()
-{
-    const auto wanted = heightFor (complexWanted.load());
+    const auto wanted = heightFor (context().song.boolValue (ParamIds::arpComplex));
 
     if (wanted == baseHeight)
         return;

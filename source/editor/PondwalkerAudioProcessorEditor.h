@@ -8,16 +8,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
-
 class PondwalkerAudioProcessor;
 class InlineDialog;
 
 // The plug-in window: lays the interface out once at its logical size and
 // shows it uniformly scaled to the window, centred. Owns the look and feel,
 // the undo shortcuts and the inline dialogs. The one editor class that knows
-// the processor. Message thread, except parameterChanged.
-class PondwalkerAudioProcessorEditor final : public juce::AudioProcessorEditor, public EditorServices, private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
+// the processor. Message thread.
+class PondwalkerAudioProcessorEditor final : public juce::AudioProcessorEditor, public EditorServices
 {
 public:
     static constexpr int baseWidth = 828;
@@ -40,7 +38,8 @@ public:
     void setLayoutMode (const LayoutMode& mode);
     const LayoutMode& getLayoutMode() const noexcept { return layoutMode; }
 
-    // Reapplies the current palette to the look and feel and every screen.
+    // Gives the look and feel the palette of the `theme` parameter and
+    // reapplies it to every screen.
     void applyTheme();
 
     void positionInlineDialog (InlineDialog& dialog);
@@ -58,15 +57,13 @@ public:
 
 private:
     void updateEditorSize (bool keepScale);
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void handleAsyncUpdate() override;
+    void followExpanded();
 
     PondwalkerAudioProcessor& pondwalker;
     ScaledSizeConstrainer sizeLimits;
     LayoutMode layoutMode;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
-    std::atomic<bool> complexWanted { false };
     PwkLookAndFeel lookAndFeel;
     MainView mainView;
 

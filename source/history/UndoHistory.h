@@ -38,6 +38,9 @@ public:
     // gesture is in progress, so the gesture becomes one step.
     void tick (bool pointerBusy);
 
+    // An announced edit waits to be recorded: the timer should keep ticking.
+    bool hasPendingEdit() const noexcept { return pending; }
+
     // Takes a baseline if none is held and nothing is pending (editor opening).
     void ensureBaseline();
 

@@ -11,7 +11,7 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
       parameters (*this, nullptr, "PARAMS", createParameterLayout())
 {
     // Hosts may construct on a thread of their own: nothing on the message
-    // thread reads the song before the timer starts, last.
+    // thread reads the song before the poller starts, last.
     if (isStandaloneWrapper())
         openSettingsFile();
 
@@ -24,14 +24,13 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     // What blocks and saves read until the message thread has had a turn.
     refreshPreview();
-    startTimerHz (30);
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
-    // A host may destroy on a thread of its own: the timers stop, and a
-    // callback already under way on the message thread is waited for.
-    stopTimer();
+    // A host may destroy on a thread of its own: the poller stops, and a
+    // pass already under way on the message thread is waited for.
+    renderPoller.stop();
     callbackGate.close();
     saveSettledTempo();
 
@@ -279,28 +278,25 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
 
     parameterRevision.fetch_add (1, std::memory_order_release);
     song.previewDirty = true;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        renderPoller.wake();
 }
 
-void PondwalkerAudioProcessor::timerCallback()
+bool PondwalkerAudioProcessor::servePolledWork()
 {
     if (! callbackGate.enter())
-        return;
+        return false;
 
+    const auto requested = renderRequested.exchange (false, std::memory_order_acq_rel);
+    const auto dirty = song.previewDirty.load();
     refreshPreview();
 
     if (tempoSaveDueAt != 0 && (juce::int32) (juce::Time::getMillisecondCounter() - tempoSaveDueAt) >= 0)
         saveSettledTempo();
 
     callbackGate.leave();
-}
-
-void PondwalkerAudioProcessor::serveRenderRequest()
-{
-    if (! callbackGate.enter())
-        return;
-
-    refreshPreview();
-    callbackGate.leave();
+    return requested || dirty || tempoSaveDueAt != 0;
 }
 
 void PondwalkerAudioProcessor::refreshPreview()

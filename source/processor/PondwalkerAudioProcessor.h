@@ -23,8 +23,7 @@
 // The host-facing shell: owns the parameters and the song, answers the host
 // and hands the per-block work to the engine.
 class PondwalkerAudioProcessor final : public juce::AudioProcessor,
-                                       private juce::AudioProcessorValueTreeState::Listener,
-                                       private juce::Timer
+                                       private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     PondwalkerAudioProcessor();
@@ -85,9 +84,9 @@ public:
 
     // Message thread: applies a state a host loaded from another thread,
     // renders the preview sets when the song or the held notes changed since
-    // the last render (the timer calls it 30 times a second; skipped while
-    // another thread renders) and publishes the copy a save from another
-    // thread writes.
+    // the last render (the poller and the editor's timer call it; skipped
+    // while another thread renders) and publishes the copy a save from
+    // another thread writes.
     void refreshPreview();
 
     // Message thread: a snapshot of everything a render reads.
@@ -153,8 +152,7 @@ private:
     };
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
-    void serveRenderRequest();
+    bool servePolledWork();
 
     // True where the song may be touched directly: on the message thread,
     // on a thread that holds it locked, or with no message thread at all.
@@ -208,7 +206,7 @@ private:
                                   runsStandalone ? &standaloneControls : nullptr };
 
     // Declared last: stops before anything it renders from goes away.
-    RenderRequestPoller renderPoller { renderRequested, [this] { serveRenderRequest(); } };
+    RenderRequestPoller renderPoller { [this] { return servePolledWork(); } };
 
     static constexpr const char* listenedParameters[] = {
         ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,

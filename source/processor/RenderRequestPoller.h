@@ -2,36 +2,59 @@
 
 #include <juce_events/juce_events.h>
 
-#include <atomic>
 #include <functional>
 
-// Serves the audio thread's render requests on the message thread within a
-// few milliseconds. The audio thread only raises an atomic flag: posting a
-// message from there, as an AsyncUpdater does, can take a lock inside the
-// message queue.
+// The processor's message-thread work: applies a handed-over load, renders
+// the preview and saves a settled tempo. The audio thread only raises
+// atomic flags: posting a message from there, as an AsyncUpdater does, can
+// take a lock inside the message queue. So this polls, often while work
+// keeps coming and rarely while none does, so an idle instance costs a few
+// wake-ups a second. Realtime playback never waits for it: the audio
+// thread renders a new chord's first pattern itself.
 class RenderRequestPoller final : private juce::Timer
 {
 public:
-    static constexpr int intervalMs = 5;
+    static constexpr int busyIntervalMs = 10;
+    static constexpr int idleIntervalMs = 250;
+    static constexpr juce::uint32 lingerMs = 1000;
 
-    // Message thread. serve runs on the message thread after each request.
-    RenderRequestPoller (std::atomic<bool>& requestFlag, std::function<void()> serve)
-        : flag (requestFlag), serveRequest (std::move (serve))
+    // Any thread. serve runs on the message thread on every pass and tells
+    // whether it found work.
+    explicit RenderRequestPoller (std::function<bool()> serve) : serveWork (std::move (serve))
     {
-        startTimer (intervalMs);
+        startTimer (idleIntervalMs);
     }
 
     ~RenderRequestPoller() override { stopTimer(); }
 
+    // Message thread: something changed here; serve it soon.
+    void wake()
+    {
+        lastWorkMs = juce::Time::getMillisecondCounter();
+
+        if (getTimerInterval() != busyIntervalMs)
+            startTimer (busyIntervalMs);
+    }
+
+    // Any thread: no further passes start (one under way may still finish).
+    void stop() { stopTimer(); }
+
 private:
     void timerCallback() override
     {
-        if (flag.exchange (false, std::memory_order_acq_rel))
-            serveRequest();
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (serveWork())
+            lastWorkMs = now;
+
+        const auto interval = now - lastWorkMs < lingerMs ? busyIntervalMs : idleIntervalMs;
+
+        if (getTimerInterval() != interval)
+            startTimer (interval);
     }
 
-    std::atomic<bool>& flag;
-    std::function<void()> serveRequest;
+    std::function<bool()> serveWork;
+    juce::uint32 lastWorkMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RenderRequestPoller)
 };

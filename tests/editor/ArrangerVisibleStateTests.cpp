@@ -186,6 +186,5 @@ TEST_F (ArrangerState, ThePlayheadLeavingTheFirstStepAfterARenderClearsItsHighli
     ASSERT_EQ (processor->getPlayheadStep(), 1);
 
     recorder.clear();
-    pump (60);
-    EXPECT_TRUE (recorder.covered (firstStep));
+    EXPECT_TRUE (pumpUntil ([&] { return recorder.covered (firstStep); }, 1000));
 }

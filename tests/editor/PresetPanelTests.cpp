@@ -430,7 +430,7 @@ TEST_F (Presets, DeleteAsksFirstThenSelectsTheOldPositionOrDefault)
     EXPECT_EQ (confirm->getMessage(), "\"B\" will be permanently deleted.");
     EXPECT_EQ (buttonTexts (*confirm), juce::StringArray ({ "Cancel", "Delete" }));
     EXPECT_EQ (confirm->getButton (1)->findColour (juce::TextButton::textColourOffId),
-               ThemePalette::current().danger);
+               ThemePalette::of (*confirm).danger);
     choose (0);
     EXPECT_EQ (namesInFile().size(), 3);
 

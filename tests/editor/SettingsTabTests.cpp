@@ -7,6 +7,8 @@
 #include "editor/widgets/StepperControl.h"
 #include "model/ParameterIds.h"
 
+#include <thread>
+
 namespace
 {
 class SettingsTabs : public EditorFixture
@@ -103,31 +105,32 @@ TEST_F (SettingsTabs, ThemeCyclesLightDarkLightWithItsMessage)
 {
     setParameter (ParamIds::theme, 0.0f);
     pump (30);
-    ASSERT_FALSE (ThemePalette::current().isDark);
+    ASSERT_FALSE (ThemePalette::of (*editor).isDark);
 
     click (control<juce::TextButton> ("Theme"));
     EXPECT_EQ (processor->song.intValue (ParamIds::theme), 1);
-    EXPECT_TRUE (ThemePalette::current().isDark);
+    EXPECT_TRUE (ThemePalette::of (*editor).isDark);
     EXPECT_EQ (themeButtonText(), "Dark");
     EXPECT_TRUE (infoText().startsWith ("Theme: Dark")) << infoText();
     EXPECT_EQ (editor->getPwkLookAndFeel().findColour (juce::Label::textColourId), ThemePalette::dark().text);
 
     click (control<juce::TextButton> ("Theme"));
-    EXPECT_FALSE (ThemePalette::current().isDark);
+    EXPECT_FALSE (ThemePalette::of (*editor).isDark);
     EXPECT_EQ (themeButtonText(), "Light");
     EXPECT_TRUE (infoText().startsWith ("Theme: Light")) << infoText();
 }
 
+// Automation reaches the window from the host's audio thread.
 TEST_F (SettingsTabs, AThemeChangeFromTheHostSwitchesColoursAndTextWithoutAMessage)
 {
     const auto before = infoText();
-    const auto wasDark = ThemePalette::current().isDark;
-    setParameter (ParamIds::theme, wasDark ? 0.0f : 1.0f);
-    pump (30);
+    const auto wasDark = ThemePalette::of (*editor).isDark;
+    std::thread ([&] { setParameter (ParamIds::theme, wasDark ? 0.0f : 1.0f); }).join();
+    pumpUntil ([&] { return ThemePalette::of (*editor).isDark != wasDark; });
 
-    EXPECT_NE (ThemePalette::current().isDark, wasDark);
+    EXPECT_NE (ThemePalette::of (*editor).isDark, wasDark);
     EXPECT_EQ (themeButtonText(), wasDark ? "Light" : "Dark");
-    EXPECT_EQ (editor->getPwkLookAndFeel().findColour (juce::Label::textColourId), ThemePalette::current().text);
+    EXPECT_EQ (editor->getPwkLookAndFeel().findColour (juce::Label::textColourId), ThemePalette::of (*editor).text);
     EXPECT_EQ (infoText(), before);
 }
 

@@ -29,7 +29,6 @@ protected:
     void showTheme (int themeIndex)
     {
         setParameter (ParamIds::theme, (float) themeIndex);
-        ThemePalette::setCurrent (ThemePalette::forThemeIndex (themeIndex));
         editor->applyTheme();
     }
 

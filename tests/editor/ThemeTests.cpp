@@ -2,6 +2,8 @@
 
 #include "model/ParameterIds.h"
 
+#include <functional>
+
 namespace
 {
 class Themes : public EditorFixture
@@ -10,7 +12,6 @@ protected:
     void switchTo (int themeIndex)
     {
         setParameter (ParamIds::theme, (float) themeIndex);
-        ThemePalette::setCurrent (ThemePalette::forThemeIndex (themeIndex));
         editor->applyTheme();
     }
 
@@ -28,7 +29,7 @@ TEST_F (Themes, SwitchingRecoloursHeaderTabsFooterAndMenusWithoutReopening)
     for (const auto themeIndex : { 1, 0, 1 })
     {
         switchTo (themeIndex);
-        const auto& p = ThemePalette::current();
+        const auto& p = ThemePalette::of (*editor);
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
 
         EXPECT_EQ (pixelAt (image, 100, 28), p.panel) << "header card, theme " << themeIndex;
@@ -61,8 +62,83 @@ TEST_F (Themes, TheWindowOpensInTheThemeOfTheParameter)
         closeEditor();
         setParameter (ParamIds::theme, (float) c.index);
         openEditor();
-        EXPECT_EQ (ThemePalette::current().isDark, c.dark);
+        EXPECT_EQ (ThemePalette::of (*editor).isDark, c.dark);
     }
+}
+
+// The pages behind the front tab are out of the window while the theme
+// changes; they show the new theme when brought to the front.
+TEST_F (Themes, PagesBehindTheFrontTabFollowTheTheme)
+{
+    switchTo (0);
+    view().getTabs().setCurrentTabIndex (2);
+    switchTo (1);
+    view().getTabs().setCurrentTabIndex (0);
+    pump (30);
+
+    const auto& dark = ThemePalette::dark();
+    auto shown = 0;
+
+    // The labels sit in the tab's panels.
+    const std::function<void (juce::Component&)> checkLabels = [&] (juce::Component& parent)
+    {
+        for (auto* component : parent.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (component); label != nullptr && (label->getText() == "Swing" || label->getText() == "Length"))
+            {
+                EXPECT_EQ (label->findColour (juce::Label::textColourId), dark.text.withAlpha (0.8f)) << label->getText();
+                ++shown;
+            }
+
+            checkLabels (*component);
+        }
+    };
+
+    checkLabels (*view().getTabs().getTabContentComponent (0));
+
+    EXPECT_EQ (shown, 2);
+}
+
+// Two instances in one host, one Light and one Dark, each window painting in
+// its own theme whatever the other does.
+TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
+{
+    const auto pixelsOf = [] (PondwalkerAudioProcessorEditor& window) {
+        auto image = window.createComponentSnapshot (window.getLocalBounds());
+        std::vector<juce::Colour> pixels;
+
+        // Header card, front tab (the look and feel's own drawing), tab page.
+        for (const auto at : { juce::Point<int> (100, 28), { 14, 71 }, { 400, 139 } })
+        {
+            const auto p = window.getLocalPoint (&window.getMainView(), at);
+            pixels.push_back (image.getPixelAt (p.x, p.y));
+        }
+
+        return pixels;
+    };
+    const auto expected = [] (const ThemePalette& p) { return std::vector<juce::Colour> { p.panel, p.panel, p.background }; };
+
+    switchTo (0);
+    PondwalkerAudioProcessor other;
+    other.song.setPlainValue (ParamIds::theme, 1.0f);
+    std::unique_ptr<PondwalkerAudioProcessorEditor> otherEditor (
+        dynamic_cast<PondwalkerAudioProcessorEditor*> (other.createEditorIfNeeded()));
+    otherEditor->addToDesktop (0);
+    otherEditor->setVisible (true);
+    pump (30);
+
+    EXPECT_EQ (pixelsOf (*editor), expected (ThemePalette::light()));
+    EXPECT_EQ (pixelsOf (*otherEditor), expected (ThemePalette::dark()));
+
+    // Each switches the other way, through its own parameter.
+    setParameter (ParamIds::theme, 1.0f);
+    other.song.setPlainValue (ParamIds::theme, 0.0f);
+    pumpUntil ([&] { return ThemePalette::of (*editor).isDark && ! ThemePalette::of (*otherEditor).isDark; });
+
+    EXPECT_EQ (pixelsOf (*editor), expected (ThemePalette::dark()));
+    EXPECT_EQ (pixelsOf (*otherEditor), expected (ThemePalette::light()));
+
+    other.editorBeingDeleted (otherEditor.get());
 }
 
 // The light theme fills front and back tabs alike; the front tab's name must
@@ -76,7 +152,7 @@ TEST_F (Themes, TheFrontTabStandsOutInEitherTheme)
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                count += image.getPixelAt (x, y) == ThemePalette::current().accent ? 1 : 0;
+                count += image.getPixelAt (x, y) == ThemePalette::of (*editor).accent ? 1 : 0;
 
         return count;
     };

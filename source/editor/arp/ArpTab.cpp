@@ -1,6 +1,7 @@
 #include "editor/arp/ArpTab.h"
 
 #include "editor/EditorServices.h"
+#include "editor/ParameterWatcher.h"
 #include "editor/arp/PlayheadColumn.h"
 #include "editor/theme/Card.h"
 #include "editor/theme/ThemePalette.h"
@@ -37,17 +38,16 @@ ArpTab::ArpTab (EditorServices& editorServices)
 
     refreshAll();
     applyTheme();
-
-    startTimer (20);
-    parameters.addParameterListener (ParamIds::arpComplex, this);
-    parameters.addParameterListener (ParamIds::arpTies, this);
 }
 
-ArpTab::~ArpTab()
+ArpTab::~ArpTab() = default;
+
+// Acted on once the tree's values have followed.
+void ArpTab::watchParameters (ParameterWatcher& watcher)
 {
-    stopTimer();
-    parameters.removeParameterListener (ParamIds::arpComplex, this);
-    parameters.removeParameterListener (ParamIds::arpTies, this);
+    watcher.watch (ParamIds::arpTies, *this, [this] { handleTiesChange(); });
+    watcher.watch (ParamIds::arpComplex, *this,
+                   [this] { handleComplexChange (context.song.boolValue (ParamIds::arpComplex)); });
 }
 
 //==============================================================================
@@ -81,14 +81,9 @@ void ArpTab::applyTheme()
 }
 
 //==============================================================================
-void ArpTab::timerCallback()
+void ArpTab::tick()
 {
-    if (tiesChangePending.exchange (false))
-        handleTiesChange();
-
-    if (complexChangePending.exchange (false))
-        handleComplexChange (context.song.boolValue (ParamIds::arpComplex));
-
+    toolbar.refreshUndoRedo();
     followPlayingScene();
     updatePlayhead();
 
@@ -192,11 +187,6 @@ void ArpTab::updateForcedValues()
 }
 
 //==============================================================================
-void ArpTab::parameterChanged (const juce::String& parameterID, float)
-{
-    (parameterID == ParamIds::arpTies ? tiesChangePending : complexChangePending) = true;
-}
-
 void ArpTab::handleTiesChange()
 {
     grid.cancelTieDrag();
@@ -237,11 +227,12 @@ void ArpTab::resized()
 
 void ArpTab::paint (juce::Graphics& g)
 {
-    g.fillAll (ThemePalette::current().background);
+    const auto& palette = ThemePalette::of (*this);
+    g.fillAll (palette.background);
 
     for (const auto& card : { layout.toolbarCard, layout.inputCard, layout.arpCard,
                               layout.gridCard })
-        paintCard (g, card.toFloat());
+        paintCard (g, card.toFloat(), palette);
 
-    shownPlayhead.paint (g, layout);
+    shownPlayhead.paint (g, layout, palette);
 }

@@ -11,19 +11,22 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
-
 class EditorServices;
+class ParameterWatcher;
 struct EditorContext;
 
 // The first tab: the toolbar, the Input and Arp cards, the grid's tool row,
 // the step grid and the scene row, laid out together and kept in step with
-// the song and the playhead. Message thread, except parameterChanged.
-class ArpTab final : public juce::Component, private juce::Timer, private juce::AudioProcessorValueTreeState::Listener
+// the song and the playhead. Message thread.
+class ArpTab final : public juce::Component
 {
 public:
     explicit ArpTab (EditorServices& services);
     ~ArpTab() override;
+
+    // One pass of the window's timer.
+    void tick();
+    void watchParameters (ParameterWatcher& watcher);
 
     void refreshGrid() { grid.refreshGrid(); }
     void refreshLane() { grid.refreshLane(); }
@@ -58,14 +61,11 @@ private:
     void afterGridEdit (const EditFeedback& feedback);
     void showSwitchedScene();
 
-    void timerCallback() override;
     void followPlayingScene();
     void updatePlayhead();
     void serveGeneratorRequests();
     void updateForcedValues();
 
-    void parameterChanged (const juce::String& parameterID,
-                           float newValue) override;
     void handleTiesChange();
     void handleComplexChange (bool complex);
 
@@ -89,11 +89,6 @@ private:
     PlayheadHighlight shownPlayhead;
     int shownMarker = -2;
     ForcedValues shownForcedValues {};
-
-    // Raised by parameterChanged on any thread; the timer picks them up once
-    // the tree's values have followed, and the audio thread never allocates
-    // or waits for the window.
-    std::atomic<bool> tiesChangePending { false }, complexChangePending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpTab)
 };

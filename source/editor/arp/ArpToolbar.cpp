@@ -129,7 +129,7 @@ void ArpToolbar::layOut()
 
 void ArpToolbar::applyTheme()
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     swingLabel.setColour (juce::Label::textColourId, palette.text.withAlpha (0.8f));
     swingSlider.setColour (juce::Slider::backgroundColourId, palette.inset);
     swingSlider.setColour (juce::Slider::trackColourId, palette.accent);

@@ -28,6 +28,8 @@ public:
 
     void layOut();
     void applyTheme();
+    // A pass of the window's timer: undo and redo follow the history.
+    void refreshUndoRedo() { undoRedo.refreshEnablement(); }
 
     juce::ComboBox& getScopeMenu() noexcept { return scopeMenu; }
     juce::Slider& getSpiceKnob() noexcept { return spiceKnob; }

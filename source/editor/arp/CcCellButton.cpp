@@ -75,7 +75,7 @@ float CcCellButton::yForValue (int laneValue) const noexcept
 
 void CcCellButton::paint (juce::Graphics& g)
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto bounds = getLocalBounds().toFloat();
     const auto area = bounds.reduced (1.5f);
     const auto h = juce::jmax (1.0f, bounds.getHeight());
@@ -103,7 +103,7 @@ void CcCellButton::paint (juce::Graphics& g)
 void CcCellButton::paintContent (juce::Graphics& g, juce::Rectangle<float> area,
                                  float usable, float h) const
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
 
     for (const auto fraction : { 0.25f, 0.5f, 0.75f })
     {

@@ -29,10 +29,8 @@ void GateButton::setActive (bool isActive)
     }
 }
 
-juce::Colour GateButton::litColour (int row)
+juce::Colour GateButton::litColour (int row, const ThemePalette& palette)
 {
-    const auto& palette = ThemePalette::current();
-
     switch (row)
     {
         case GridRow::chord:
@@ -67,8 +65,8 @@ juce::String GateButton::cellText (int row, int value)
 
 void GateButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    const auto& palette = ThemePalette::current();
-    auto fill = cellValue != 0 ? litColour (row) : palette.inset;
+    const auto& palette = ThemePalette::of (*this);
+    auto fill = cellValue != 0 ? litColour (row, palette) : palette.inset;
 
     if (down)
         fill = fill.darker (0.3f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/theme/ThemePalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -27,7 +29,7 @@ public:
     bool isActive() const noexcept { return active; }
 
     // The row's colour when lit.
-    static juce::Colour litColour (int row);
+    static juce::Colour litColour (int row, const ThemePalette& palette);
     // The text a lit cell of the row shows for value ("" for none).
     static juce::String cellText (int row, int value);
 

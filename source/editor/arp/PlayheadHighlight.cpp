@@ -15,12 +15,12 @@ void PlayheadHighlight::repaintIn (juce::Component& tab, const ArpTabLayout& lay
         tab.repaint (layout.scenes[(size_t) playingScene].expanded (5));
 }
 
-void PlayheadHighlight::paint (juce::Graphics& g, const ArpTabLayout& layout) const
+void PlayheadHighlight::paint (juce::Graphics& g, const ArpTabLayout& layout, const ThemePalette& palette) const
 {
     if (! playing)
         return;
 
-    auto highlight = ThemePalette::current().accent.withAlpha (0.35f);
+    auto highlight = palette.accent.withAlpha (0.35f);
 
     if (column >= 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/arp/ArpTabLayout.h"
+#include "editor/theme/ThemePalette.h"
 
 // What the playhead shows on the Arp tab: the playing grid column (paler
 // while another scene is shown) and the playing scene's button.
@@ -17,5 +18,5 @@ struct PlayheadHighlight
     }
 
     void repaintIn (juce::Component& tab, const ArpTabLayout& layout) const;
-    void paint (juce::Graphics& g, const ArpTabLayout& layout) const;
+    void paint (juce::Graphics& g, const ArpTabLayout& layout, const ThemePalette& palette) const;
 };

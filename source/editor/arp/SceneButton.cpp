@@ -21,7 +21,7 @@ void SceneButton::setSelected (bool isSelected)
 
 void SceneButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     auto fill = selected ? palette.accent : palette.inset;
 
     if (down)

@@ -160,7 +160,7 @@ void StepGrid::cancelTieDrag() { tieDrag.cancel(); }
 
 void StepGrid::applyTheme()
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto labelColour = palette.text.withAlpha (0.8f);
 
     for (auto* label : rowLabels)
@@ -362,7 +362,7 @@ void StepGrid::paintLaneScale (juce::Graphics& g)
     const auto usable = lane.getHeight() - clearZone;
     const auto area = layout.laneLabelArea().toFloat();
 
-    g.setColour (ThemePalette::current().text.withAlpha (0.8f));
+    g.setColour (ThemePalette::of (*this).text.withAlpha (0.8f));
     g.setFont (PwkLookAndFeel::uiFont (15.0f));
     g.drawText ("64",
                 juce::Rectangle<float> (area.getX(),
@@ -385,7 +385,7 @@ void StepGrid::paintOverChildren (juce::Graphics& g)
 void StepGrid::paintTieTails (juce::Graphics& g)
 {
     const auto& song = context.song;
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto length = gridLength();
 
     for (int row = 0; row < gridRows; ++row)
@@ -412,7 +412,7 @@ void StepGrid::paintTieTails (juce::Graphics& g)
                 first.getUnion (first.translated ((last - start) * layout.cellPitch, 0))
                     .toFloat();
 
-            g.setColour (GateButton::litColour (row));
+            g.setColour (GateButton::litColour (row, palette));
             g.fillRoundedRectangle (shape, 3.0f);
             g.setColour (palette.cellEdge.withAlpha (0.4f));
             g.drawRoundedRectangle (shape, 3.0f, 1.0f);

@@ -118,8 +118,6 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
         *context.parameters.getParameter (ParamIds::arpLength),
         [this] (float value) { lengthParameterChanged (value); });
     lengthAttachment->sendInitialUpdate();
-
-    startTimer (20);
 }
 
 ArpRollView::~ArpRollView() = default;
@@ -400,8 +398,9 @@ void ArpRollView::mouseUp (const juce::MouseEvent&)
     repaint();
 }
 
-void ArpRollView::timerCallback()
+void ArpRollView::tick()
 {
+    undoRedo.refreshEnablement();
     const auto arrangementRevision = song.arrangementRevision.load();
     const auto scaleRevision = song.scaleRevision.load();
 
@@ -527,7 +526,7 @@ void ArpRollView::paintGrid (juce::Graphics& g) const
     if (! geometry.hasGrid())
         return;
 
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto grid = geometry.getGrid();
     const auto rowHeight = geometry.getRowHeight();
     const auto shownLength = getShownLength();
@@ -597,7 +596,7 @@ void ArpRollView::paintNotes (juce::Graphics& g) const
     if (preview == nullptr || ! geometry.hasGrid())
         return;
 
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto clip = g.getClipBounds().toFloat();
     const auto rowHeight = geometry.getRowHeight();
     std::array<NoteSegment, 2> pieces;
@@ -638,7 +637,7 @@ void ArpRollView::paintNotes (juce::Graphics& g) const
 
 void ArpRollView::paintFlags (juce::Graphics& g) const
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto lengthSteps = bars * RollGeometry::stepsPerBar;
     const auto strip = geometry.getFlagStrip();
     const auto roll = geometry.getRoll();

@@ -23,7 +23,7 @@ class SongModel;
 // The upper part of the Arranger tab: the header controls, the flag strip
 // and a pitch-class roll of the rendered pattern with the playhead, one
 // 4-bar page at a time. Message thread.
-class ArpRollView final : public juce::Component, private juce::Timer
+class ArpRollView final : public juce::Component
 {
 public:
     class MidiDragButton;
@@ -45,6 +45,9 @@ public:
 
     // The controls that follow the arranger switch.
     void setArrangerControlsEnabled (bool enabled);
+
+    // One pass of the window's timer.
+    void tick();
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -75,8 +78,6 @@ private:
     // The flag being dragged moves to the column under x on the shown page;
     // false when it stays where it is.
     bool moveDraggedFlagTo (float x);
-
-    void timerCallback() override;
 
     bool arrangerOn() const;
     bool followsPitch() const noexcept { return followPitchToggle.getToggleState(); }

@@ -64,7 +64,7 @@ void ArrangerTab::applyTheme()
 
 void ArrangerTab::paint (juce::Graphics& g)
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     g.fillAll (palette.background);
 
     const auto roll = rollView.getBounds().toFloat();
@@ -79,7 +79,7 @@ void ArrangerTab::paint (juce::Graphics& g)
         if (panel.isEmpty())
             continue;
 
-        paintCard (g, panel.reduced (0.5f));
+        paintCard (g, panel.reduced (0.5f), palette);
     }
 }
 

@@ -15,6 +15,9 @@ public:
 
     void applyTheme();
 
+    // One pass of the window's timer.
+    void tick() { rollView.tick(); }
+
     ArpRollView& getRollView() noexcept { return rollView; }
     MarkerEditor& getMarkerEditor() noexcept { return markerEditor; }
 

@@ -39,7 +39,7 @@ void MarkerEditor::MarkerRow::applyTheme()
 
 void MarkerEditor::MarkerRow::paint (juce::Graphics& g)
 {
-    g.setColour (ThemePalette::current().border.withAlpha (0.4f));
+    g.setColour (ThemePalette::of (*this).border.withAlpha (0.4f));
     g.fillRect (0, getHeight() - 1, getWidth(), 1);
 }
 

@@ -39,7 +39,7 @@ void ArpRollView::MidiDragButton::mouseUp (const juce::MouseEvent& event)
 
 void ArpRollView::MidiDragButton::paint (juce::Graphics& g)
 {
-    const auto& palette = ThemePalette::current();
+    const auto& palette = ThemePalette::of (*this);
     const auto area = getLocalBounds().toFloat().reduced (0.5f);
     // Drawn at half strength while the arranger is off, like the other buttons.
     const auto alpha = isEnabled() ? 1.0f : 0.5f;

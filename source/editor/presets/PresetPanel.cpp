@@ -90,7 +90,7 @@ void PresetPanel::setTab (bool user)
 
 void PresetPanel::applyTheme()
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
 
     for (auto* button : { &systemButton, &userButton })
     {
@@ -128,7 +128,7 @@ void PresetPanel::resized()
 
 void PresetPanel::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     const auto card = layout.card.toFloat();
     g.setColour (p.panel);
     g.fillRoundedRectangle (card, 8.0f);
@@ -155,7 +155,7 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     if (! juce::isPositiveAndBelow (row, (int) items.size()))
         return;
 
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     const auto isCurrent = isCurrentRow (row);
 
     if (rowIsSelected)

@@ -43,7 +43,7 @@ void PresetSaveDialog::confirmDelete (EditorServices& services, PresetControls& 
 {
     auto& dialog = services.showInlineDialog ("Are you sure?", quoted (name) + " will be permanently deleted.");
     dialog.addButton ("Delete", 1);
-    dialog.setButtonTextColour (1, ThemePalette::current().danger);
+    dialog.setButtonTextColour (1, ThemePalette::of (dialog).danger);
     dialog.addButton ("Cancel", cancelResult);
 
     dialog.onResult = [&services, &controls, showMessage, id, name] (int result, InlineDialog* d) {

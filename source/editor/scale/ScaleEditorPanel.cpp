@@ -12,14 +12,9 @@ ScaleEditorPanel::ScaleEditorPanel (EditorServices& editorServices)
     setTitle ("Scale editor");
     setHelpText ("Click a note to add it to the scale or take it out. The root always stays in.");
     lastPainted = readShown();
-    // Host automation and presets may change the scale while the panel is open.
-    startTimer (15);
 }
 
-ScaleEditorPanel::~ScaleEditorPanel()
-{
-    stopTimer();
-}
+ScaleEditorPanel::~ScaleEditorPanel() = default;
 
 ScaleEditorPanel::Shown ScaleEditorPanel::readShown() const
 {
@@ -100,7 +95,7 @@ void ScaleEditorPanel::toggle (int cell)
     repaint (layout.panel);
 }
 
-void ScaleEditorPanel::timerCallback()
+void ScaleEditorPanel::tick()
 {
     // The panel covers the whole view but draws only its card.
     if (readShown() != lastPainted)
@@ -109,7 +104,7 @@ void ScaleEditorPanel::timerCallback()
 
 void ScaleEditorPanel::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     lastPainted = readShown();
 
     const auto card = layout.panel.toFloat();
@@ -133,7 +128,7 @@ void ScaleEditorPanel::paint (juce::Graphics& g)
 
 void ScaleEditorPanel::paintCell (juce::Graphics& g, int cell, int degree) const
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     const auto bounds = layout.cellBounds (cell).toFloat();
     auto fill = cell == 0 ? p.yellow : (degree > 0 ? p.orange : p.inset);
 

@@ -12,7 +12,7 @@ class EditorServices;
 // out of the scale. Any edit stores the result as the custom scale and
 // switches `scale` to "Custom"; the root always stays in. Covers the whole
 // main view and draws its card under the scale menu. Message thread.
-class ScaleEditorPanel final : public juce::Component, private juce::Timer
+class ScaleEditorPanel final : public juce::Component
 {
 public:
     explicit ScaleEditorPanel (EditorServices& services);
@@ -21,6 +21,10 @@ public:
     // Escape, Return and a press outside the card; the owner removes the
     // panel and deletes it later.
     std::function<void()> onClose;
+
+    // One pass of the window's timer: host automation and presets may
+    // change the scale while the panel is open.
+    void tick();
 
     // The scale menu's bounds in this component and the lowest y the card
     // may reach.
@@ -57,7 +61,6 @@ private:
     Shown readShown() const;
     void toggle (int cell);
     void setHoveredCell (int cell);
-    void timerCallback() override;
     void paintCell (juce::Graphics&, int cell, int degree) const;
 
     EditorServices& services;

@@ -65,15 +65,10 @@ SettingsTab::SettingsTab (EditorServices& editorServices)
     addKnob (synth, "Decay", decay, ParamIds::synthAmpDecay, 2, " s");
     addKnob (synth, "Space", space, ParamIds::synthSpace, 2, {});
 
-    context.parameters.addParameterListener (ParamIds::theme, this);
     applyTheme();
 }
 
-SettingsTab::~SettingsTab()
-{
-    services.context().parameters.removeParameterListener (ParamIds::theme, this);
-    cancelPendingUpdate();
-}
+SettingsTab::~SettingsTab() = default;
 
 void SettingsTab::addColumn (Card card, const juce::String& caption, juce::Component& control, juce::Point<int> size,
                              const juce::String& key, bool atRightEnd)
@@ -155,35 +150,11 @@ void SettingsTab::cycleTheme()
     choice->setValueNotifyingHost (choice->convertTo0to1 ((float) next));
     choice->endChangeGesture();
 
-    ThemePalette::setCurrent (ThemePalette::forThemeIndex (next));
-
     if (onThemeChanged != nullptr)
         onThemeChanged();
 
     themeButton.setButtonText (themeName (next));
     post ("Theme: " + themeName (next), "theme");
-}
-
-void SettingsTab::parameterChanged (const juce::String&, float)
-{
-    // Any thread: the host may automate the theme from the audio thread.
-    triggerAsyncUpdate();
-}
-
-void SettingsTab::handleAsyncUpdate()
-{
-    const auto& palette = ThemePalette::forThemeIndex (themeIndex());
-    themeButton.setButtonText (themeName (themeIndex()));
-
-    if (&palette == &ThemePalette::current())
-        return;
-
-    ThemePalette::setCurrent (palette);
-
-    if (onThemeChanged != nullptr)
-        onThemeChanged();
-    else
-        applyTheme();
 }
 
 void SettingsTab::applyTheme()
@@ -226,7 +197,7 @@ void SettingsTab::resized()
 
 void SettingsTab::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     g.fillAll (p.background);
 
     for (const auto& card : cardBounds)
@@ -234,6 +205,6 @@ void SettingsTab::paint (juce::Graphics& g)
         if (card.isEmpty())
             continue;
 
-        paintCard (g, card.toFloat().reduced (0.5f));
+        paintCard (g, card.toFloat().reduced (0.5f), p);
     }
 }

@@ -20,8 +20,8 @@ class EditorServices;
 // MIDI channel, Autoplay, Latch, Panic), the settings that travel with
 // presets and the audition synth. Controls are bound to their parameters,
 // so automation, presets and undo move them; user changes post a message.
-// Message thread, except parameterChanged.
-class SettingsTab final : public juce::Component, private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
+// Message thread.
+class SettingsTab final : public juce::Component
 {
 public:
     explicit SettingsTab (EditorServices& services);
@@ -31,6 +31,7 @@ public:
     // has changed; set by the owner.
     std::function<void()> onThemeChanged;
 
+    // Also shows the theme's name: call it when the `theme` parameter moves.
     void applyTheme();
 
     // The control under that caption, or nullptr when the tab does not
@@ -68,9 +69,6 @@ private:
     void cycleTheme();
     int themeIndex() const;
     juce::String themeName (int index) const;
-
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void handleAsyncUpdate() override;
 
     EditorServices& services;
 

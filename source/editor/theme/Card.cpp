@@ -1,11 +1,8 @@
 #include "editor/theme/Card.h"
 
-#include "editor/theme/ThemePalette.h"
-
-void paintCard (juce::Graphics& g, juce::Rectangle<float> area)
+void paintCard (juce::Graphics& g, juce::Rectangle<float> area, const ThemePalette& palette)
 {
     constexpr float corner = 6.0f;
-    const auto& palette = ThemePalette::current();
     g.setColour (palette.panel);
     g.fillRoundedRectangle (area, corner);
     g.setColour (palette.border);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/theme/ThemePalette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The window's cards (header, footer, the tabs' groups): a rounded panel
-// outlined in the border colour of the current palette.
-void paintCard (juce::Graphics& g, juce::Rectangle<float> area);
+// outlined in the palette's border colour.
+void paintCard (juce::Graphics& g, juce::Rectangle<float> area, const ThemePalette& palette);

@@ -52,7 +52,7 @@ PwkLookAndFeel::PwkLookAndFeel()
     // created anywhere in the window get the same typeface.
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (uiTypefaceName);
 
-    applyPalette (ThemePalette::current());
+    applyPalette (*palette);
 }
 
 juce::Font PwkLookAndFeel::uiFont (float height, int styleFlags)
@@ -66,6 +66,7 @@ juce::Font PwkLookAndFeel::uiFont (float height, int styleFlags)
 
 void PwkLookAndFeel::applyPalette (const ThemePalette& p)
 {
+    palette = &p;
     setColourScheme (p.isDark ? getDarkColourScheme() : getLightColourScheme());
 
     for (int id : { (int) juce::Label::textColourId, (int) juce::TextButton::textColourOnId,
@@ -298,7 +299,7 @@ void PwkLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int he
 void PwkLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                                        float startAngle, float endAngle, juce::Slider& slider)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = *palette;
     const auto danger = hasFlag (slider, "dangerMode");
     const auto area = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (4.0f);
     const auto r = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f;
@@ -326,7 +327,7 @@ int PwkLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int)
 
 void PwkLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver, bool)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = *palette;
     const auto first = button.getIndex() == 0;
     const auto last = button.getIndex() == button.getTabbedButtonBar().getNumTabs() - 1;
     const auto height = button.getHeight();

@@ -6,8 +6,9 @@
 
 #include <functional>
 
-// The one look and feel of the window. Stock widgets take the palette through
-// colour ids set by applyPalette; the overrides draw the rounded, flat style.
+// The one look and feel of the window, holding the window's palette. Stock
+// widgets take the palette through colour ids set by applyPalette; the
+// overrides draw the rounded, flat style.
 // Component properties it reads (absent means false): "showArrow" and
 // "rowLabelFont" on a ComboBox, "dangerMode" on a Slider.
 class PwkLookAndFeel final : public juce::LookAndFeel_V4
@@ -22,7 +23,9 @@ public:
     // The default typeface at the given height.
     static juce::Font uiFont (float height, int styleFlags = juce::Font::plain);
 
+    // The palette lives as long as the program (one of ThemePalette's own).
     void applyPalette (const ThemePalette& palette);
+    const ThemePalette& getPalette() const noexcept { return *palette; }
 
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     juce::Font getPopupMenuFont() override;
@@ -81,5 +84,7 @@ public:
     void drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int, int) override {}
 
 private:
+    const ThemePalette* palette = &ThemePalette::light();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PwkLookAndFeel)
 };

@@ -1,6 +1,6 @@
 #include "editor/theme/ThemePalette.h"
 
-#include <atomic>
+#include "editor/theme/PwkLookAndFeel.h"
 
 namespace
 {
@@ -52,14 +52,6 @@ ThemePalette makeLight()
                       juce::Colour (0xffcee8fa) };
     return p;
 }
-
-// Atomic only so that a benchmark or tool thread reading it is well defined;
-// the editor switches it on the message thread.
-std::atomic<const ThemePalette*>& currentPointer() noexcept
-{
-    static std::atomic<const ThemePalette*> pointer { &ThemePalette::light() };
-    return pointer;
-}
 } // namespace
 
 const ThemePalette& ThemePalette::dark() noexcept
@@ -74,8 +66,12 @@ const ThemePalette& ThemePalette::light() noexcept
     return palette;
 }
 
-const ThemePalette& ThemePalette::current() noexcept { return *currentPointer().load(); }
+const ThemePalette& ThemePalette::of (const juce::Component& component) noexcept
+{
+    if (auto* lookAndFeel = dynamic_cast<const PwkLookAndFeel*> (&component.getLookAndFeel()))
+        return lookAndFeel->getPalette();
 
-void ThemePalette::setCurrent (const ThemePalette& palette) noexcept { currentPointer().store (&palette); }
+    return light();
+}
 
 const ThemePalette& ThemePalette::forThemeIndex (int index) noexcept { return index == 1 ? dark() : light(); }

@@ -4,8 +4,14 @@
 
 #include <array>
 
-// Every colour of one theme. Every custom painter reads the current palette
-// at paint time, so a theme switch needs only a repaint.
+namespace juce
+{
+class Component;
+} // namespace juce
+
+// Every colour of one theme. Every custom painter reads the palette
+// of its own window at paint time, so a theme switch needs only a repaint
+// and two instances in one host each paint in their own theme.
 struct ThemePalette
 {
     static constexpr int rollOctaveCount = 7;
@@ -29,9 +35,9 @@ struct ThemePalette
     static const ThemePalette& dark() noexcept;
     static const ThemePalette& light() noexcept;
 
-    // Message thread: the palette every painter reads.
-    static const ThemePalette& current() noexcept;
-    static void setCurrent (const ThemePalette& palette) noexcept;
+    // Message thread: the palette of the window the component is in, held by
+    // the window's look and feel; Light for a component outside a window.
+    static const ThemePalette& of (const juce::Component& component) noexcept;
 
     // Choice index 1 of the `theme` parameter is Dark; anything else Light.
     static const ThemePalette& forThemeIndex (int index) noexcept;

@@ -4,7 +4,7 @@
 
 void FilledToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     const auto area = getLocalBounds().toFloat().reduced (1.0f);
 
     if (getToggleState())

@@ -56,9 +56,9 @@ void InlineDialog::addButton (const juce::String& text, int result)
     resized();
 }
 
-void InlineDialog::colourField (Field& field)
+void InlineDialog::colourField (Field& field) const
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     field.label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
 
     auto& editor = *field.editor;
@@ -146,7 +146,7 @@ juce::TextLayout InlineDialog::layoutMessage (float width) const
 {
     juce::AttributedString text;
     text.append (message, PwkLookAndFeel::uiFont (15.0f),
-                 ThemePalette::current().text.withAlpha (0.85f));
+                 ThemePalette::of (*this).text.withAlpha (0.85f));
     text.setJustification (juce::Justification::topLeft);
     text.setLineSpacing (4.0f);
 
@@ -202,7 +202,7 @@ void InlineDialog::resized()
 
 void InlineDialog::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     const auto cardArea = card.toFloat();
 
     g.setColour (p.panel);

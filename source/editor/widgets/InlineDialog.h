@@ -61,7 +61,7 @@ private:
         std::unique_ptr<juce::TextButton> button;
     };
 
-    static void colourField (Field&);
+    void colourField (Field&) const;
     juce::TextLayout layoutMessage (float width) const;
     void finish (int result);
 

@@ -72,7 +72,7 @@ void StepperControl::setFormatter (std::function<juce::String (double)> newForma
 
 void StepperControl::applyTheme()
 {
-    valueLabel.setColour (juce::Label::textColourId, ThemePalette::current().text);
+    valueLabel.setColour (juce::Label::textColourId, ThemePalette::of (*this).text);
     repaint();
 }
 
@@ -91,7 +91,7 @@ void StepperControl::refreshLabel()
 
 void StepperControl::paint (juce::Graphics& g)
 {
-    const auto& p = ThemePalette::current();
+    const auto& p = ThemePalette::of (*this);
     const auto b = (float) buttonSize();
     const auto strip = juce::Rectangle<float> (b + 0.5f, 0.5f, (float) getWidth() - 2.0f * b - 1.0f,
                                                (float) getHeight() - 1.0f);

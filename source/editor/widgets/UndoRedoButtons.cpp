@@ -53,10 +53,7 @@ UndoRedoButtons::UndoRedoButtons (EditorServices& editorServices)
     addAndMakeVisible (undoButton);
     addAndMakeVisible (redoButton);
     refreshEnablement();
-    startTimer (10);
 }
-
-UndoRedoButtons::~UndoRedoButtons() { stopTimer(); }
 
 void UndoRedoButtons::resized()
 {
@@ -66,8 +63,6 @@ void UndoRedoButtons::resized()
     undoButton.setBounds (0, y, undoWidth, size);
     redoButton.setBounds (undoWidth + 4, y, juce::jlimit (0, size, getWidth() - undoWidth - 4), size);
 }
-
-void UndoRedoButtons::timerCallback() { refreshEnablement(); }
 
 void UndoRedoButtons::refreshEnablement()
 {

@@ -5,8 +5,8 @@
 class EditorServices;
 
 // The undo and redo arrows; enabled while the edit history has a step to
-// take back or bring back (checked every 10 ms).
-class UndoRedoButtons final : public juce::Component, private juce::Timer
+// take back or bring back (checked on each pass of the window's timer).
+class UndoRedoButtons final : public juce::Component
 {
 public:
     class ArrowButton final : public juce::Button
@@ -23,17 +23,14 @@ public:
     };
 
     explicit UndoRedoButtons (EditorServices& services);
-    ~UndoRedoButtons() override;
 
+    void refreshEnablement();
     void resized() override;
 
     ArrowButton& getUndoButton() noexcept { return undoButton; }
     ArrowButton& getRedoButton() noexcept { return redoButton; }
 
 private:
-    void timerCallback() override;
-    void refreshEnablement();
-
     EditorServices& services;
     ArrowButton undoButton { true }, redoButton { false };
 

@@ -92,10 +92,12 @@ void AutoRunController::timerCallback()
 
 void AutoRunController::applyLook (int themeIndex, double scale)
 {
-    // As the host or the Settings tab's button sets the theme; the window
-    // recolours itself when it hears of the change.
+    // As the host or the Settings tab's button sets the theme; the shot is taken
+    // before the window's watcher hears of it, so it recolours now.
     if (auto* theme = editor.context().parameters.getParameter (ParamIds::theme))
         theme->setValueNotifyingHost (theme->convertTo0to1 ((float) themeIndex));
+
+    editor.applyTheme();
 
     if (! editor.getLayoutMode().isTouch())
         editor.setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
