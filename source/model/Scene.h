@@ -7,6 +7,7 @@
 inline constexpr int gridRows = 6;
 inline constexpr int gridColumns = 16;
 inline constexpr int laneCount = 2;
+inline constexpr int sceneCount = 16;
 
 // Rows of the step grid, by index.
 namespace GridRow
@@ -59,6 +60,8 @@ struct Scene
     bool operator== (const Scene& other) const;
     bool operator!= (const Scene& other) const { return ! (*this == other); }
 };
+
+using SceneSlots = std::array<Scene, sceneCount>;
 
 // The synced rate a scene may remember, whatever index it is given.
 int limitSyncedRate (int rate) noexcept;

@@ -76,11 +76,11 @@ void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBloc
 
     // Rendered at once. When another thread is rendering, the song stays
     // marked dirty until that render has taken it in: wait for it, briefly.
-    song.previewDirty = true;
+    song.markPreviewDirty();
 
     for (int waited = 0; waited < 2000; ++waited)
     {
-        if (patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself()) || ! song.previewDirty.load())
+        if (patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself()) || ! song.isPreviewDirty())
             break;
 
         juce::Thread::sleep (1);
@@ -147,12 +147,12 @@ void PondwalkerAudioProcessor::setStandalonePlaying (bool shouldPlay)
 
     // The root plays at once, before the first block hears Play.
     if (shouldPlay && ! patterns.renderFollowPitch (song, renderLoop.copyHeldNotes(), true, true))
-        song.previewDirty = true;
+        song.markPreviewDirty();
 
     standalonePlaying = shouldPlay;
 
     if (! shouldPlay)
-        song.previewDirty = true;
+        song.markPreviewDirty();
 }
 
 void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float value)
@@ -160,15 +160,15 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     using namespace ParamIds;
 
     if (id == arpSceneIndex)
-        song.playingSceneOverride = (int) value - 1;
+        song.setPlayingSceneOverride ((int) value - 1);
 
     if (id == arpArrangerEnabled && value > 0.5f)
-        song.playingSceneOverride = -1;
+        song.setPlayingSceneOverride (-1);
 
     if (id == arpRate)
     {
         if (const auto i = (int) value; i != freeRateIndex)
-            song.rememberedSyncedRate = limitSyncedRate (i);
+            song.rememberSyncedRate (i);
     }
     else if (id == scale)
     {
@@ -178,12 +178,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
         }
         else
         {
-            // The first "Custom" starts from the last built-in scale; a
-            // custom scale once defined is never overwritten here.
-            auto expected = 0;
-
-            if (song.customScale.compare_exchange_strong (expected, scaleMask (lastBuiltInScale.load())))
-                ++song.scaleRevision;
+            song.defineCustomScaleIfUnset (scaleMask (lastBuiltInScale.load()));
         }
     }
     else if (id == theme)
@@ -202,7 +197,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     }
 
     parameterRevision.fetch_add (1, std::memory_order_release);
-    song.previewDirty = true;
+    song.markPreviewDirty();
 }
 
 void PondwalkerAudioProcessor::timerCallback()
@@ -230,12 +225,12 @@ bool PondwalkerAudioProcessor::playsByItself() const
 
 ScaleInfo PondwalkerAudioProcessor::currentScaleInfo() const
 {
-    return ::currentScaleInfo (song.intValue (ParamIds::scale), song.customScale.load());
+    return ::currentScaleInfo (song.intValue (ParamIds::scale), song.customScale());
 }
 
 int PondwalkerAudioProcessor::currentScaleSize() const
 {
-    return ::currentScaleSize (song.intValue (ParamIds::root), song.intValue (ParamIds::scale), song.customScale.load());
+    return ::currentScaleSize (song.intValue (ParamIds::root), song.intValue (ParamIds::scale), song.customScale());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

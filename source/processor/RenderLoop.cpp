@@ -154,7 +154,7 @@ void RenderLoop::readTransport (const BlockContext& context, int numSamples)
 void RenderLoop::endForcedSceneOnTransportStart()
 {
     // The forced scene is part of the render input, so the pattern follows.
-    if (transport.playing && ! wasPlayingForOverride && links.song.playingSceneOverride.exchange (-1) != -1)
+    if (transport.playing && ! wasPlayingForOverride && links.song.clearPlayingSceneOverride())
         requestRender();
 
     wasPlayingForOverride = transport.playing;
@@ -242,7 +242,7 @@ RenderLoop::LiveChord RenderLoop::buildBlockChord (const BlockSettings& settings
     chordSettings.octave = settings.octave;
     chordSettings.inputEnabled = settings.inputEnabled;
 
-    const auto scale = scaleFor (settings.scaleChoice, links.song.customScale.load (std::memory_order_relaxed));
+    const auto scale = scaleFor (settings.scaleChoice, links.song.customScale());
 
     LiveChord chord;
     chord.untransposed = buildLiveChord (heldNotes.getHeld(), chordSettings, rootPitchClassForChoice (settings.rootChoice),
@@ -506,7 +506,7 @@ int RenderLoop::notesUntilSample (int numSamples) const noexcept
 
 void RenderLoop::requestRender() noexcept
 {
-    links.song.previewDirty.store (true);
+    links.song.markPreviewDirty();
     links.renderRequested.store (true, std::memory_order_release);
 }
 

@@ -80,7 +80,7 @@ TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)
     clickCell (GridRow::root, 9);
     click (arp().getSceneButton (2));
     pump (30);
-    EXPECT_EQ (processor->song.currentSceneIndex, 2);
+    EXPECT_EQ (processor->song.currentSceneIndex(), 2);
     EXPECT_TRUE (arp().getSceneButton (2).isSelected());
     EXPECT_TRUE (infoText().startsWith ("Scene 3")) << infoText();
 
@@ -94,9 +94,11 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
 {
     setAndSettle (ParamIds::arpArrangerEnabled, 1.0f);
     auto& song = processor->song;
-    song.markers[1].used = true;
-    song.markers[1].stepPos = 4;
-    song.markers[1].actions.front().sceneTarget = 5;
+    song.editMarkers ([&] (Markers& markers) {
+        markers[1].used = true;
+        markers[1].stepPos = 4;
+        markers[1].actions.front().sceneTarget = 5;
+    });
 
     click (arp().getFollowToggle());
     EXPECT_TRUE (processor->followPlayingScene);
@@ -105,8 +107,8 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
     holdNotes ({ 60 });
     pump (100); // the processor's timer renders the pattern for the held note
     playBlocks (70);
-    pumpUntil ([&] { return song.currentSceneIndex == 5; }, 500);
-    EXPECT_EQ (song.currentSceneIndex, 5);
+    pumpUntil ([&] { return song.currentSceneIndex() == 5; }, 500);
+    EXPECT_EQ (song.currentSceneIndex(), 5);
     EXPECT_TRUE (arp().getSceneButton (5).isSelected());
     EXPECT_GE (arp().getPlayheadColumn(), 0);
 
@@ -115,7 +117,7 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
     playHead.timeInSamples = 0;
     playBlocks (2);
     pump (60);
-    EXPECT_EQ (song.currentSceneIndex, 5);
+    EXPECT_EQ (song.currentSceneIndex(), 5);
 }
 
 TEST_F (ArpTabFixture, HostTriggersAreServedByTheTimerAndReset)
@@ -141,7 +143,7 @@ TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
     mode.action = ActionKind::param;
     mode.paramKind = ParamKind::mode;
     mode.paramValue = 3;
-    processor->song.markers[0].actions.push_back (mode);
+    processor->song.editMarkers ([&] (Markers& markers) { markers[0].actions.push_back (mode); });
 
     holdNotes ({ 60 });
     pump (100);

@@ -40,7 +40,7 @@ TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
     const auto before = fixedRoot.getGeneration();
     // A root the song does not have yet (it starts on C), so a render must follow.
     setParameter (ParamIds::root, 3.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return fixedRoot.getGeneration() > before && ! song().previewDirty.load(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixedRoot.getGeneration() > before && ! song().isPreviewDirty(); }));
 
     press (button(), centre());
     drag (button(), centre().translated (5.0f, 0.0f));

@@ -59,7 +59,7 @@ protected:
     void waitForQuietWindowEnd()
     {
         auto& song = processor->song;
-        pumpUntil ([&] { return song.now() >= song.hostMoveQuietUntil; }, 500);
+        pumpUntil ([&] { return song.now() >= song.quietHostMovesEnd(); }, 500);
     }
 
     // As a host's wrapper does it: the processor hears first.

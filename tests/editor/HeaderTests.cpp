@@ -15,8 +15,8 @@ protected:
     void setFirstMarkerActions (std::vector<MarkerAction> actions)
     {
         setParameter (ParamIds::arpArrangerEnabled, 1.0f);
-        processor->song.markers[0].actions = std::move (actions);
-        processor->song.previewDirty = true;
+        processor->song.editMarkers ([&] (Markers& markers) { markers[0].actions = std::move (actions); });
+        processor->song.markPreviewDirty();
     }
 
     void selectPreset (int itemId)

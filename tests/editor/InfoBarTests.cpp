@@ -67,7 +67,7 @@ TEST_F (InfoBarMessages, MessagesInsideTheQuietWindowAreNeitherShownNorSeparateE
     editor->postMessage ("Swallowed", "root");
     EXPECT_EQ (infoText(), "Shown");
 
-    song.hostMoveQuietUntil = song.now() - 1;
+    song.setClock ([end = song.quietHostMovesEnd()] { return end; });
     editor->postMessage ("Shown again", {});
     EXPECT_EQ (infoText(), "Shown again");
 }

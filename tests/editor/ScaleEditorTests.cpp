@@ -53,7 +53,7 @@ protected:
     // The history records an edit once the pointer and the model are quiet.
     void settle() { pump (700); }
 
-    int customMask() const { return processor->song.customScale.load(); }
+    int customMask() const { return processor->song.customScale(); }
     int scaleIndex() const { return processor->song.intValue (ParamIds::scale); }
 };
 } // namespace

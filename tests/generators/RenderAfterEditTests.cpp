@@ -73,8 +73,10 @@ TEST_F (GeneratorTest, WhatPlaysChangesAfterEveryOperation)
 
     for (const auto& operation : operations)
     {
-        song.liveCells = uneven;
-        song.liveTies = {};
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = uneven;
+            live.ties = {};
+        });
 
         const auto before = playedNotes (processor);
         operation.run (song);

@@ -25,13 +25,15 @@ protected:
         song.setPlainValue (ParamIds::arpOctaves, (float) (1 + seed % 6));
         song.setPlainValue (ParamIds::arpChordType, (float) (seed % 10));
         song.setPlainValue (ParamIds::arpRate, (float) (seed % 14));
-        song.liveCells = {};
-        song.liveCells[GridRow::degree][(size_t) (seed % 16)] = 1 + seed % 7;
-        song.liveCells[GridRow::chord][(size_t) ((seed + 3) % 16)] = 1;
-        song.liveTies = {};
-        song.liveTies[GridRow::degree][(size_t) ((seed + 1) % 16)] = 1;
-        song.liveLanes = emptyLanes();
-        song.liveLanes[1][(size_t) (seed % 16)] = seed % 128;
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = {};
+            live.cells[GridRow::degree][(size_t) (seed % 16)] = 1 + seed % 7;
+            live.cells[GridRow::chord][(size_t) ((seed + 3) % 16)] = 1;
+            live.ties = {};
+            live.ties[GridRow::degree][(size_t) ((seed + 1) % 16)] = 1;
+            live.lanes = emptyLanes();
+            live.lanes[1][(size_t) (seed % 16)] = seed % 128;
+        });
     }
 };
 } // namespace
@@ -50,21 +52,21 @@ TEST_F (SongModelTest, LeavingASceneAndComingBackRestoresItExactly)
 
     song.switchScene (3);
     EXPECT_EQ (song.captureLiveScene(), sceneThree);
-    EXPECT_EQ (song.currentSceneIndex, 3);
+    EXPECT_EQ (song.currentSceneIndex(), 3);
 }
 
 TEST_F (SongModelTest, SwitchingToTheCurrentSceneChangesNothing)
 {
     editLiveScene (7);
     const auto before = song.captureLiveScene();
-    song.previewDirty = false;
-    song.liveCells[GridRow::root][0] = 1; // not yet stored in the slot
+    song.editLive ([] (LiveLayer& live) { live.cells[GridRow::root][0] = 1; }); // not yet stored in the slot
+    song.takePreviewDirty();
 
-    song.switchScene (song.currentSceneIndex);
+    song.switchScene (song.currentSceneIndex());
 
-    EXPECT_EQ (song.liveCells[GridRow::root][0], 1);
-    EXPECT_NE (song.scenes[0], before);
-    EXPECT_FALSE (song.previewDirty.load());
+    EXPECT_EQ (song.liveCells()[GridRow::root][0], 1);
+    EXPECT_NE (song.scenes()[0], before);
+    EXPECT_FALSE (song.isPreviewDirty());
 }
 
 TEST_F (SongModelTest, FreeRateIsSharedByEverySceneAndEachKeepsItsSyncedRate)
@@ -82,8 +84,8 @@ TEST_F (SongModelTest, FreeRateIsSharedByEverySceneAndEachKeepsItsSyncedRate)
     EXPECT_EQ (song.intValue (ParamIds::arpRate), ParamIds::freeRateIndex);
 
     for (int i = 0; i < sceneCount; ++i)
-        if (i != song.currentSceneIndex)
-            EXPECT_EQ (song.scenes[(size_t) i].rate, ParamIds::freeRateIndex) << "scene " << i;
+        if (i != song.currentSceneIndex())
+            EXPECT_EQ (song.scenes()[(size_t) i].rate, ParamIds::freeRateIndex) << "scene " << i;
 
     // Leaving "Free" gives each scene its own synced rate back.
     song.setPlainValue (ParamIds::arpRate, 3.0f);
@@ -124,9 +126,11 @@ TEST_F (SongModelTest, DefaultSceneIsTheLiveLayerAtTheParameterDefaults)
 {
     resetToTableDefaults (processor);
 
-    song.liveCells = defaultCells();
-    song.liveLanes = emptyLanes();
-    song.liveTies = {};
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = defaultCells();
+        live.lanes = emptyLanes();
+        live.ties = {};
+    });
 
     const Scene fresh;
     auto captured = song.captureLiveScene();
@@ -145,14 +149,14 @@ TEST_F (SongModelTest, CustomScaleIsNormalisedAndOnlyAChangeCounts)
     for (const auto& c : cases)
     {
         song.setCustomScale (c.mask);
-        EXPECT_EQ (song.customScale.load(), c.stored) << std::hex << c.mask;
+        EXPECT_EQ (song.customScale(), c.stored) << std::hex << c.mask;
     }
 
-    const auto revision = song.scaleRevision.load();
+    const auto revision = song.scaleRevision();
     song.setCustomScale (0xFFF);
-    EXPECT_EQ (song.scaleRevision.load(), revision);
+    EXPECT_EQ (song.scaleRevision(), revision);
     song.setCustomScale (0x91);
-    EXPECT_EQ (song.scaleRevision.load(), revision + 1);
+    EXPECT_EQ (song.scaleRevision(), revision + 1);
 }
 
 TEST_F (SongModelTest, SnapshotRestoresTheWholeSong)
@@ -160,22 +164,24 @@ TEST_F (SongModelTest, SnapshotRestoresTheWholeSong)
     editLiveScene (2);
     song.switchScene (4);
     editLiveScene (9);
-    song.markers[3].used = true;
-    song.markers[3].stepPos = 37;
+    song.editMarkers ([&] (Markers& markers) {
+        markers[3].used = true;
+        markers[3].stepPos = 37;
+    });
     song.setCustomScale (0x5AD);
     song.setPlainValue (ParamIds::arpSwing, 0.4f);
     const auto snapshot = song.makeSnapshot();
 
     song.switchScene (0);
     editLiveScene (13);
-    song.markers[3].used = false;
+    song.editMarkers ([&] (Markers& markers) { markers[3].used = false; });
     song.setCustomScale (0);
     song.setPlainValue (ParamIds::arpSwing, 0.0f);
 
     song.restoreSnapshot (snapshot);
 
     EXPECT_EQ (song.makeSnapshot(), snapshot);
-    EXPECT_EQ (song.currentSceneIndex, 4);
+    EXPECT_EQ (song.currentSceneIndex(), 4);
 }
 
 TEST (ArrangementQueries, SlotsOrdinalsAndActiveMarkers)

@@ -128,22 +128,22 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
     {
         switch (r.nextInt (6))
         {
-            case 0: song.liveCells[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (8); break;
-            case 1: song.liveLanes[(size_t) r.nextInt (laneCount)][(size_t) r.nextInt (gridColumns)] = r.nextInt (128); break;
-            case 2: song.liveTies[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (2); break;
+            case 0: song.editLive ([&r] (LiveLayer& live) { live.cells[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (8); }); break;
+            case 1: song.editLive ([&r] (LiveLayer& live) { live.lanes[(size_t) r.nextInt (laneCount)][(size_t) r.nextInt (gridColumns)] = r.nextInt (128); }); break;
+            case 2: song.editLive ([&r] (LiveLayer& live) { live.ties[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (2); }); break;
             case 3:
-            {
-                auto& marker = song.markers[(size_t) (1 + r.nextInt (markerSlotCount - 1))];
-                marker.used = r.nextBool();
-                marker.stepPos = r.nextInt (64);
-                marker.actions.resize ((size_t) (1 + r.nextInt (maxMarkerActions)));
+                song.editMarkers ([&r] (Markers& markers) {
+                    auto& marker = markers[(size_t) (1 + r.nextInt (markerSlotCount - 1))];
+                    marker.used = r.nextBool();
+                    marker.stepPos = r.nextInt (64);
+                    marker.actions.resize ((size_t) (1 + r.nextInt (maxMarkerActions)));
+                });
                 break;
-            }
-            case 4: song.scenes[(size_t) r.nextInt (sceneCount)].cells[GridRow::step][0] = r.nextInt (2); break;
+            case 4: song.editScene (r.nextInt (sceneCount), [&r] (Scene& scene) { scene.cells[GridRow::step][0] = r.nextInt (2); }); break;
             default: song.switchScene (r.nextInt (4)); break;
         }
 
-        song.previewDirty = true;
+        song.markPreviewDirty();
 
         if (r.nextBool())
             host.render();

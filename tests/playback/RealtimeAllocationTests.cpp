@@ -15,8 +15,8 @@ TEST (RealtimeAllocation, ProcessBlockNeverAllocates)
     host.set (synthEnabled, 1.0f);
     host.set (arpRate, 0.0f);
     host.set (arpCcLaneNumber, 74.0f);
-    host.processor.song.liveLanes[0].fill (90);
-    host.processor.song.previewDirty = true;
+    host.processor.song.editLive ([&] (LiveLayer& live) { live.lanes[0].fill (90); });
+    host.processor.song.markPreviewDirty();
     host.playHead.playing = true;
 
     juce::Random r (7);

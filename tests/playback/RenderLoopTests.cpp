@@ -110,13 +110,13 @@ TEST_F (RenderLoopTest, SixteenthsComeEvery6000SamplesWithHalfGates)
 TEST_F (RenderLoopTest, TransportStartPlaysFromTheHostPositionWithoutLeftovers)
 {
     host.set (arpSceneIndex, 3.0f);
-    EXPECT_EQ (host.processor.song.playingSceneOverride.load(), 2);
+    EXPECT_EQ (host.processor.song.playingSceneOverride(), 2);
 
     holdWhileStopped ({ 60 });
     startAt (5 * sixteenth + 100);
     auto events = host.run (2 * sixteenth);
 
-    EXPECT_EQ (host.processor.song.playingSceneOverride.load(), -1) << "a transport start ends a forced scene";
+    EXPECT_EQ (host.processor.song.playingSceneOverride(), -1) << "a transport start ends a forced scene";
     ASSERT_FALSE (events.empty());
     EXPECT_TRUE (events.front().event.isNoteOn()) << "nothing stale before the first note";
     EXPECT_EQ (events.front().time, sixteenth - 100) << "the next step from the host position";
@@ -245,15 +245,16 @@ TEST_F (RenderLoopTest, KeyPressedTenMillisecondsLateCatchesTheStepUp)
 TEST_F (RenderLoopTest, ArpOffWithTheArrangerFollowsTheMarkers)
 {
     host.set (arpEnabled, 0.0f);
-    auto& marker = host.processor.song.markers[1];
-    marker.used = true;
-    marker.stepPos = 16;
     MarkerAction up;
     up.action = ActionKind::transpose;
     up.transposeUnit = 0;
     up.transposeAmount = 2;
-    marker.actions = { up };
-    host.processor.song.previewDirty = true;
+    host.processor.song.editMarkers ([&up] (Markers& markers) {
+        auto& marker = markers[1];
+        marker.used = true;
+        marker.stepPos = 16;
+        marker.actions = { up };
+    });
 
     holdWhileStopped ({ 60 });
     startAt (15 * sixteenth);
@@ -385,21 +386,21 @@ TEST_F (RenderLoopTest, FirstCustomScaleCopiesTheLastBuiltInOne)
 {
     auto& song = host.processor.song;
     host.set (scale, (float) ScaleIndex::dorian);
-    const auto revision = song.scaleRevision.load();
+    const auto revision = song.scaleRevision();
 
     host.set (scale, (float) ScaleIndex::custom);
-    EXPECT_EQ (song.customScale.load(), scaleMask (ScaleIndex::dorian));
-    EXPECT_EQ (song.scaleRevision.load(), revision + 1);
+    EXPECT_EQ (song.customScale(), scaleMask (ScaleIndex::dorian));
+    EXPECT_EQ (song.scaleRevision(), revision + 1);
     EXPECT_EQ (host.processor.currentScaleInfo(), scaleFor (ScaleIndex::custom, scaleMask (ScaleIndex::dorian)));
 
     // An edited custom scale stays when "Custom" is chosen again.
     song.setCustomScale (0b101010110101);
-    const auto edited = song.customScale.load();
-    const auto editedRevision = song.scaleRevision.load();
+    const auto edited = song.customScale();
+    const auto editedRevision = song.scaleRevision();
     host.set (scale, (float) ScaleIndex::major);
     host.set (scale, (float) ScaleIndex::custom);
-    EXPECT_EQ (song.customScale.load(), edited);
-    EXPECT_EQ (song.scaleRevision.load(), editedRevision);
+    EXPECT_EQ (song.customScale(), edited);
+    EXPECT_EQ (song.scaleRevision(), editedRevision);
 
     host.set (scale, (float) ScaleIndex::pentatonicMajor);
     EXPECT_EQ (host.processor.currentScaleSize(), 5);

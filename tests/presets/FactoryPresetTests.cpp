@@ -109,19 +109,19 @@ TEST_F (FactoryPresetTest, DefaultAndEmptyHoldWhatANewInstanceRelyOn)
     Scene expected;
     expected.chordRowType = 0;
 
-    for (const auto& scene : song.scenes)
+    for (const auto& scene : song.scenes())
         EXPECT_TRUE (scenesMatch (scene, expected));
 
     EXPECT_TRUE (scenesMatch (song.captureLiveScene(), expected));
-    EXPECT_EQ (song.customScale.load(), 0);
-    EXPECT_EQ (Arrangement::countMarkers (song.markers), 1);
-    EXPECT_EQ (song.markers[0].actions, (std::vector<MarkerAction> { MarkerAction { 0, 0, false, 0, 4, 0, 0 } }));
+    EXPECT_EQ (song.customScale(), 0);
+    EXPECT_EQ (Arrangement::countMarkers (song.markers()), 1);
+    EXPECT_EQ (song.markers()[0].actions, (std::vector<MarkerAction> { MarkerAction { 0, 0, false, 0, 4, 0, 0 } }));
 
     ASSERT_TRUE (library.loadById ("e3583ce4"));
     EXPECT_NEAR (song.plainValue (ParamIds::synthCharacter), 0.3f, 1.0e-3f);
     EXPECT_NEAR (song.plainValue (ParamIds::synthSpace), 0.3f, 1.0e-3f);
 
-    for (const auto& scene : song.scenes)
+    for (const auto& scene : song.scenes())
         EXPECT_EQ (scene.cells, GridCells {});
 }
 
@@ -137,7 +137,7 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
         const auto complexGrid = song.boolValue (ParamIds::arpComplex);
         std::set<int> targets;
 
-        for (const auto& scene : song.scenes)
+        for (const auto& scene : song.scenes())
         {
             EXPECT_TRUE (juce::isPositiveAndBelow (scene.chordType, 10));
             EXPECT_TRUE (juce::isPositiveAndBelow (scene.mode, 16));
@@ -176,11 +176,11 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
         if (arranged)
         {
             const auto lengthSteps = (song.intValue (ParamIds::arpLength) + 1) * 16;
-            const auto count = Arrangement::countMarkers (song.markers);
+            const auto count = Arrangement::countMarkers (song.markers());
             EXPECT_GE (count, 2);
             EXPECT_LE (count, 9);
 
-            for (const auto& marker : song.markers)
+            for (const auto& marker : song.markers())
             {
                 if (! marker.used)
                     continue;
@@ -196,7 +196,7 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
                 {
                     if (a < b)
                     {
-                        EXPECT_NE (song.scenes[(size_t) a], song.scenes[(size_t) b]);
+                        EXPECT_NE (song.scenes()[(size_t) a], song.scenes()[(size_t) b]);
                     }
                 }
         }

@@ -71,11 +71,11 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& seed, juce::Random& random)
 
 void expectSoundModel (const SongModel& song)
 {
-    EXPECT_TRUE (juce::isPositiveAndBelow (song.currentSceneIndex, sceneCount));
-    EXPECT_TRUE (song.markers[0].used);
-    EXPECT_EQ (song.markers[0].stepPos, 0);
+    EXPECT_TRUE (juce::isPositiveAndBelow (song.currentSceneIndex(), sceneCount));
+    EXPECT_TRUE (song.markers()[0].used);
+    EXPECT_EQ (song.markers()[0].stepPos, 0);
 
-    for (const auto& marker : song.markers)
+    for (const auto& marker : song.markers())
     {
         if (! marker.used)
             continue;
@@ -108,12 +108,12 @@ void expectSoundModel (const SongModel& song)
         EXPECT_TRUE (juce::isPositiveAndNotGreaterThan (scene.syncedRate, 13));
     };
 
-    for (const auto& scene : song.scenes)
+    for (const auto& scene : song.scenes())
         expectRows (scene);
 
     expectRows (song.captureLiveScene());
 
-    for (auto* parameter : song.params.processor.getParameters())
+    for (auto* parameter : song.parameters().processor.getParameters())
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
 }
 
@@ -123,21 +123,26 @@ void expectSoundModel (const SongModel& song)
 // which a load into an instance with another scale does.
 void expectSameSong (const SongModel& actual, const SongModel& expected)
 {
-    for (size_t i = 0; i < expected.scenes.size(); ++i)
+    // The current slot is refreshed from the live layer by every save.
+    const auto slotOf = [] (const SongModel& song, int i) {
+        return i == song.currentSceneIndex() ? song.captureLiveScene() : song.scenes()[(size_t) i];
+    };
+
+    for (int i = 0; i < sceneCount; ++i)
     {
-        auto scene = expected.scenes[i];
+        auto scene = slotOf (expected, i);
         scene.freeHz = expected.plainValue (ParamIds::arpFreeHz);
-        EXPECT_TRUE (scenesMatch (actual.scenes[i], scene)) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (slotOf (actual, i), scene)) << "scene " << i;
     }
 
-    EXPECT_EQ (actual.markers, expected.markers);
-    EXPECT_EQ (actual.liveCells, expected.liveCells);
-    EXPECT_EQ (actual.liveLanes, expected.liveLanes);
-    EXPECT_EQ (actual.liveTies, expected.liveTies);
-    EXPECT_EQ (actual.currentSceneIndex, expected.currentSceneIndex);
+    EXPECT_EQ (actual.markers(), expected.markers());
+    EXPECT_EQ (actual.liveCells(), expected.liveCells());
+    EXPECT_EQ (actual.liveLanes(), expected.liveLanes());
+    EXPECT_EQ (actual.liveTies(), expected.liveTies());
+    EXPECT_EQ (actual.currentSceneIndex(), expected.currentSceneIndex());
 
-    if (expected.customScale.load() != 0)
-        EXPECT_EQ (actual.customScale.load(), expected.customScale.load());
+    if (expected.customScale() != 0)
+        EXPECT_EQ (actual.customScale(), expected.customScale());
 
     for (auto* id : ParamIds::globalList)
         EXPECT_EQ (actual.plainValue (id), expected.plainValue (id)) << id;
@@ -166,9 +171,6 @@ protected:
         PluginState::read (processor.song, wrapped.getData(), (int) wrapped.getSize());
 
         expectSoundModel (processor.song);
-
-        // The current slot is refreshed from the live layer by every save.
-        processor.song.scenes[(size_t) processor.song.currentSceneIndex] = processor.song.captureLiveScene();
 
         PondwalkerAudioProcessor other;
         ASSERT_TRUE (loadState (other.song, saveState (processor.song)));

@@ -41,22 +41,22 @@ TEST_F (PluginStateTest, RoundTripReproducesTheWholePatch)
     ASSERT_TRUE (loadState (target.song, block));
 
     const auto freeHz = source.song.plainValue (ParamIds::arpFreeHz);
-    auto expectedScenes = source.song.scenes;
+    auto expectedScenes = source.song.scenes();
     expectedScenes[5] = source.song.captureLiveScene();
 
     for (int i = 0; i < sceneCount; ++i)
     {
         expectedScenes[(size_t) i].freeHz = freeHz;
-        EXPECT_TRUE (scenesMatch (target.song.scenes[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (target.song.scenes()[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
     }
 
-    EXPECT_EQ (target.song.liveCells, source.song.liveCells);
-    EXPECT_EQ (target.song.liveLanes, source.song.liveLanes);
-    EXPECT_EQ (target.song.liveTies, source.song.liveTies);
-    EXPECT_EQ (target.song.markers, source.song.markers);
-    EXPECT_EQ (target.song.customScale.load(), CustomScale::normalise (0x5AD));
-    EXPECT_EQ (target.song.currentSceneIndex, 5);
-    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+    EXPECT_EQ (target.song.liveCells(), source.song.liveCells());
+    EXPECT_EQ (target.song.liveLanes(), source.song.liveLanes());
+    EXPECT_EQ (target.song.liveTies(), source.song.liveTies());
+    EXPECT_EQ (target.song.markers(), source.song.markers());
+    EXPECT_EQ (target.song.customScale(), CustomScale::normalise (0x5AD));
+    EXPECT_EQ (target.song.currentSceneIndex(), 5);
+    EXPECT_EQ (target.song.playingSceneOverride(), -1);
 
     for (auto* id : ParamIds::globalList)
         EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
@@ -68,19 +68,19 @@ TEST_F (PluginStateTest, RoundTripReproducesTheWholePatch)
 TEST_F (PluginStateTest, LoadingBumpsRevisionsAndOpensTheQuietWindow)
 {
     setUpVariedPatch (source.song, 2);
-    const auto scenesBefore = target.song.sceneRevision.load();
-    const auto markersBefore = target.song.arrangementRevision.load();
-    target.song.now = [] { return (juce::uint32) 1000; };
-    target.song.previewDirty = false;
-    target.song.playingSceneOverride = 4;
+    const auto scenesBefore = target.song.sceneRevision();
+    const auto markersBefore = target.song.arrangementRevision();
+    target.song.setClock ([] { return (juce::uint32) 1000; });
+    target.song.takePreviewDirty();
+    target.song.setPlayingSceneOverride (4);
 
     ASSERT_TRUE (loadState (target.song, saveState (source.song)));
 
-    EXPECT_GT (target.song.sceneRevision.load(), scenesBefore);
-    EXPECT_GT (target.song.arrangementRevision.load(), markersBefore);
-    EXPECT_TRUE (target.song.previewDirty.load());
-    EXPECT_EQ (target.song.hostMoveQuietUntil, 1200u);
-    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+    EXPECT_GT (target.song.sceneRevision(), scenesBefore);
+    EXPECT_GT (target.song.arrangementRevision(), markersBefore);
+    EXPECT_TRUE (target.song.isPreviewDirty());
+    EXPECT_EQ (target.song.quietHostMovesEnd(), 1200u);
+    EXPECT_EQ (target.song.playingSceneOverride(), -1);
 }
 
 TEST_F (PluginStateTest, ReloadingAndSavingKeepsOneSongAndTheSameBytes)
@@ -118,7 +118,7 @@ TEST_F (PluginStateTest, DocumentLayout)
 
     EXPECT_FALSE (xml->hasAttribute ("customScale"));
     EXPECT_EQ (xml->getStringAttribute ("currentSceneIndex"), "3");
-    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.song.liveCells[4]));
+    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.song.liveCells()[4]));
 
     // Every parameter, as the parameter tree writes it.
     int paramChildren = 0;
@@ -144,7 +144,7 @@ TEST_F (PluginStateTest, DocumentLayout)
         EXPECT_EQ (scene->getAttributeName (i), expectedOrder[i]);
 
     EXPECT_EQ (scene->getStringAttribute ("idx"), "9");
-    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.song.scenes[9].inputEnabled ? "1" : "0");
+    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.song.scenes()[9].inputEnabled ? "1" : "0");
     EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.song.plainValue (ParamIds::arpFreeHz));
 
     auto* markers = xml->getChildByName ("Markers");
@@ -172,14 +172,14 @@ TEST_F (PluginStateTest, ReadingRules)
 
     const std::vector<ReadCase> cases {
         { "missing customScale leaves the scale undefined", "", "",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 0); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 0); } },
         { "customScale is normalised", R"(customScale="8192")", "",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 1); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 1); } },
         { "missing Markers leaves only marker 1", "", "",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (Arrangement::countMarkers (s.markers), 1);
-              EXPECT_EQ (s.markers, defaultMarkers());
+              EXPECT_EQ (Arrangement::countMarkers (s.markers()), 1);
+              EXPECT_EQ (s.markers(), defaultMarkers());
           } },
         { "seven actions keep the first six", "",
           "<Markers><Marker slot=\"2\" stepPos=\"40\">"
@@ -189,7 +189,7 @@ TEST_F (PluginStateTest, ReadingRules)
           R"(<Action action="2" transposeAmount="6"/></Marker></Markers>)",
           [] (const SongModel& s)
           {
-              const auto& actions = s.markers[2].actions;
+              const auto& actions = s.markers()[2].actions;
               ASSERT_EQ (actions.size(), 6u);
               EXPECT_EQ (actions[0].sceneTarget, 5);
               EXPECT_EQ (actions[5].transposeAmount, 5);
@@ -198,68 +198,68 @@ TEST_F (PluginStateTest, ReadingRules)
           R"(<Markers><Marker slot="3" stepPos="300" action="0" sceneTarget="40" transposeAmount="-30"/></Markers>)",
           [] (const SongModel& s)
           {
-              ASSERT_TRUE (s.markers[3].used);
-              EXPECT_EQ (s.markers[3].stepPos, 255);
-              ASSERT_EQ (s.markers[3].actions.size(), 1u);
-              EXPECT_EQ (s.markers[3].actions[0].sceneTarget, 16);
-              EXPECT_EQ (s.markers[3].actions[0].transposeAmount, -24);
+              ASSERT_TRUE (s.markers()[3].used);
+              EXPECT_EQ (s.markers()[3].stepPos, 255);
+              ASSERT_EQ (s.markers()[3].actions.size(), 1u);
+              EXPECT_EQ (s.markers()[3].actions[0].sceneTarget, 16);
+              EXPECT_EQ (s.markers()[3].actions[0].transposeAmount, -24);
           } },
         { "marker 1 stays at the start; bad slots are skipped", "",
           R"(<Markers><Marker slot="0" stepPos="64"><Action action="0" sceneTarget="2"/></Marker>)"
           R"(<Marker slot="11" stepPos="8"/><Marker slot="-1"/><Marker stepPos="8"/></Markers>)",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.markers[0].stepPos, 0);
-              EXPECT_EQ (s.markers[0].actions[0].sceneTarget, 2);
-              EXPECT_EQ (Arrangement::countMarkers (s.markers), 1);
+              EXPECT_EQ (s.markers()[0].stepPos, 0);
+              EXPECT_EQ (s.markers()[0].actions[0].sceneTarget, 2);
+              EXPECT_EQ (Arrangement::countMarkers (s.markers()), 1);
           } },
         { "a Scene without chordRowType takes the parameter", "", scene3,
-          [] (const SongModel& s) { EXPECT_EQ (s.scenes[3].chordRowType, 6); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.scenes()[3].chordRowType, 6); } },
         { "a Scene's grid starts from the default grid", "", scene3,
           [] (const SongModel& s)
           {
-              const auto& cells = s.scenes[3].cells;
+              const auto& cells = s.scenes()[3].cells;
               EXPECT_EQ (cells[4][0], 0);
               EXPECT_EQ (cells[4][1], 1);
               EXPECT_EQ (cells[4][2], 0);
               EXPECT_EQ (cells[3], (std::array<int, 16> {}));
-              EXPECT_EQ (s.scenes[3].chordType, 7);
+              EXPECT_EQ (s.scenes()[3].chordType, 7);
           } },
         { "no root-level rows: the current scene's grid is empty", R"(currentSceneIndex="3")", scene3,
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.liveCells, GridCells {});
-              EXPECT_EQ (s.scenes[3].cells, GridCells {});
-              EXPECT_EQ (s.liveLanes, emptyLanes());
+              EXPECT_EQ (s.liveCells(), GridCells {});
+              EXPECT_EQ (s.scenes()[3].cells, GridCells {});
+              EXPECT_EQ (s.liveLanes(), emptyLanes());
           } },
         { "root rows: values unchecked, short lists, bad tokens, limits",
           R"(cells_r2="99,x,-5,7,,3" cc_lane_0="200,-7,5" ties_r1="0,2,-1" currentSceneIndex="44")", "",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.currentSceneIndex, 15);
-              EXPECT_EQ (s.liveCells[2][0], 99);
-              EXPECT_EQ (s.liveCells[2][1], 0);
-              EXPECT_EQ (s.liveCells[2][2], -5);
-              EXPECT_EQ (s.liveCells[2][5], 3);
-              EXPECT_EQ (s.liveCells[4], (std::array<int, 16> {}));
-              EXPECT_EQ (s.liveLanes[0][0], 127);
-              EXPECT_EQ (s.liveLanes[0][1], -1);
-              EXPECT_EQ (s.liveLanes[0][2], 5);
-              EXPECT_EQ (s.liveLanes[0][3], -1);
-              EXPECT_EQ (s.liveTies[1][1], 1);
-              EXPECT_EQ (s.liveTies[1][2], 1);
-              EXPECT_EQ (s.liveTies[1][3], 0);
+              EXPECT_EQ (s.currentSceneIndex(), 15);
+              EXPECT_EQ (s.liveCells()[2][0], 99);
+              EXPECT_EQ (s.liveCells()[2][1], 0);
+              EXPECT_EQ (s.liveCells()[2][2], -5);
+              EXPECT_EQ (s.liveCells()[2][5], 3);
+              EXPECT_EQ (s.liveCells()[4], (std::array<int, 16> {}));
+              EXPECT_EQ (s.liveLanes()[0][0], 127);
+              EXPECT_EQ (s.liveLanes()[0][1], -1);
+              EXPECT_EQ (s.liveLanes()[0][2], 5);
+              EXPECT_EQ (s.liveLanes()[0][3], -1);
+              EXPECT_EQ (s.liveTies()[1][1], 1);
+              EXPECT_EQ (s.liveTies()[1][2], 1);
+              EXPECT_EQ (s.liveTies()[1][3], 0);
           } },
         { "extreme numbers read without overflow",
           R"(cells_r0="-2147483648,2147483648,99999999999" currentSceneIndex="-2147483648")",
           R"(<Scenes><Scene idx="4" gate="nan" freeHz="1e999" bass="-2147483648"/></Scenes>)",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.currentSceneIndex, 0);
-              EXPECT_EQ (s.liveCells[0][0], std::numeric_limits<int>::min());
-              EXPECT_EQ (s.scenes[4].bass, std::numeric_limits<int>::min());
-              EXPECT_TRUE (std::isfinite (s.scenes[4].gate));
-              EXPECT_TRUE (std::isfinite (s.scenes[4].freeHz));
+              EXPECT_EQ (s.currentSceneIndex(), 0);
+              EXPECT_EQ (s.liveCells()[0][0], std::numeric_limits<int>::min());
+              EXPECT_EQ (s.scenes()[4].bass, std::numeric_limits<int>::min());
+              EXPECT_TRUE (std::isfinite (s.scenes()[4].gate));
+              EXPECT_TRUE (std::isfinite (s.scenes()[4].freeHz));
           } },
     };
 
@@ -272,7 +272,7 @@ TEST_F (PluginStateTest, ReadingRules)
         SCOPED_TRACE (c.name);
         PondwalkerAudioProcessor fresh;
         fresh.song.setCustomScale (0x0F0);
-        fresh.song.markers[5].used = true;
+        fresh.song.editMarkers ([&] (Markers& markers) { markers[5].used = true; });
         const auto text = documentWith (c.rootAttributes, c.children);
         ASSERT_TRUE (loadState (fresh.song, blobFromXml (text))) << text;
         c.check (fresh.song);
@@ -299,8 +299,8 @@ TEST_F (PluginStateTest, AnOlderScenesMissingSettingsComeFromTheParameterAndItsR
 
         PondwalkerAudioProcessor fresh;
         ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
-        EXPECT_EQ (fresh.song.scenes[2].chordRowType, c.expectedChordRowType);
-        EXPECT_EQ (fresh.song.scenes[2].syncedRate, c.expectedSyncedRate);
+        EXPECT_EQ (fresh.song.scenes()[2].chordRowType, c.expectedChordRowType);
+        EXPECT_EQ (fresh.song.scenes()[2].syncedRate, c.expectedSyncedRate);
     }
 }
 
@@ -339,8 +339,8 @@ TEST_F (PluginStateTest, ActionReadingRules)
         const auto text = documentWith ("", juce::String ("<Markers><Marker slot=\"2\" stepPos=\"40\">") + c.actions
                                                 + "</Marker></Markers>");
         ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
-        EXPECT_TRUE (fresh.song.markers[2].used);
-        EXPECT_EQ (fresh.song.markers[2].actions, c.expected);
+        EXPECT_TRUE (fresh.song.markers()[2].used);
+        EXPECT_EQ (fresh.song.markers()[2].actions, c.expected);
     }
 }
 
@@ -378,7 +378,7 @@ TEST_F (PluginStateTest, ParameterValuesThatAreNotNumbersTakeTheirDefaults)
 
     EXPECT_EQ (target.song.plainValue (ParamIds::arpMode), 0.0f);
     EXPECT_EQ (target.song.plainValue (ParamIds::synthCutoff), 920.0f);
-    EXPECT_EQ (target.song.scenes[0].mode, 0);
+    EXPECT_EQ (target.song.scenes()[0].mode, 0);
 }
 
 TEST_F (PluginStateTest, AForeignRootTagStillLoadsAndSavesAsParams)
@@ -390,7 +390,7 @@ TEST_F (PluginStateTest, AForeignRootTagStillLoadsAndSavesAsParams)
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
 
     ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex, 1);
+    EXPECT_EQ (target.song.currentSceneIndex(), 1);
     EXPECT_EQ (stateXml (saveState (target.song))->getTagName(), "PARAMS");
 }
 
@@ -398,7 +398,7 @@ TEST_F (PluginStateTest, DataThatIsNoStateChangesNothing)
 {
     setUpVariedPatch (target.song, 4);
     const auto before = saveState (target.song);
-    const auto revision = target.song.sceneRevision.load();
+    const auto revision = target.song.sceneRevision();
 
     const char garbage[] = "not a state at all";
     juce::MemoryBlock xmlWithoutWrapper (garbage, sizeof (garbage));
@@ -406,7 +406,7 @@ TEST_F (PluginStateTest, DataThatIsNoStateChangesNothing)
     EXPECT_FALSE (PluginState::read (target.song, nullptr, 0));
     EXPECT_FALSE (PluginState::read (target.song, garbage, (int) sizeof (garbage)));
     EXPECT_FALSE (PluginState::read (target.song, before.getData(), 8));
-    EXPECT_EQ (target.song.sceneRevision.load(), revision);
+    EXPECT_EQ (target.song.sceneRevision(), revision);
     EXPECT_EQ (saveState (target.song), before);
 }
 
@@ -429,10 +429,10 @@ TEST_F (PluginStateTest, MalformedUtf8InTheDocumentStillLoads)
                                      "<PARAMS currentSceneIndex=\"3\" cells_r2=\"1,\xe9,2\"/>");
 
     ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex, 3);
-    EXPECT_EQ (target.song.liveCells[2][0], 1);
-    EXPECT_EQ (target.song.liveCells[2][1], 0);
-    EXPECT_EQ (target.song.liveCells[2][2], 2);
+    EXPECT_EQ (target.song.currentSceneIndex(), 3);
+    EXPECT_EQ (target.song.liveCells()[2][0], 1);
+    EXPECT_EQ (target.song.liveCells()[2][1], 0);
+    EXPECT_EQ (target.song.liveCells()[2][2], 2);
 }
 
 TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
@@ -443,9 +443,9 @@ TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
                                      "<Markers><Marker slot=\"1\" stepPos=\"16\"/></Markers></PARAMS>");
 
     ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex, 2);
-    EXPECT_TRUE (target.song.markers[1].used);
-    EXPECT_EQ (target.song.markers[1].stepPos, 16);
+    EXPECT_EQ (target.song.currentSceneIndex(), 2);
+    EXPECT_TRUE (target.song.markers()[1].used);
+    EXPECT_EQ (target.song.markers()[1].stepPos, 16);
 }
 
 TEST_F (PluginStateTest, ADocumentDeeperThanAnyStateIsRefused)
@@ -468,11 +468,11 @@ TEST_F (PluginStateTest, FreeRateRemembersTheCurrentSlotsSyncedRate)
     auto live = source.song.captureLiveScene();
     live.rate = ParamIds::freeRateIndex;
     source.song.applySceneToLive (live);
-    source.song.rememberedSyncedRate = 8;
+    source.song.rememberSyncedRate (8);
 
     ASSERT_TRUE (loadState (target.song, saveState (source.song)));
-    EXPECT_EQ (target.song.rememberedSyncedRate.load(), 8);
-    EXPECT_EQ (target.song.scenes[2].rate, ParamIds::freeRateIndex);
-    EXPECT_EQ (target.song.scenes[2].syncedRate, 8);
+    EXPECT_EQ (target.song.rememberedSyncedRate(), 8);
+    EXPECT_EQ (target.song.scenes()[2].rate, ParamIds::freeRateIndex);
+    EXPECT_EQ (target.song.scenes()[2].syncedRate, 8);
 }
 } // namespace

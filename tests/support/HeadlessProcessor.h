@@ -220,14 +220,8 @@ public:
         resetToTableDefaults (processor);
 
         auto& song = processor.song;
-        song.liveCells = defaultCells();
-        song.liveLanes = emptyLanes();
-        song.liveTies = {};
-        song.scenes = {};
-        song.currentSceneIndex = 0;
-        song.markers = defaultMarkers();
-        song.customScale = 0;
-        song.previewDirty = true;
+        song.setCustomScale (0);
+        song.loadScenesAndMarkers ({}, defaultMarkers());
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;

@@ -48,8 +48,8 @@ ArpTab::ArpTab (EditorServices& editorServices)
     buildScenes();
     buildGrid();
 
-    shownScene = context.song.currentSceneIndex;
-    shownSceneRevision = context.song.sceneRevision.load();
+    shownScene = context.song.currentSceneIndex();
+    shownSceneRevision = context.song.sceneRevision();
 
     refreshGrid();
     refreshLane();
@@ -440,14 +440,14 @@ void ArpTab::refreshGrid()
     for (auto* cell : cells)
     {
         cell->setCellValue (juce::jlimit (
-            0, 13, song.liveCells[(size_t) cell->row][(size_t) cell->column]));
+            0, 13, song.liveCells()[(size_t) cell->row][(size_t) cell->column]));
         cell->setActive (cell->column < length);
     }
 
     bool ties = false;
 
     if (song.boolValue (ParamIds::arpTies))
-        for (const auto& row : song.liveTies)
+        for (const auto& row : song.liveTies())
             for (int column = 0; column < length; ++column)
                 ties = ties || row[(size_t) column] != 0;
 
@@ -470,8 +470,8 @@ void ArpTab::refreshLane()
     {
         const auto column = (size_t) cell->column;
         cell->setDrawView (drawView);
-        cell->setValue (song.liveLanes[(size_t) editedLane][column]);
-        cell->setGhostValue (song.liveLanes[(size_t) (1 - editedLane)][column]);
+        cell->setValue (song.liveLanes()[(size_t) editedLane][column]);
+        cell->setGhostValue (song.liveLanes()[(size_t) (1 - editedLane)][column]);
         cell->setActive (cell->column < length && destination != -2);
     }
 
@@ -484,7 +484,7 @@ void ArpTab::refreshSceneButtons()
     const auto selected =
         follow ? ArrangerWalk::playingScene (context.song,
                                              context.playback.getPlayheadStep())
-               : context.song.currentSceneIndex;
+               : context.song.currentSceneIndex();
 
     for (auto* button : sceneButtons)
         button->setSelected (button->index == selected);
@@ -542,7 +542,6 @@ void ArpTab::applyTheme()
 //==============================================================================
 void ArpTab::afterGridEdit (const EditFeedback& feedback)
 {
-    context.song.previewDirty = true;
     refreshAll();
     post (feedback);
 }
@@ -565,15 +564,15 @@ void ArpTab::handleCellClick (GateButton& cell)
     settings.complex = song.boolValue (ParamIds::arpComplex);
     settings.scaleSize =
         currentScaleSize (song.intValue (ParamIds::root),
-                          song.intValue (ParamIds::scale), song.customScale.load());
+                          song.intValue (ParamIds::scale), song.customScale());
     settings.gridLength = gridLength();
 
-    const auto result =
-        clickCell (song.liveCells, song.liveTies, cell.row, cell.column, settings);
+    auto live = song.liveLayer();
+    const auto result = clickCell (live.cells, live.ties, cell.row, cell.column, settings);
 
     if (result.changed)
     {
-        song.previewDirty = true;
+        song.setLiveLayer (live);
         refreshGrid();
     }
 
@@ -590,10 +589,10 @@ void ArpTab::handleCellPress (GateButton& cell, juce::Point<float> position)
     const auto row = (size_t) cell.row;
     const auto length = gridLength();
 
-    if (cell.column == length && tieDrag.beginOnHandle (song.liveCells[row], song.liveTies[row], cell.row, length, position.x))
+    if (cell.column == length && tieDrag.beginOnHandle (song.liveCells()[row], song.liveTies()[row], cell.row, length, position.x))
         return;
 
-    tieDrag.beginOnCell (song.liveCells[row], song.liveTies[row], cell.row,
+    tieDrag.beginOnCell (song.liveCells()[row], song.liveTies()[row], cell.row,
                          cell.column, length);
 }
 
@@ -619,10 +618,10 @@ void ArpTab::applyTieEdit (const std::optional<TieEdit>& edit)
     if (! edit.has_value())
         return;
 
-    auto& song = context.song;
-    song.liveCells[(size_t) edit->row] = edit->cells;
-    song.liveTies[(size_t) edit->row] = edit->ties;
-    song.previewDirty = true;
+    context.song.editLive ([&edit] (LiveLayer& live) {
+        live.cells[(size_t) edit->row] = edit->cells;
+        live.ties[(size_t) edit->row] = edit->ties;
+    });
     refreshGrid();
     post (edit->feedback);
 }
@@ -646,8 +645,8 @@ void ArpTab::mouseDown (const juce::MouseEvent& e)
     if (row >= 0)
     {
         auto& song = context.song;
-        tieDrag.beginOnHandle (song.liveCells[(size_t) row],
-                               song.liveTies[(size_t) row], row, gridLength(),
+        tieDrag.beginOnHandle (song.liveCells()[(size_t) row],
+                               song.liveTies()[(size_t) row], row, gridLength(),
                                e.position.x);
     }
 }
@@ -667,9 +666,9 @@ void ArpTab::mouseUp (const juce::MouseEvent&)
 //==============================================================================
 void ArpTab::handleLaneValue (int column, int value)
 {
-    auto& song = context.song;
-    song.liveLanes[(size_t) editedLane][(size_t) column] = value;
-    song.previewDirty = true;
+    context.song.editLive ([this, column, value] (LiveLayer& live) {
+        live.lanes[(size_t) editedLane][(size_t) column] = value;
+    });
     post ({ "Modulation " + juce::String (editedLane + 1) + " row, step " + juce::String (column + 1) + ": " + (value < 0 ? juce::String ("off") : juce::String (value)),
             "action.cc_cell" });
 }
@@ -713,13 +712,13 @@ void ArpTab::handleSceneClick (int index)
 {
     auto& song = context.song;
 
-    if (index == song.currentSceneIndex)
+    if (index == song.currentSceneIndex())
         return;
 
     // Posted first: the switch opens the quiet window that would swallow it.
     post ({ "Scene " + juce::String (index + 1), "action.scene" });
     song.switchScene (index);
-    shownScene = song.currentSceneIndex;
+    shownScene = song.currentSceneIndex();
     refreshAll();
 }
 
@@ -736,11 +735,11 @@ void ArpTab::timerCallback()
     updatePlayhead();
 
     auto& song = context.song;
-    const auto revision = song.sceneRevision.load();
+    const auto revision = song.sceneRevision();
 
-    if (song.currentSceneIndex != shownScene || revision != shownSceneRevision)
+    if (song.currentSceneIndex() != shownScene || revision != shownSceneRevision)
     {
-        shownScene = song.currentSceneIndex;
+        shownScene = song.currentSceneIndex();
         shownSceneRevision = revision;
         refreshAll();
     }
@@ -748,7 +747,7 @@ void ArpTab::timerCallback()
     if (context.requests.followPlayingScene)
     {
         const auto marker = Arrangement::activeMarkerAt (
-            song.markers, context.playback.getPlayheadStep());
+            song.markers(), context.playback.getPlayheadStep());
 
         if (marker != shownMarker)
         {
@@ -774,10 +773,10 @@ void ArpTab::followPlayingScene()
     const auto playing =
         ArrangerWalk::playingScene (song, context.playback.getPlayheadStep());
 
-    if (playing != song.currentSceneIndex)
+    if (playing != song.currentSceneIndex())
     {
         song.switchScene (playing);
-        shownScene = song.currentSceneIndex;
+        shownScene = song.currentSceneIndex();
         refreshAll();
     }
 }
@@ -790,9 +789,9 @@ void ArpTab::updatePlayhead()
     PlayheadState state;
     state.playing = context.playback.isTransportPlaying() && song.boolValue (ParamIds::arpEnabled);
     state.playingScene = ArrangerWalk::playingScene (song, step);
-    state.showsPlayingScene = context.requests.followPlayingScene || state.playingScene == song.currentSceneIndex;
+    state.showsPlayingScene = context.requests.followPlayingScene || state.playingScene == song.currentSceneIndex();
     state.column =
-        playheadColumn (song.markers, song.boolValue (ParamIds::arpArrangerEnabled),
+        playheadColumn (song.markers(), song.boolValue (ParamIds::arpArrangerEnabled),
                         step, song.intValue (ParamIds::arpRate), gridLength());
 
     if (state != shownPlayhead)
@@ -843,12 +842,12 @@ ArpTab::ForcedValues ArpTab::forcedValuesAtPlayhead() const
         return values;
 
     const auto slot = Arrangement::activeMarkerAt (
-        song.markers, context.playback.getPlayheadStep());
+        song.markers(), context.playback.getPlayheadStep());
 
     if (slot < 0)
         return values;
 
-    for (const auto& action : song.markers[(size_t) slot].actions)
+    for (const auto& action : song.markers()[(size_t) slot].actions)
         if (action.action == ActionKind::param && action.paramKind >= 0 && action.paramKind < (int) values.size())
             values[(size_t) action.paramKind] = action.paramValue;
 
@@ -1099,8 +1098,8 @@ void ArpTab::paintTieTails (juce::Graphics& g)
         if (layout.cellBounds (row, 0).isEmpty())
             continue;
 
-        const auto& rowCells = song.liveCells[(size_t) row];
-        const auto& rowTies = song.liveTies[(size_t) row];
+        const auto& rowCells = song.liveCells()[(size_t) row];
+        const auto& rowTies = song.liveTies()[(size_t) row];
 
         for (int start = 0; start < length; ++start)
         {

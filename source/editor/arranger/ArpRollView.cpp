@@ -113,8 +113,8 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
     context.patterns.fixedRootWanted = true;
     refreshCache();
     lengthStepper.setValue (bars, false);
-    seenArrangementRevision = song.arrangementRevision.load();
-    seenScaleRevision = song.scaleRevision.load();
+    seenArrangementRevision = song.arrangementRevision();
+    seenScaleRevision = song.scaleRevision();
 
     lengthAttachment = std::make_unique<juce::ParameterAttachment> (
         *context.parameters.getParameter (ParamIds::arpLength),
@@ -171,7 +171,7 @@ void ArpRollView::refreshCache()
         rootPitchClass = held.notes.size() > 0 ? held.notes[0] % 12 : 0;
     }
 
-    scaleInfo = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale.load());
+    scaleInfo = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale());
     bars = MarkerEdits::lengthSteps (song) / RollGeometry::stepsPerBar;
 }
 
@@ -210,7 +210,7 @@ void ArpRollView::followPitchClicked()
 {
     const auto on = followPitchToggle.getToggleState();
     context.patterns.fixedRootWanted = ! on;
-    song.previewDirty = true;
+    song.markPreviewDirty();
     seenPlayheadStep = -1;
     refreshCache();
     repaint();
@@ -237,7 +237,6 @@ void ArpRollView::runArrangementGenerator (bool mutate)
 
     const auto feedback = mutate ? ArrangementGenerator::mutateArrangement (song, mode, random)
                                  : ArrangementGenerator::randomizeArrangement (song, mode, random);
-    song.previewDirty = true;
     services.postMessage (feedback.text, feedback.key);
 
     if (onMarkersChanged != nullptr)
@@ -249,7 +248,8 @@ void ArpRollView::runArrangementGenerator (bool mutate)
 void ArpRollView::addMarkerAt (int step)
 {
     const auto lengthSteps = bars * RollGeometry::stepsPerBar;
-    const auto slot = MarkerEdits::addMarkerAt (song.markers, step, lengthSteps);
+    auto slot = -1;
+    song.editMarkers ([&] (Markers& markers) { slot = MarkerEdits::addMarkerAt (markers, step, lengthSteps); });
 
     if (slot < 0)
     {
@@ -260,8 +260,8 @@ void ArpRollView::addMarkerAt (int step)
     if (onMarkersChanged != nullptr)
         onMarkersChanged();
 
-    const auto& marker = song.markers[(size_t) slot];
-    services.postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps))
+    const auto& marker = song.markers()[(size_t) slot];
+    services.postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers(), slot, lengthSteps))
                               + ": added at " + Arrangement::formatStepPosition (marker.stepPos),
                           "action.marker_add");
     repaint();
@@ -289,7 +289,7 @@ int ArpRollView::flagAt (juce::Point<int> position) const
 
     for (int slot = markerSlotCount - 1; slot >= 0; --slot)
     {
-        const auto& marker = song.markers[(size_t) slot];
+        const auto& marker = song.markers()[(size_t) slot];
 
         if (marker.used && marker.stepPos < lengthSteps && marker.stepPos / RollGeometry::columnsPerPage == page
             && geometry.flagBounds (marker.stepPos, page).contains (position))
@@ -319,8 +319,8 @@ void ArpRollView::mouseDown (const juce::MouseEvent& event)
                 return;
             }
 
-            const auto number = Arrangement::markerOrdinal (song.markers, slot, lengthSteps);
-            MarkerEdits::freeSlot (song.markers[(size_t) slot]);
+            const auto number = Arrangement::markerOrdinal (song.markers(), slot, lengthSteps);
+            song.editMarkers ([slot] (Markers& markers) { MarkerEdits::freeSlot (markers[(size_t) slot]); });
 
             if (onMarkersChanged != nullptr)
                 onMarkersChanged();
@@ -365,17 +365,13 @@ void ArpRollView::mouseDrag (const juce::MouseEvent& event)
 bool ArpRollView::moveDraggedFlagTo (float x)
 {
     const auto column = geometry.columnAt (x, page, bars);
-    auto& marker = song.markers[(size_t) flagDrag.getSlot()];
+    const auto slot = flagDrag.getSlot();
     const auto step = RollGeometry::columnsPerPage * page + column;
 
-    if (column < 0 || step == marker.stepPos)
+    if (column < 0 || step == song.markers()[(size_t) slot].stepPos)
         return false;
 
-    marker.stepPos = step;
-
-    if (onMarkerDragged != nullptr)
-        onMarkerDragged (step);
-
+    song.editMarkers ([slot, step] (Markers& markers) { markers[(size_t) slot].stepPos = step; });
     return true;
 }
 
@@ -385,9 +381,9 @@ void ArpRollView::mouseUp (const juce::MouseEvent&)
         return;
 
     const auto slot = flagDrag.getSlot();
-    const auto& marker = song.markers[(size_t) slot];
+    const auto& marker = song.markers()[(size_t) slot];
     services.postMessage ("Marker "
-                              + juce::String (Arrangement::markerOrdinal (song.markers, slot,
+                              + juce::String (Arrangement::markerOrdinal (song.markers(), slot,
                                                                           bars * RollGeometry::stepsPerBar))
                               + ": " + Arrangement::formatStepPosition (marker.stepPos),
                           "action.marker_move");
@@ -401,8 +397,8 @@ void ArpRollView::mouseUp (const juce::MouseEvent&)
 
 void ArpRollView::timerCallback()
 {
-    const auto arrangementRevision = song.arrangementRevision.load();
-    const auto scaleRevision = song.scaleRevision.load();
+    const auto arrangementRevision = song.arrangementRevision();
+    const auto scaleRevision = song.scaleRevision();
 
     if (arrangementRevision != seenArrangementRevision || scaleRevision != seenScaleRevision)
     {
@@ -648,7 +644,7 @@ void ArpRollView::paintFlags (juce::Graphics& g) const
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
     {
-        const auto& marker = song.markers[(size_t) slot];
+        const auto& marker = song.markers()[(size_t) slot];
 
         if (! marker.used || marker.stepPos >= lengthSteps || marker.stepPos / RollGeometry::columnsPerPage != page)
             continue;
@@ -662,7 +658,7 @@ void ArpRollView::paintFlags (juce::Graphics& g) const
         g.fillRect (flag);
 
         g.setColour (juce::Colours::white.withAlpha (0.85f));
-        g.drawText (juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps)), flag,
+        g.drawText (juce::String (Arrangement::markerOrdinal (song.markers(), slot, lengthSteps)), flag,
                     juce::Justification::centred, false);
     }
 }
