@@ -122,11 +122,20 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
 
 TEST_F (ArpTabFixture, HostTriggersAreServedByTheTimerAndReset)
 {
+    auto& song = processor->song;
+    const auto blank = song.captureLiveScene();
+
     setParameter (ParamIds::arpRandomize, 1.0f);
     playBlocks (1);
     pumpUntil ([&] { return value (ParamIds::arpRandomize) < 0.5f; }, 500);
     EXPECT_EQ (value (ParamIds::arpRandomize), 0.0f);
     EXPECT_TRUE (infoText().startsWith ("Randomized")) << infoText();
+    EXPECT_NE (song.captureLiveScene(), blank) << "the blank grid was randomized";
+
+    for (int row = 0; row < gridRows; ++row)
+        for (int column = 0; column < gridColumns; ++column)
+            EXPECT_EQ (arp().getCell (row, column).getCellValue(), song.liveCells()[(size_t) row][(size_t) column])
+                << "the grid shows the new cells: row " << row << ", column " << column;
 
     setParameter (ParamIds::arpMutate, 1.0f);
     playBlocks (1);

@@ -389,27 +389,28 @@ TEST (Spice, DangerStartsAboveEightyPercent)
 
 TEST_F (GeneratorTest, HostTriggersRunOnceAndResetTheirParameters)
 {
+    const auto& requests = processor.getEditorContext().requests;
     auto random = seededRandom (1);
-    EXPECT_TRUE (performPendingGeneratorRequests (processor, random).empty());
+    EXPECT_TRUE (performPendingGeneratorRequests (song, requests, random).empty());
 
     set (ParamIds::arpRandomize, 1.0f);
     set (ParamIds::arpMutate, 1.0f);
-    processor.randomizeRequested = true;
-    processor.mutateRequested = true;
+    requests.randomize = true;
+    requests.mutate = true;
 
-    const auto messages = performPendingGeneratorRequests (processor, random);
+    const auto messages = performPendingGeneratorRequests (song, requests, random);
 
     ASSERT_EQ (messages.size(), 2u);
     EXPECT_EQ (messages[0], (EditFeedback { "Randomized", "action.randomize" }));
     EXPECT_EQ (messages[1], (EditFeedback { "Mutated", "action.mutate" }));
     EXPECT_FALSE (song.boolValue (ParamIds::arpRandomize));
     EXPECT_FALSE (song.boolValue (ParamIds::arpMutate));
-    EXPECT_FALSE (processor.randomizeRequested.load());
-    EXPECT_FALSE (processor.mutateRequested.load());
-    EXPECT_TRUE (performPendingGeneratorRequests (processor, random).empty());
+    EXPECT_FALSE (requests.randomize.load());
+    EXPECT_FALSE (requests.mutate.load());
+    EXPECT_TRUE (performPendingGeneratorRequests (song, requests, random).empty());
 
-    processor.mutateRequested = true;
-    const auto mutateOnly = performPendingGeneratorRequests (processor, random);
+    requests.mutate = true;
+    const auto mutateOnly = performPendingGeneratorRequests (song, requests, random);
     ASSERT_EQ (mutateOnly.size(), 1u);
     EXPECT_EQ (mutateOnly[0].text, "Mutated");
 }

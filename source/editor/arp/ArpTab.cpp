@@ -19,6 +19,7 @@
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
 #include "model/ParameterChoices.h"
+#include "processor/GeneratorRequests.h"
 
 namespace
 {
@@ -816,21 +817,8 @@ void ArpTab::repaintPlayhead (const PlayheadState& state)
 
 void ArpTab::serveGeneratorRequests()
 {
-    auto& requests = context.requests;
-
-    if (requests.randomize.exchange (false))
-    {
-        const auto feedback = randomizeCurrentScene (context.song, random);
-        context.song.setPlainValue (ParamIds::arpRandomize, 0.0f);
+    for (const auto& feedback : performPendingGeneratorRequests (context.song, context.requests, random))
         afterGridEdit (feedback);
-    }
-
-    if (requests.mutate.exchange (false))
-    {
-        const auto feedback = mutateCurrentScene (context.song, random);
-        context.song.setPlainValue (ParamIds::arpMutate, 0.0f);
-        afterGridEdit (feedback);
-    }
 }
 
 ArpTab::ForcedValues ArpTab::forcedValuesAtPlayhead() const
