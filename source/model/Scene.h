@@ -1,13 +1,13 @@
 #pragma once
 
 #include "model/ParameterTable.h"
+#include "model/SceneCount.h"
 
 #include <array>
 
 inline constexpr int gridRows = 6;
 inline constexpr int gridColumns = 16;
 inline constexpr int laneCount = 2;
-inline constexpr int sceneCount = 16;
 
 // Rows of the step grid, by index.
 namespace GridRow

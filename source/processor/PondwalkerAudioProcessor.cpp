@@ -56,7 +56,7 @@ void PondwalkerAudioProcessor::openSettingsFile()
     const auto themeIndex = juce::jlimit (0, 2, settingsFile->getIntValue ("themeIndex", 1));
     song.setPlainValue (ParamIds::theme, (float) themeIndex);
     parameters.addParameterListener (ParamIds::theme, this);
-    internalBpm = juce::jlimit (20.0, 300.0, settingsFile->getDoubleValue ("internalBpm", 120.0));
+    internalBpm = juce::jlimit (StandaloneTransport::minTempo, StandaloneTransport::maxTempo, settingsFile->getDoubleValue ("internalBpm", 120.0));
     song.setPlainValue (ParamIds::synthEnabled, 1.0f);
 }
 

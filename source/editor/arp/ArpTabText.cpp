@@ -1,5 +1,7 @@
 #include "editor/arp/ArpTabText.h"
 
+#include "editor/arp/LaneDestinations.h"
+
 namespace ArpTabText
 {
 juce::String choiceKey (const juce::String& parameterId, const juce::String& choiceName)
@@ -39,27 +41,11 @@ EditFeedback freeRateFeedback (float hz)
 
 EditFeedback laneDestinationFeedback (int lane, int destination)
 {
-    struct Named
-    {
-        int value;
-        const char* name;
-        const char* suffix;
-    };
-
-    static constexpr Named named[] = { { -2, "Off", "off" },
-                                       { -1, "Velocity", "velocity" },
-                                       { 1, "Mod (CC1)", "cc1" },
-                                       { 70, "Character (CC70)", "cc70" },
-                                       { 71, "Resonance (CC71)", "cc71" },
-                                       { 73, "Attack (CC73)", "cc73" },
-                                       { 74, "Cutoff (CC74)", "cc74" },
-                                       { 75, "Decay (CC75)", "cc75" } };
-
     const auto prefix = "Modulation Lane " + juce::String (lane + 1) + ": ";
 
-    for (const auto& entry : named)
-        if (entry.value == destination)
-            return { prefix + entry.name, juce::String ("arpcclanenumber.") + entry.suffix };
+    for (const auto& entry : laneDestinations)
+        if (entry.destination == destination)
+            return { prefix + entry.feedbackName, juce::String ("arpcclanenumber.") + entry.keySuffix };
 
     return { prefix + "CC" + juce::String (destination), "arpcclanenumber.custom" };
 }

@@ -2,38 +2,17 @@
 
 #include "editor/EditorServices.h"
 #include "editor/arp/ArpTabText.h"
+#include "editor/arp/LaneDestinations.h"
 #include "editor/arp/ParameterGesture.h"
 #include "editor/widgets/InlineDialog.h"
 #include "model/ParameterIds.h"
-
-namespace
-{
-struct Item
-{
-    int destination;
-    const char* text;
-    const char* shortText;
-    const char* popupText;
-};
-
-constexpr Item items[] = { { -2, "Mod: Off", "Off", "Modulation: Off" },
-                           { -1, "Velocity", "Vel", "Velocity" },
-                           { 1, "Mod", "Mod", "Mod (CC1)" },
-                           { 74, "Cutoff", "Cutoff", "Cutoff (CC74)" },
-                           { 71, "Resonance", "Reso", "Resonance (CC71)" },
-                           { 73, "Attack", "Attack", "Attack (CC73)" },
-                           { 75, "Decay", "Decay", "Decay (CC75)" },
-                           { 70, "Character", "Char", "Character (CC70)" } };
-
-constexpr int namedItems = (int) std::size (items);
-} // namespace
 
 LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
                                           ItemPickComboBox& comboBox)
     : services (editorServices), box (comboBox)
 {
-    for (int id = 1; id <= namedItems; ++id)
-        box.addItem (items[id - 1].text, id);
+    for (int id = 1; id <= namedLaneDestinations; ++id)
+        box.addItem (laneDestinations[id - 1].menuText, id);
 
     box.addItem ("Custom...", customItem);
     box.setJustificationType (juce::Justification::centredRight);
@@ -41,8 +20,8 @@ LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
     box.isActionItem = [] (int id) { return id == customItem; };
     box.onItemPicked = [this] (int id) { pick (id); };
     box.itemText = [this] (int id, const juce::String& text) -> juce::String {
-        if (id >= 1 && id <= namedItems)
-            return items[id - 1].popupText;
+        if (id >= 1 && id <= namedLaneDestinations)
+            return laneDestinations[id - 1].fullText;
 
         if (id == customItem)
         {
@@ -58,13 +37,13 @@ LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
 
 int LaneDestinationMenu::destinationOfItem (int id) noexcept
 {
-    return id >= 1 && id <= namedItems ? items[id - 1].destination : -2;
+    return id >= 1 && id <= namedLaneDestinations ? laneDestinations[id - 1].destination : -2;
 }
 
 int LaneDestinationMenu::itemOfDestination (int destination) noexcept
 {
-    for (int id = 1; id <= namedItems; ++id)
-        if (items[id - 1].destination == destination)
+    for (int id = 1; id <= namedLaneDestinations; ++id)
+        if (laneDestinations[id - 1].destination == destination)
             return id;
 
     return customItem;
@@ -87,12 +66,12 @@ void LaneDestinationMenu::refresh (int editedLane, bool shortTexts)
     const auto current = destination (lane);
     const auto other = destination (1 - lane);
 
-    for (int id = 1; id <= namedItems; ++id)
+    for (int id = 1; id <= namedLaneDestinations; ++id)
     {
-        box.changeItemText (id, shortTexts ? items[id - 1].shortText
-                                           : items[id - 1].text);
+        box.changeItemText (id, shortTexts ? laneDestinations[id - 1].shortText
+                                           : laneDestinations[id - 1].menuText);
         // Off stays open to both lanes; any real destination only to one.
-        box.setItemEnabled (id, id == 1 || items[id - 1].destination != other);
+        box.setItemEnabled (id, id == 1 || laneDestinations[id - 1].destination != other);
     }
 
     const auto selected = itemOfDestination (current);
@@ -111,7 +90,7 @@ void LaneDestinationMenu::pick (int id)
         return;
     }
 
-    if (id >= 1 && id <= namedItems)
+    if (id >= 1 && id <= namedLaneDestinations)
         choose (lane, destinationOfItem (id));
 }
 

@@ -32,7 +32,7 @@ ActionEntryRow::ActionEntryRow (int slotToEdit, int index, bool first, bool canA
 
     sceneBox.setTitle ("Scene");
     sceneBox.addItem ("Selected", MarkerAction::selectedScene + 1);
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= sceneCount; ++i)
         sceneBox.addItem (juce::String (i), i);
     sceneBox.onChange = [this] { sceneChanged(); };
 
