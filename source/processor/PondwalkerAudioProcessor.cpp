@@ -213,24 +213,9 @@ void PondwalkerAudioProcessor::refreshPreview()
     patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself());
 }
 
-RenderInput PondwalkerAudioProcessor::makeRenderInput (bool forceRoot) const
-{
-    return ::makeRenderInput (song, renderLoop.copyHeldNotes(), playsByItself(), forceRoot);
-}
-
 bool PondwalkerAudioProcessor::playsByItself() const
 {
     return runsStandalone ? standalonePlaying.load() : song.boolValue (ParamIds::autoplay);
-}
-
-ScaleInfo PondwalkerAudioProcessor::currentScaleInfo() const
-{
-    return ::currentScaleInfo (song.intValue (ParamIds::scale), song.customScale());
-}
-
-int PondwalkerAudioProcessor::currentScaleSize() const
-{
-    return ::currentScaleSize (song.intValue (ParamIds::root), song.intValue (ParamIds::scale), song.customScale());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -10,7 +10,7 @@ TEST_F (ArpTabFixture, CellClicksKeepOneNotePerColumnUntilTheGridExpands)
     EXPECT_EQ (rowCell (GridRow::degree, 2), 0);
     EXPECT_EQ (rowCell (GridRow::step, 2), 1);
     EXPECT_TRUE (infoText().startsWith ("Step row, step 3: on"));
-    EXPECT_TRUE (processor->song.isPreviewDirty());
+    EXPECT_TRUE (processor->getEditorContext().song.isPreviewDirty());
 
     setAndSettle (ParamIds::arpComplex, 1.0f);
     clickCell (GridRow::degree, 2);
@@ -28,7 +28,7 @@ TEST_F (ArpTabFixture, UndoOfACellClickRestoresItAndNamesTheEdit)
     clickCell (GridRow::chord, 4);
     ASSERT_EQ (rowCell (GridRow::chord, 4), 1);
     // The history records the step once the edit settles.
-    ASSERT_TRUE (pumpUntil ([this] { return processor->getHistory().canUndo(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return processor->getEditorContext().history.canUndo(); }));
 
     editor->undo();
     pump (30);
@@ -78,7 +78,7 @@ TEST_F (ArpTabFixture, TieDragWrapsPastTheGridLengthAndPlaysTheHeldNote)
     // nothing starting on step 1.
     holdNotes ({ 60 });
     processor->refreshPreview();
-    const auto* pattern = processor->getPatterns().acquireForView (true);
+    const auto* pattern = processor->getEditorContext().patterns.acquireForView (true);
     ASSERT_NE (pattern, nullptr);
 
     bool heldNoteFound = false;
@@ -124,7 +124,7 @@ TEST_F (ArpTabFixture, TailHandleShortensAWrappedTailAndAClickLetsGo)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
     setAndSettle (ParamIds::arpGridLength, 7.0f);
-    auto& song = processor->song;
+    auto& song = processor->getEditorContext().song;
     song.editLive ([&] (LiveLayer& live) {
         live.cells[GridRow::step][6] = 1;
         live.ties[GridRow::step][7] = 1;
@@ -151,7 +151,7 @@ TEST_F (ArpTabFixture, WithAllColumnsActiveTheHandleIsTheSpaceRightOfTheGrid)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
     setAndSettle (ParamIds::arpGridLength, 15.0f);
-    auto& song = processor->song;
+    auto& song = processor->getEditorContext().song;
     song.editLive ([&] (LiveLayer& live) {
         live.cells[GridRow::root][15] = 1;
         live.ties[GridRow::root][0] = 1;
@@ -176,7 +176,7 @@ TEST_F (ArpTabFixture, WithAllColumnsActiveTheHandleIsTheSpaceRightOfTheGrid)
 TEST_F (ArpTabFixture, ClickOnATiedNotesColumnInAnotherRowChangesNothing)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
-    auto& song = processor->song;
+    auto& song = processor->getEditorContext().song;
     song.editLive ([&] (LiveLayer& live) {
         live.cells[GridRow::chord][3] = 1;
         live.ties[GridRow::chord][4] = 1;
@@ -193,7 +193,7 @@ TEST_F (ArpTabFixture, ClickOnATiedNotesColumnInAnotherRowChangesNothing)
 TEST_F (ArpTabFixture, LaneClicksAndAFastStrokeFillEveryColumnAlongTheLine)
 {
     setAndSettle (ParamIds::arpCcLaneNumber, 74.0f);
-    auto& lane = processor->song.liveLanes()[0];
+    auto& lane = processor->getEditorContext().song.liveLanes()[0];
     const auto& layout = arp().getLayout();
     const auto cell = layout.laneCellBounds (2).toFloat();
 

@@ -80,7 +80,7 @@ TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)
     clickCell (GridRow::root, 9);
     click (arp().getSceneButton (2));
     pump (30);
-    EXPECT_EQ (processor->song.currentSceneIndex(), 2);
+    EXPECT_EQ (processor->getEditorContext().song.currentSceneIndex(), 2);
     EXPECT_TRUE (arp().getSceneButton (2).isSelected());
     EXPECT_TRUE (infoText().startsWith ("Scene 3")) << infoText();
 
@@ -93,7 +93,7 @@ TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)
 TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
 {
     setAndSettle (ParamIds::arpArrangerEnabled, 1.0f);
-    auto& song = processor->song;
+    auto& song = processor->getEditorContext().song;
     song.editMarkers ([&] (Markers& markers) {
         markers[1].used = true;
         markers[1].stepPos = 4;
@@ -101,7 +101,7 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
     });
 
     click (arp().getFollowToggle());
-    EXPECT_TRUE (processor->followPlayingScene);
+    EXPECT_TRUE (processor->getEditorContext().requests.followPlayingScene);
 
     // 120 bpm at 48 kHz: a 16th is 6000 samples; play past step 4.
     holdNotes ({ 60 });
@@ -113,7 +113,7 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
     EXPECT_GE (arp().getPlayheadColumn(), 0);
 
     click (arp().getFollowToggle());
-    EXPECT_FALSE (processor->followPlayingScene);
+    EXPECT_FALSE (processor->getEditorContext().requests.followPlayingScene);
     playHead.timeInSamples = 0;
     playBlocks (2);
     pump (60);
@@ -122,7 +122,7 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
 
 TEST_F (ArpTabFixture, HostTriggersAreServedByTheTimerAndReset)
 {
-    auto& song = processor->song;
+    auto& song = processor->getEditorContext().song;
     const auto blank = song.captureLiveScene();
 
     setParameter (ParamIds::arpRandomize, 1.0f);
@@ -152,7 +152,7 @@ TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
     mode.action = ActionKind::param;
     mode.paramKind = ParamKind::mode;
     mode.paramValue = 3;
-    processor->song.editMarkers ([&] (Markers& markers) { markers[0].actions.push_back (mode); });
+    processor->getEditorContext().song.editMarkers ([&] (Markers& markers) { markers[0].actions.push_back (mode); });
 
     holdNotes ({ 60 });
     pump (100);

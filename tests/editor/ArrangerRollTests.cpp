@@ -8,7 +8,7 @@ TEST_F (ArrangerTabTest, ClickingTheRollAddsAMarkerOnThatColumn)
     ASSERT_TRUE (song().markers()[1].used);
     EXPECT_EQ (song().markers()[1].stepPos, 17);
     EXPECT_SHOWN ("Marker 2: added at Bar 2.2", "action.marker_add");
-    EXPECT_TRUE (song().isPreviewDirty() || processor->getPatterns().followPitch.getGeneration() > 0);
+    EXPECT_TRUE (song().isPreviewDirty() || processor->getEditorContext().patterns.followPitch.getGeneration() > 0);
 
     settle();
     EXPECT_EQ (markerEditor().getNumRows(), 2);
@@ -167,14 +167,14 @@ TEST_F (ArrangerTabTest, TheArrangerSwitchEnablesTheArrangerControlsTogether)
 
 TEST_F (ArrangerTabTest, FollowPitchPicksThePreviewSet)
 {
-    EXPECT_TRUE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_TRUE (processor->getEditorContext().patterns.fixedRootWanted.load());
 
     click (roll().getFollowPitchToggle());
-    EXPECT_FALSE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_FALSE (processor->getEditorContext().patterns.fixedRootWanted.load());
     EXPECT_SHOWN ("Follow pitch: On", "action.follow_pitch");
 
     click (roll().getFollowPitchToggle());
-    EXPECT_TRUE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_TRUE (processor->getEditorContext().patterns.fixedRootWanted.load());
     EXPECT_SHOWN ("Follow pitch: Off", "action.follow_pitch");
 }
 
@@ -215,7 +215,7 @@ TEST_F (ArrangerTabTest, TurningSpiceUpSwitchesTheKnobToItsDangerLook)
 
 TEST_F (ArrangerTabTest, UndoTakesBackAMarkerAddedOnTheRoll)
 {
-    auto& history = processor->getHistory();
+    auto& history = processor->getEditorContext().history;
     history.commit();
 
     click (roll(), columnPoint (20));

@@ -26,7 +26,7 @@ protected:
         markShown();
     }
 
-    SongModel& song() { return processor->song; }
+    SongModel& song() { return processor->getEditorContext().song; }
     ArrangerTab& tab() { return view().getArrangerTab(); }
     ArpRollView& roll() { return tab().getRollView(); }
     MarkerEditor& markerEditor() { return tab().getMarkerEditor(); }

@@ -94,7 +94,7 @@ TEST (MarkerEdits, CurrentValueOfAKindInTheMarkersScene)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
     song.setPlainValue (ParamIds::arpChordType, 6.0f);
     song.setPlainValue (ParamIds::arpGate, 0.5f);

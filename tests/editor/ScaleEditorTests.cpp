@@ -53,8 +53,8 @@ protected:
     // The history records an edit once the pointer and the model are quiet.
     void settle() { pump (700); }
 
-    int customMask() const { return processor->song.customScale(); }
-    int scaleIndex() const { return processor->song.intValue (ParamIds::scale); }
+    int customMask() const { return processor->getEditorContext().song.customScale(); }
+    int scaleIndex() const { return processor->getEditorContext().song.intValue (ParamIds::scale); }
 };
 } // namespace
 

@@ -308,7 +308,7 @@ TEST (ArrangerWalk, PlayingSceneForTheEditor)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
     song.setMarkers (defaultMarkers());
     song.editMarkers ([&] (Markers& markers) {

@@ -52,7 +52,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
+    SongModel& song = processor.getEditorContext().song;
     HeldNotes held;
 };
 } // namespace

@@ -20,7 +20,7 @@ NoteList playedNotes (PondwalkerAudioProcessor& processor)
     processor.refreshPreview();
     NoteList notes;
 
-    if (const auto* pattern = processor.getPatterns().followPitch.getPublished())
+    if (const auto* pattern = processor.getEditorContext().patterns.followPitch.getPublished())
         for (const auto& note : pattern->notes)
             notes.emplace_back (note.start, note.pitch, note.length);
 

@@ -64,8 +64,8 @@ protected:
     std::atomic<juce::uint32> nowMs { 50000 };
     Clock clock = [this] { return nowMs.load(); };
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
-    HostMoveTracker tracker { processor.parameters, clock };
+    SongModel& song = processor.getEditorContext().song;
+    HostMoveTracker tracker { processor.getEditorContext().parameters, clock };
     UndoHistory history { song, &tracker, clock };
 };
 

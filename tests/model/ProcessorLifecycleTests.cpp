@@ -12,9 +12,9 @@ class ProcessorLifecycleTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
+    SongModel& song = processor.getEditorContext().song;
 
-    juce::RangedAudioParameter& parameter (const char* id) { return *processor.parameters.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.getEditorContext().parameters.getParameter (id); }
     juce::String textAt (const char* id, float plain)
     {
         auto& p = parameter (id);
@@ -120,13 +120,9 @@ TEST_F (ProcessorLifecycleTest, EditorContextReachesTheProcessorsOwnParts)
 {
     auto& context = processor.getEditorContext();
 
-    EXPECT_EQ (&context.parameters, &processor.parameters);
-    EXPECT_EQ (&context.song, &processor.song);
-    EXPECT_EQ (&context.presets, &processor.presets);
-    EXPECT_EQ (&context.history, &processor.getHistory());
-    EXPECT_EQ (&context.patterns, &processor.getPatterns());
-    EXPECT_EQ (&context.requests.panic, &processor.panicRequested);
-    EXPECT_EQ (&context.requests.followPlayingScene, &processor.followPlayingScene);
+    EXPECT_EQ (&context.parameters.processor, &processor);
+    EXPECT_EQ (&context.song.parameters(), &context.parameters);
+    EXPECT_EQ (&processor.getEditorContext(), &context) << "one context for the processor's lifetime";
 
     // Not the standalone wrapper: there is no transport of its own.
     EXPECT_EQ (context.standalone, nullptr);

@@ -15,7 +15,7 @@ class SongModelTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
+    SongModel& song = processor.getEditorContext().song;
 
     // Puts a recognisable scene into the live layer.
     void editLiveScene (int seed)

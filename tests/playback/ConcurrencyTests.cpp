@@ -93,13 +93,13 @@ TEST (PlaybackConcurrency, AudioAndMessageThreadsShareWithoutRaces)
             host.set (arpMode, (float) r.nextInt (16));
 
         if (r.nextInt (50) == 0)
-            host.processor.panicRequested = true;
+            host.processor.getEditorContext().requests.panic = true;
 
-        [[maybe_unused]] const auto step = host.processor.getPlayheadStep();
-        [[maybe_unused]] const auto chord = host.processor.getDisplayChord();
-        [[maybe_unused]] const auto held = host.processor.getHeldNotesSnapshot();
-        [[maybe_unused]] const auto* view = host.processor.getPatterns().acquireForView (true);
-        host.processor.randomizeRequested.exchange (false);
+        [[maybe_unused]] const auto step = host.processor.getEditorContext().playback.getPlayheadStep();
+        [[maybe_unused]] const auto chord = host.processor.getEditorContext().playback.getDisplayChord();
+        [[maybe_unused]] const auto held = host.processor.getEditorContext().playback.getHeldNotes();
+        [[maybe_unused]] const auto* view = host.processor.getEditorContext().patterns.acquireForView (true);
+        host.processor.getEditorContext().requests.randomize.exchange (false);
 
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
@@ -120,7 +120,7 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
 
     AudioThreadPlayer player (host, 11, 8, 10);
 
-    auto& song = host.processor.song;
+    auto& song = host.processor.getEditorContext().song;
     juce::Random r (13);
     const auto until = juce::Time::getMillisecondCounter() + 1500;
 

@@ -32,7 +32,7 @@ protected:
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getNonexistentChildFile ("pondwalker-factory", "", false);
     PondwalkerAudioProcessor processor;
-    PresetLibrary library { processor.song, folder.getChildFile ("UserPresets.json") };
+    PresetLibrary library { processor.getEditorContext().song, folder.getChildFile ("UserPresets.json") };
 
     static juce::var factoryDocument()
     {
@@ -91,7 +91,7 @@ TEST_F (FactoryPresetTest, DefaultAndEmptyHoldWhatANewInstanceRelyOn)
         EXPECT_TRUE (entry.isFactory);
 
     ASSERT_TRUE (library.loadById ("0ea384eb"));
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
     const std::vector<std::pair<const char*, float>> defaults {
         { ParamIds::root, 1.0f }, { ParamIds::scale, 1.0f }, { ParamIds::velocityMode, 0.0f },
@@ -132,7 +132,7 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
         const auto& name = library.entries()[(size_t) index].name;
         SCOPED_TRACE (name.toStdString());
         ASSERT_TRUE (library.loadByIndex (index));
-        const auto& song = processor.song;
+        const auto& song = processor.getEditorContext().song;
 
         const auto complexGrid = song.boolValue (ParamIds::arpComplex);
         std::set<int> targets;
@@ -221,7 +221,7 @@ TEST_F (FactoryPresetTest, EveryPresetButEmptyPlaysItsOwnPatternFromACMajorTriad
         ASSERT_TRUE (library.loadByIndex (index));
 
         PatternPreview preview;
-        renderPreview (preview, makeRenderInput (processor.song, held, false, false));
+        renderPreview (preview, makeRenderInput (processor.getEditorContext().song, held, false, false));
 
         if (name == "Empty")
         {

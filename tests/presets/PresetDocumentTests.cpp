@@ -17,39 +17,39 @@ protected:
 
 TEST_F (PresetDocumentTest, CaptureThenApplyReproducesThePatch)
 {
-    setUpVariedPatch (source.song, 5);
-    const auto text = juce::JSON::toString (PresetDocument::capturePreset (source.song), false, 15);
+    setUpVariedPatch (source.getEditorContext().song, 5);
+    const auto text = juce::JSON::toString (PresetDocument::capturePreset (source.getEditorContext().song), false, 15);
 
-    target.song.switchScene (9);
-    target.song.setPlayingSceneOverride (3);
-    PresetDocument::applyPreset (target.song, juce::JSON::parse (text));
+    target.getEditorContext().song.switchScene (9);
+    target.getEditorContext().song.setPlayingSceneOverride (3);
+    PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse (text));
 
-    const auto freeHz = source.song.plainValue (ParamIds::arpFreeHz);
-    auto expected = source.song.scenes();
-    expected[5] = source.song.captureLiveScene();
+    const auto freeHz = source.getEditorContext().song.plainValue (ParamIds::arpFreeHz);
+    auto expected = source.getEditorContext().song.scenes();
+    expected[5] = source.getEditorContext().song.captureLiveScene();
 
     for (int i = 0; i < sceneCount; ++i)
     {
         expected[(size_t) i].freeHz = freeHz;
-        EXPECT_TRUE (scenesMatch (target.song.scenes()[(size_t) i], expected[(size_t) i])) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (target.getEditorContext().song.scenes()[(size_t) i], expected[(size_t) i])) << "scene " << i;
     }
 
-    EXPECT_EQ (target.song.currentSceneIndex(), 0);
-    EXPECT_TRUE (scenesMatch (target.song.captureLiveScene(), target.song.scenes()[0]));
-    EXPECT_EQ (target.song.markers(), source.song.markers());
-    EXPECT_EQ (target.song.customScale(), source.song.customScale());
-    EXPECT_EQ (target.song.playingSceneOverride(), -1);
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 0);
+    EXPECT_TRUE (scenesMatch (target.getEditorContext().song.captureLiveScene(), target.getEditorContext().song.scenes()[0]));
+    EXPECT_EQ (target.getEditorContext().song.markers(), source.getEditorContext().song.markers());
+    EXPECT_EQ (target.getEditorContext().song.customScale(), source.getEditorContext().song.customScale());
+    EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 
     for (auto* id : ParamIds::globalList)
-        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+        EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 }
 
 TEST_F (PresetDocumentTest, CapturedObjectLayout)
 {
-    setUpVariedPatch (source.song, 0);
-    source.song.setPlainValue (ParamIds::synthCutoff, 920.0f);
-    source.song.setPlainValue (ParamIds::arpFreeHz, 2.0f);
-    auto preset = PresetDocument::capturePreset (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 0);
+    source.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 920.0f);
+    source.getEditorContext().song.setPlainValue (ParamIds::arpFreeHz, 2.0f);
+    auto preset = PresetDocument::capturePreset (source.getEditorContext().song);
 
     EXPECT_EQ (propertyNames (preset), juce::StringArray ({ "version", "params", "customScale", "scenes", "markers" }));
     EXPECT_EQ ((int) preset["version"], 1);
@@ -84,10 +84,10 @@ TEST_F (PresetDocumentTest, CapturedObjectLayout)
     const auto text = juce::JSON::toString (preset, false, 15);
     EXPECT_TRUE (text.contains ("\"synthcutoff\": 920.0"));
     EXPECT_TRUE (text.contains ("\"freeHz\": 2.0"));
-    EXPECT_TRUE (text.contains ("\"cells_r4\": \"" + NumberText::formatRow (source.song.liveCells()[4]) + "\""));
+    EXPECT_TRUE (text.contains ("\"cells_r4\": \"" + NumberText::formatRow (source.getEditorContext().song.liveCells()[4]) + "\""));
 
-    source.song.setCustomScale (0);
-    EXPECT_FALSE (PresetDocument::capturePreset (source.song).hasProperty ("customScale"));
+    source.getEditorContext().song.setCustomScale (0);
+    EXPECT_FALSE (PresetDocument::capturePreset (source.getEditorContext().song).hasProperty ("customScale"));
 }
 
 //==============================================================================
@@ -248,44 +248,44 @@ TEST_F (PresetDocumentTest, ReadingRules)
     {
         SCOPED_TRACE (c.name);
         PondwalkerAudioProcessor fresh;
-        setUpVariedPatch (fresh.song, 6);
-        fresh.song.setPlainValue (ParamIds::arpChordRowType, 5.0f);
-        fresh.song.setPlainValue (ParamIds::arpCcLane2Number, 5.0f);
-        fresh.song.setPlainValue (ParamIds::theme, 0.0f);
-        fresh.song.setPlainValue (ParamIds::arpSpice, 0.2f);
-        fresh.song.setPlainValue (ParamIds::synthCutoff, 3000.0f);
-        fresh.song.setCustomScale (0x0F0);
+        setUpVariedPatch (fresh.getEditorContext().song, 6);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::arpChordRowType, 5.0f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::arpCcLane2Number, 5.0f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::theme, 0.0f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::arpSpice, 0.2f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 3000.0f);
+        fresh.getEditorContext().song.setCustomScale (0x0F0);
 
         auto preset = juce::JSON::parse (c.json);
         ASSERT_TRUE (preset.isObject()) << c.json;
-        PresetDocument::applyPreset (fresh.song, preset);
-        c.check (fresh.song);
+        PresetDocument::applyPreset (fresh.getEditorContext().song, preset);
+        c.check (fresh.getEditorContext().song);
     }
 }
 
 TEST_F (PresetDocumentTest, ApplyingReplacesTheModelAsAWhole)
 {
-    target.song.setClock ([] { return (juce::uint32) 5000; });
-    target.song.takePreviewDirty();
-    const auto scenes = target.song.sceneRevision();
-    const auto markers = target.song.arrangementRevision();
+    target.getEditorContext().song.setClock ([] { return (juce::uint32) 5000; });
+    target.getEditorContext().song.takePreviewDirty();
+    const auto scenes = target.getEditorContext().song.sceneRevision();
+    const auto markers = target.getEditorContext().song.arrangementRevision();
 
-    PresetDocument::applyPreset (target.song, juce::JSON::parse ("{}"));
+    PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse ("{}"));
 
-    EXPECT_EQ (target.song.quietHostMovesEnd(), 5200u);
-    EXPECT_EQ (target.song.sceneRevision(), scenes + 1);
-    EXPECT_EQ (target.song.arrangementRevision(), markers + 1);
-    EXPECT_TRUE (target.song.isPreviewDirty());
+    EXPECT_EQ (target.getEditorContext().song.quietHostMovesEnd(), 5200u);
+    EXPECT_EQ (target.getEditorContext().song.sceneRevision(), scenes + 1);
+    EXPECT_EQ (target.getEditorContext().song.arrangementRevision(), markers + 1);
+    EXPECT_TRUE (target.getEditorContext().song.isPreviewDirty());
 }
 
 TEST_F (PresetDocumentTest, AnythingButAnObjectChangesNothing)
 {
-    setUpVariedPatch (target.song, 3);
-    const auto before = saveState (target.song);
+    setUpVariedPatch (target.getEditorContext().song, 3);
+    const auto before = saveState (target.getEditorContext().song);
 
     for (auto text : { "[1, 2]", "\"preset\"", "42", "", "{broken" })
-        PresetDocument::applyPreset (target.song, juce::JSON::parse (text));
+        PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse (text));
 
-    EXPECT_EQ (saveState (target.song), before);
+    EXPECT_EQ (saveState (target.getEditorContext().song), before);
 }
 } // namespace

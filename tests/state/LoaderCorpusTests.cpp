@@ -159,7 +159,7 @@ protected:
 
     void loadStateAndCheck (const juce::MemoryBlock& bytes)
     {
-        PluginState::read (processor.song, bytes.getData(), (int) bytes.getSize());
+        PluginState::read (processor.getEditorContext().song, bytes.getData(), (int) bytes.getSize());
 
         juce::MemoryBlock wrapped;
         juce::MemoryOutputStream out (wrapped, false);
@@ -168,31 +168,31 @@ protected:
         out << bytes;
         out.writeByte (0);
         out.flush();
-        PluginState::read (processor.song, wrapped.getData(), (int) wrapped.getSize());
+        PluginState::read (processor.getEditorContext().song, wrapped.getData(), (int) wrapped.getSize());
 
-        expectSoundModel (processor.song);
+        expectSoundModel (processor.getEditorContext().song);
 
         PondwalkerAudioProcessor other;
-        ASSERT_TRUE (loadState (other.song, saveState (processor.song)));
-        expectSameSong (other.song, processor.song);
+        ASSERT_TRUE (loadState (other.getEditorContext().song, saveState (processor.getEditorContext().song)));
+        expectSameSong (other.getEditorContext().song, processor.getEditorContext().song);
     }
 
     void applyPresetAndCheck (const juce::MemoryBlock& bytes)
     {
         const auto text = Utf8Text::decode (bytes.getData(), bytes.getSize());
-        PresetDocument::applyPreset (processor.song, juce::JSON::parse (text));
+        PresetDocument::applyPreset (processor.getEditorContext().song, juce::JSON::parse (text));
 
         bool wellFormed = false;
 
         for (const auto& entry : PresetLibrary::parseDocument (text, false, wellFormed))
-            PresetDocument::applyPreset (processor.song, entry.data);
+            PresetDocument::applyPreset (processor.getEditorContext().song, entry.data);
 
-        expectSoundModel (processor.song);
+        expectSoundModel (processor.getEditorContext().song);
 
         PondwalkerAudioProcessor other;
-        const auto captured = PresetDocument::capturePreset (processor.song);
-        PresetDocument::applyPreset (other.song, juce::JSON::parse (juce::JSON::toString (captured, false, 15)));
-        expectSameSong (other.song, processor.song);
+        const auto captured = PresetDocument::capturePreset (processor.getEditorContext().song);
+        PresetDocument::applyPreset (other.getEditorContext().song, juce::JSON::parse (juce::JSON::toString (captured, false, 15)));
+        expectSameSong (other.getEditorContext().song, processor.getEditorContext().song);
     }
 };
 

@@ -18,7 +18,7 @@ protected:
     // replaced: a base that tests edit into malformed or older documents.
     juce::String documentWith (const juce::String& rootAttributes, const juce::String& children)
     {
-        auto xml = stateXml (saveState (target.song));
+        auto xml = stateXml (saveState (target.getEditorContext().song));
         xml->deleteAllChildElementsWithTagName ("Scenes");
         xml->deleteAllChildElementsWithTagName ("Markers");
 
@@ -35,62 +35,62 @@ protected:
 
 TEST_F (PluginStateTest, RoundTripReproducesTheWholePatch)
 {
-    setUpVariedPatch (source.song, 5);
-    const auto block = saveState (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 5);
+    const auto block = saveState (source.getEditorContext().song);
 
-    ASSERT_TRUE (loadState (target.song, block));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
 
-    const auto freeHz = source.song.plainValue (ParamIds::arpFreeHz);
-    auto expectedScenes = source.song.scenes();
-    expectedScenes[5] = source.song.captureLiveScene();
+    const auto freeHz = source.getEditorContext().song.plainValue (ParamIds::arpFreeHz);
+    auto expectedScenes = source.getEditorContext().song.scenes();
+    expectedScenes[5] = source.getEditorContext().song.captureLiveScene();
 
     for (int i = 0; i < sceneCount; ++i)
     {
         expectedScenes[(size_t) i].freeHz = freeHz;
-        EXPECT_TRUE (scenesMatch (target.song.scenes()[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (target.getEditorContext().song.scenes()[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
     }
 
-    EXPECT_EQ (target.song.liveCells(), source.song.liveCells());
-    EXPECT_EQ (target.song.liveLanes(), source.song.liveLanes());
-    EXPECT_EQ (target.song.liveTies(), source.song.liveTies());
-    EXPECT_EQ (target.song.markers(), source.song.markers());
-    EXPECT_EQ (target.song.customScale(), CustomScale::normalise (0x5AD));
-    EXPECT_EQ (target.song.currentSceneIndex(), 5);
-    EXPECT_EQ (target.song.playingSceneOverride(), -1);
+    EXPECT_EQ (target.getEditorContext().song.liveCells(), source.getEditorContext().song.liveCells());
+    EXPECT_EQ (target.getEditorContext().song.liveLanes(), source.getEditorContext().song.liveLanes());
+    EXPECT_EQ (target.getEditorContext().song.liveTies(), source.getEditorContext().song.liveTies());
+    EXPECT_EQ (target.getEditorContext().song.markers(), source.getEditorContext().song.markers());
+    EXPECT_EQ (target.getEditorContext().song.customScale(), CustomScale::normalise (0x5AD));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 5);
+    EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 
     for (auto* id : ParamIds::globalList)
-        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+        EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 
     for (auto* id : ParamIds::sceneList)
-        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+        EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 }
 
 TEST_F (PluginStateTest, LoadingBumpsRevisionsAndOpensTheQuietWindow)
 {
-    setUpVariedPatch (source.song, 2);
-    const auto scenesBefore = target.song.sceneRevision();
-    const auto markersBefore = target.song.arrangementRevision();
-    target.song.setClock ([] { return (juce::uint32) 1000; });
-    target.song.takePreviewDirty();
-    target.song.setPlayingSceneOverride (4);
+    setUpVariedPatch (source.getEditorContext().song, 2);
+    const auto scenesBefore = target.getEditorContext().song.sceneRevision();
+    const auto markersBefore = target.getEditorContext().song.arrangementRevision();
+    target.getEditorContext().song.setClock ([] { return (juce::uint32) 1000; });
+    target.getEditorContext().song.takePreviewDirty();
+    target.getEditorContext().song.setPlayingSceneOverride (4);
 
-    ASSERT_TRUE (loadState (target.song, saveState (source.song)));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saveState (source.getEditorContext().song)));
 
-    EXPECT_GT (target.song.sceneRevision(), scenesBefore);
-    EXPECT_GT (target.song.arrangementRevision(), markersBefore);
-    EXPECT_TRUE (target.song.isPreviewDirty());
-    EXPECT_EQ (target.song.quietHostMovesEnd(), 1200u);
-    EXPECT_EQ (target.song.playingSceneOverride(), -1);
+    EXPECT_GT (target.getEditorContext().song.sceneRevision(), scenesBefore);
+    EXPECT_GT (target.getEditorContext().song.arrangementRevision(), markersBefore);
+    EXPECT_TRUE (target.getEditorContext().song.isPreviewDirty());
+    EXPECT_EQ (target.getEditorContext().song.quietHostMovesEnd(), 1200u);
+    EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 }
 
 TEST_F (PluginStateTest, ReloadingAndSavingKeepsOneSongAndTheSameBytes)
 {
-    setUpVariedPatch (source.song, 7);
-    const auto saved = saveState (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 7);
+    const auto saved = saveState (source.getEditorContext().song);
 
-    ASSERT_TRUE (loadState (target.song, saved));
-    ASSERT_TRUE (loadState (target.song, saved));
-    const auto resaved = saveState (target.song);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saved));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saved));
+    const auto resaved = saveState (target.getEditorContext().song);
 
     auto xml = stateXml (resaved);
     ASSERT_NE (xml, nullptr);
@@ -111,14 +111,14 @@ TEST_F (PluginStateTest, ReloadingAndSavingKeepsOneSongAndTheSameBytes)
 
 TEST_F (PluginStateTest, DocumentLayout)
 {
-    setUpVariedPatch (source.song, 3);
-    source.song.setCustomScale (0);
-    auto xml = stateXml (saveState (source.song));
+    setUpVariedPatch (source.getEditorContext().song, 3);
+    source.getEditorContext().song.setCustomScale (0);
+    auto xml = stateXml (saveState (source.getEditorContext().song));
     ASSERT_NE (xml, nullptr);
 
     EXPECT_FALSE (xml->hasAttribute ("customScale"));
     EXPECT_EQ (xml->getStringAttribute ("currentSceneIndex"), "3");
-    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.song.liveCells()[4]));
+    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.getEditorContext().song.liveCells()[4]));
 
     // Every parameter, as the parameter tree writes it.
     int paramChildren = 0;
@@ -144,8 +144,8 @@ TEST_F (PluginStateTest, DocumentLayout)
         EXPECT_EQ (scene->getAttributeName (i), expectedOrder[i]);
 
     EXPECT_EQ (scene->getStringAttribute ("idx"), "9");
-    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.song.scenes()[9].inputEnabled ? "1" : "0");
-    EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.song.plainValue (ParamIds::arpFreeHz));
+    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.getEditorContext().song.scenes()[9].inputEnabled ? "1" : "0");
+    EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.getEditorContext().song.plainValue (ParamIds::arpFreeHz));
 
     auto* markers = xml->getChildByName ("Markers");
     ASSERT_NE (markers, nullptr);
@@ -265,17 +265,17 @@ TEST_F (PluginStateTest, ReadingRules)
 
     // The documents carry `arpchordrowtype` 6; the loading instance starts
     // with a custom scale and an extra marker that a document must replace.
-    target.song.setPlainValue (ParamIds::arpChordRowType, 6.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpChordRowType, 6.0f);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         PondwalkerAudioProcessor fresh;
-        fresh.song.setCustomScale (0x0F0);
-        fresh.song.editMarkers ([&] (Markers& markers) { markers[5].used = true; });
+        fresh.getEditorContext().song.setCustomScale (0x0F0);
+        fresh.getEditorContext().song.editMarkers ([&] (Markers& markers) { markers[5].used = true; });
         const auto text = documentWith (c.rootAttributes, c.children);
-        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text))) << text;
-        c.check (fresh.song);
+        ASSERT_TRUE (loadState (fresh.getEditorContext().song, blobFromXml (text))) << text;
+        c.check (fresh.getEditorContext().song);
     }
 }
 
@@ -294,13 +294,13 @@ TEST_F (PluginStateTest, AnOlderScenesMissingSettingsComeFromTheParameterAndItsR
     for (const auto& c : { Case { 8.0f, 5, 8, 5 }, Case { 0.0f, 14, 0, 3 }, Case { 4.0f, 13, 4, 13 } })
     {
         SCOPED_TRACE (c.rate);
-        target.song.setPlainValue (ParamIds::arpChordRowType, c.chordRowParameter);
+        target.getEditorContext().song.setPlainValue (ParamIds::arpChordRowType, c.chordRowParameter);
         const auto text = documentWith ("", "<Scenes><Scene idx=\"2\" rate=\"" + juce::String (c.rate) + "\"/></Scenes>");
 
         PondwalkerAudioProcessor fresh;
-        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
-        EXPECT_EQ (fresh.song.scenes()[2].chordRowType, c.expectedChordRowType);
-        EXPECT_EQ (fresh.song.scenes()[2].syncedRate, c.expectedSyncedRate);
+        ASSERT_TRUE (loadState (fresh.getEditorContext().song, blobFromXml (text)));
+        EXPECT_EQ (fresh.getEditorContext().song.scenes()[2].chordRowType, c.expectedChordRowType);
+        EXPECT_EQ (fresh.getEditorContext().song.scenes()[2].syncedRate, c.expectedSyncedRate);
     }
 }
 
@@ -338,76 +338,76 @@ TEST_F (PluginStateTest, ActionReadingRules)
         PondwalkerAudioProcessor fresh;
         const auto text = documentWith ("", juce::String ("<Markers><Marker slot=\"2\" stepPos=\"40\">") + c.actions
                                                 + "</Marker></Markers>");
-        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
-        EXPECT_TRUE (fresh.song.markers()[2].used);
-        EXPECT_EQ (fresh.song.markers()[2].actions, c.expected);
+        ASSERT_TRUE (loadState (fresh.getEditorContext().song, blobFromXml (text)));
+        EXPECT_TRUE (fresh.getEditorContext().song.markers()[2].used);
+        EXPECT_EQ (fresh.getEditorContext().song.markers()[2].actions, c.expected);
     }
 }
 
 TEST_F (PluginStateTest, ParametersMissingFromTheDocumentTakeTheirDefaults)
 {
-    target.song.setPlainValue (ParamIds::arpTies, 1.0f);
-    target.song.setPlainValue (ParamIds::arpCcLane2Number, 20.0f);
-    target.song.setPlainValue (ParamIds::arpSwing, 0.4f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpTies, 1.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpCcLane2Number, 20.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpSwing, 0.4f);
 
-    auto xml = stateXml (saveState (target.song));
+    auto xml = stateXml (saveState (target.getEditorContext().song));
 
     for (auto id : { ParamIds::arpTies, ParamIds::arpCcLane2Number })
         xml->removeChildElement (xml->getChildByAttribute ("id", id), true);
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    ASSERT_TRUE (loadState (target.song, block));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
 
-    EXPECT_FALSE (target.song.boolValue (ParamIds::arpTies));
-    EXPECT_EQ (target.song.intValue (ParamIds::arpCcLane2Number), -2);
-    EXPECT_NEAR (target.song.plainValue (ParamIds::arpSwing), 0.4f, 1.0e-6f);
+    EXPECT_FALSE (target.getEditorContext().song.boolValue (ParamIds::arpTies));
+    EXPECT_EQ (target.getEditorContext().song.intValue (ParamIds::arpCcLane2Number), -2);
+    EXPECT_NEAR (target.getEditorContext().song.plainValue (ParamIds::arpSwing), 0.4f, 1.0e-6f);
 }
 
 TEST_F (PluginStateTest, ParameterValuesThatAreNotNumbersTakeTheirDefaults)
 {
-    target.song.setPlainValue (ParamIds::arpMode, 5.0f);
-    target.song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
-    auto xml = stateXml (saveState (target.song));
+    target.getEditorContext().song.setPlainValue (ParamIds::arpMode, 5.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
+    auto xml = stateXml (saveState (target.getEditorContext().song));
     xml->getChildByAttribute ("id", ParamIds::arpMode)->setAttribute ("value", "nan");
     xml->getChildByAttribute ("id", ParamIds::synthCutoff)->setAttribute ("value", "1e999");
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    ASSERT_TRUE (loadState (target.song, block));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
 
-    EXPECT_EQ (target.song.plainValue (ParamIds::arpMode), 0.0f);
-    EXPECT_EQ (target.song.plainValue (ParamIds::synthCutoff), 920.0f);
-    EXPECT_EQ (target.song.scenes()[0].mode, 0);
+    EXPECT_EQ (target.getEditorContext().song.plainValue (ParamIds::arpMode), 0.0f);
+    EXPECT_EQ (target.getEditorContext().song.plainValue (ParamIds::synthCutoff), 920.0f);
+    EXPECT_EQ (target.getEditorContext().song.scenes()[0].mode, 0);
 }
 
 TEST_F (PluginStateTest, AForeignRootTagStillLoadsAndSavesAsParams)
 {
-    setUpVariedPatch (source.song, 1);
-    auto xml = stateXml (saveState (source.song));
+    setUpVariedPatch (source.getEditorContext().song, 1);
+    auto xml = stateXml (saveState (source.getEditorContext().song));
     xml->setTagName ("SOMETHING");
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
 
-    ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex(), 1);
-    EXPECT_EQ (stateXml (saveState (target.song))->getTagName(), "PARAMS");
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 1);
+    EXPECT_EQ (stateXml (saveState (target.getEditorContext().song))->getTagName(), "PARAMS");
 }
 
 TEST_F (PluginStateTest, DataThatIsNoStateChangesNothing)
 {
-    setUpVariedPatch (target.song, 4);
-    const auto before = saveState (target.song);
-    const auto revision = target.song.sceneRevision();
+    setUpVariedPatch (target.getEditorContext().song, 4);
+    const auto before = saveState (target.getEditorContext().song);
+    const auto revision = target.getEditorContext().song.sceneRevision();
 
     const char garbage[] = "not a state at all";
     juce::MemoryBlock xmlWithoutWrapper (garbage, sizeof (garbage));
 
-    EXPECT_FALSE (PluginState::read (target.song, nullptr, 0));
-    EXPECT_FALSE (PluginState::read (target.song, garbage, (int) sizeof (garbage)));
-    EXPECT_FALSE (PluginState::read (target.song, before.getData(), 8));
-    EXPECT_EQ (target.song.sceneRevision(), revision);
-    EXPECT_EQ (saveState (target.song), before);
+    EXPECT_FALSE (PluginState::read (target.getEditorContext().song, nullptr, 0));
+    EXPECT_FALSE (PluginState::read (target.getEditorContext().song, garbage, (int) sizeof (garbage)));
+    EXPECT_FALSE (PluginState::read (target.getEditorContext().song, before.getData(), 8));
+    EXPECT_EQ (target.getEditorContext().song.sceneRevision(), revision);
+    EXPECT_EQ (saveState (target.getEditorContext().song), before);
 }
 
 juce::MemoryBlock blobFromText (const std::string& text)
@@ -428,11 +428,11 @@ TEST_F (PluginStateTest, MalformedUtf8InTheDocumentStillLoads)
     const auto block = blobFromText ("<?xml version=\"1\xfa.0\" encoding=\"UTF-8\"?>\n"
                                      "<PARAMS currentSceneIndex=\"3\" cells_r2=\"1,\xe9,2\"/>");
 
-    ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex(), 3);
-    EXPECT_EQ (target.song.liveCells()[2][0], 1);
-    EXPECT_EQ (target.song.liveCells()[2][1], 0);
-    EXPECT_EQ (target.song.liveCells()[2][2], 2);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 3);
+    EXPECT_EQ (target.getEditorContext().song.liveCells()[2][0], 1);
+    EXPECT_EQ (target.getEditorContext().song.liveCells()[2][1], 0);
+    EXPECT_EQ (target.getEditorContext().song.liveCells()[2][2], 2);
 }
 
 TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
@@ -442,37 +442,37 @@ TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
     const auto block = blobFromText ("<PARAMS currentSceneIndex=\"2\"><!-- note -->text<?pi x?>more"
                                      "<Markers><Marker slot=\"1\" stepPos=\"16\"/></Markers></PARAMS>");
 
-    ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex(), 2);
-    EXPECT_TRUE (target.song.markers()[1].used);
-    EXPECT_EQ (target.song.markers()[1].stepPos, 16);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 2);
+    EXPECT_TRUE (target.getEditorContext().song.markers()[1].used);
+    EXPECT_EQ (target.getEditorContext().song.markers()[1].stepPos, 16);
 }
 
 TEST_F (PluginStateTest, ADocumentDeeperThanAnyStateIsRefused)
 {
-    setUpVariedPatch (target.song, 4);
-    const auto before = saveState (target.song);
+    setUpVariedPatch (target.getEditorContext().song, 4);
+    const auto before = saveState (target.getEditorContext().song);
 
     std::string deep = "<PARAMS currentSceneIndex=\"1\">";
 
     for (int i = 0; i < 20000; ++i)
         deep += "<a>";
 
-    EXPECT_FALSE (loadState (target.song, blobFromText (deep)));
-    EXPECT_EQ (saveState (target.song), before);
+    EXPECT_FALSE (loadState (target.getEditorContext().song, blobFromText (deep)));
+    EXPECT_EQ (saveState (target.getEditorContext().song), before);
 }
 
 TEST_F (PluginStateTest, FreeRateRemembersTheCurrentSlotsSyncedRate)
 {
-    setUpVariedPatch (source.song, 2);
-    auto live = source.song.captureLiveScene();
+    setUpVariedPatch (source.getEditorContext().song, 2);
+    auto live = source.getEditorContext().song.captureLiveScene();
     live.rate = ParamIds::freeRateIndex;
-    source.song.applySceneToLive (live);
-    source.song.rememberSyncedRate (8);
+    source.getEditorContext().song.applySceneToLive (live);
+    source.getEditorContext().song.rememberSyncedRate (8);
 
-    ASSERT_TRUE (loadState (target.song, saveState (source.song)));
-    EXPECT_EQ (target.song.rememberedSyncedRate(), 8);
-    EXPECT_EQ (target.song.scenes()[2].rate, ParamIds::freeRateIndex);
-    EXPECT_EQ (target.song.scenes()[2].syncedRate, 8);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saveState (source.getEditorContext().song)));
+    EXPECT_EQ (target.getEditorContext().song.rememberedSyncedRate(), 8);
+    EXPECT_EQ (target.getEditorContext().song.scenes()[2].rate, ParamIds::freeRateIndex);
+    EXPECT_EQ (target.getEditorContext().song.scenes()[2].syncedRate, 8);
 }
 } // namespace

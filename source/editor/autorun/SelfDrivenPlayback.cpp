@@ -29,7 +29,7 @@ SelfDrivenPlayback::~SelfDrivenPlayback()
     if (! started)
         return;
 
-    processor.song.setPlainValue (ParamIds::autoplay, autoplayBefore);
+    processor.getEditorContext().song.setPlainValue (ParamIds::autoplay, autoplayBefore);
 
     if (deviceMayRun)
         processor.setStandalonePlaying (playingBefore);
@@ -45,11 +45,11 @@ void SelfDrivenPlayback::keepGoing()
     {
         started = true;
         startedAtMs = now;
-        autoplayBefore = processor.song.plainValue (ParamIds::autoplay);
+        autoplayBefore = processor.getEditorContext().song.plainValue (ParamIds::autoplay);
         playingBefore = processor.isStandalonePlaying();
         // The root plays by itself while the transport runs, also when a
         // running audio device leaves no way to hold keys.
-        processor.song.setPlainValue (ParamIds::autoplay, 1.0f);
+        processor.getEditorContext().song.setPlainValue (ParamIds::autoplay, 1.0f);
 
         if (deviceMayRun)
             processor.setStandalonePlaying (true);
@@ -57,7 +57,7 @@ void SelfDrivenPlayback::keepGoing()
             beginSelfDriving();
     }
 
-    if (! selfDriven && now - startedAtMs > deviceGraceMs && processor.getPlayheadStep() < 0)
+    if (! selfDriven && now - startedAtMs > deviceGraceMs && processor.getEditorContext().playback.getPlayheadStep() < 0)
         beginSelfDriving();
 
     if (selfDriven)
