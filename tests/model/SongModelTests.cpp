@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 class SongModelTest : public ::testing::Test
@@ -262,4 +264,69 @@ TEST (DegreeCellCycle, WalksTheScaleThenTheOctaveThenOff)
     EXPECT_EQ (cycle (7), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 0 }));
     EXPECT_EQ (cycle (5), (std::vector<int> { 0, 1, 2, 3, 4, 5, 8, 0 }));
     EXPECT_EQ (cycle (12), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 8, 0 }));
+}
+
+TEST_F (SongModelTest, EveryEditMarksThePreviewAndBumpsWhatTheViewsWatch)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (SongModel&)> edit;
+        int sceneRevisions;
+        int arrangementRevisions;
+    };
+
+    auto placed = defaultMarkers();
+    placed[3].used = true;
+    placed[3].stepPos = 40;
+    Scene stored;
+    stored.mode = 7;
+
+    const Case cases[] {
+        { "live layer", [] (SongModel& s) { s.editLive ([] (LiveLayer& live) { live.lanes[0][2] = 90; }); }, 0, 0 },
+        { "marker in place", [] (SongModel& s) { s.editMarkers ([] (Markers& m) { m[0].actions[0].transposeAmount = 2; }); }, 0, 0 },
+        { "whole arrangement", [&] (SongModel& s) { s.setMarkers (placed); }, 0, 1 },
+        { "stored slot", [&] (SongModel& s) { s.setScene (5, stored); }, 1, 0 },
+        { "slot edited in place", [] (SongModel& s) { s.editScene (6, [] (Scene& scene) { scene.octaves = 3; }); }, 1, 0 },
+        { "preset song", [&] (SongModel& s) { s.loadScenesAndMarkers ({}, placed); }, 1, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        song.takePreviewDirty();
+        const auto scenes = song.sceneRevision();
+        const auto arrangement = song.arrangementRevision();
+
+        c.edit (song);
+
+        EXPECT_TRUE (song.isPreviewDirty()) << c.name;
+        EXPECT_EQ (song.sceneRevision() - scenes, c.sceneRevisions) << c.name;
+        EXPECT_EQ (song.arrangementRevision() - arrangement, c.arrangementRevisions) << c.name;
+    }
+
+    EXPECT_EQ (song.markers(), placed);
+    EXPECT_EQ (song.currentSceneIndex(), 0);
+}
+
+TEST_F (SongModelTest, ASceneSetOnTheCurrentSlotPlaysFromTheLiveLayer)
+{
+    song.switchScene (2);
+    song.setPlayingSceneOverride (4);
+    editLiveScene (5);
+
+    Scene incoming;
+    incoming.gate = 0.4f;
+    incoming.cells[GridRow::chord].fill (1);
+    song.setScene (2, incoming);
+
+    EXPECT_EQ (song.liveCells(), incoming.cells);
+    EXPECT_FLOAT_EQ (song.plainValue (ParamIds::arpGate), 0.4f);
+    EXPECT_NE (song.scenes()[2], incoming) << "the slot itself is refreshed when the scene is left";
+
+    song.editScene (2, [] (Scene& scene) { scene.cells[GridRow::chord][0] = 0; });
+    EXPECT_EQ (song.liveCells()[GridRow::chord][0], 0);
+    EXPECT_EQ (song.liveCells()[GridRow::chord][1], 1) << "an edit in place starts from the live layer";
+
+    song.loadScenesAndMarkers ({}, defaultMarkers());
+    EXPECT_EQ (song.playingSceneOverride(), -1) << "a loaded song ends the forced scene";
 }
