@@ -11,11 +11,10 @@ namespace
 class QuietServices final : public EditorServices, private PlaybackView
 {
 public:
-    explicit QuietServices (PondwalkerAudioProcessor& p)
-        : editorContext { p.parameters, p.song, p.presets, p.getHistory(), p.getPatterns(), *this,
-                          EditorRequests { p.panicRequested, p.randomizeRequested, p.mutateRequested,
-                                           p.followPlayingScene, p.lastPresetWasUser },
-                          nullptr }
+    explicit QuietServices (EditorContext& processorContext)
+        : editorContext { processorContext.parameters, processorContext.song, processorContext.presets,
+                          processorContext.history, processorContext.patterns, *this,
+                          processorContext.requests, nullptr }
     {
     }
 
@@ -39,8 +38,8 @@ struct ArrangerSetup
 {
     ArrangerSetup()
     {
-        processor.song.setPlainValue (ParamIds::arpLength, 15.0f);
-        processor.song.setPlainValue (ParamIds::root, 1.0f);
+        processor.getEditorContext().song.setPlainValue (ParamIds::arpLength, 15.0f);
+        processor.getEditorContext().song.setPlainValue (ParamIds::root, 1.0f);
         tab = std::make_unique<ArrangerTab> (services);
         tab->setBounds (0, 0, 1100, 700);
     }
@@ -49,7 +48,7 @@ struct ArrangerSetup
     // step, so page and loop ends cut and wrap notes: 4096 notes.
     void publishWorstCasePattern()
     {
-        auto& preview = processor.getPatterns().fixedRoot.beginWrite();
+        auto& preview = processor.getEditorContext().patterns.fixedRoot.beginWrite();
         preview.clear();
         preview.length = 256;
 
@@ -68,26 +67,28 @@ struct ArrangerSetup
             }
         }
 
-        processor.getPatterns().fixedRoot.publish();
+        processor.getEditorContext().patterns.fixedRoot.publish();
     }
 
     void fillMarkers()
     {
-        for (int slot = 0; slot < markerSlotCount; ++slot)
-        {
-            auto& marker = processor.song.markers[(size_t) slot];
-            marker.used = true;
-            marker.stepPos = slot * 16;
-            marker.actions = { MarkerAction {} };
+        processor.getEditorContext().song.editMarkers ([] (Markers& markers) {
+            for (int slot = 0; slot < markerSlotCount; ++slot)
+            {
+                auto& marker = markers[(size_t) slot];
+                marker.used = true;
+                marker.stepPos = slot * 16;
+                marker.actions = { MarkerAction {} };
 
-            for (int i = 1; i < maxMarkerActions; ++i)
-                marker.actions.push_back ({ i % 2 == 0 ? ActionKind::param : ActionKind::transpose, 0, false, i, 1, 2, 0 });
-        }
+                for (int i = 1; i < maxMarkerActions; ++i)
+                    marker.actions.push_back ({ i % 2 == 0 ? ActionKind::param : ActionKind::transpose, 0, false, i, 1, 2, 0 });
+            }
+        });
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    QuietServices services { processor };
+    QuietServices services { processor.getEditorContext() };
     std::unique_ptr<ArrangerTab> tab;
 };
 
@@ -97,7 +98,7 @@ void rollRepaint (benchmark::State& state)
     setup.publishWorstCasePattern();
     setup.fillMarkers();
 
-    setup.processor.song.setPlainValue (ParamIds::arpArrangerEnabled, state.range (1) != 0 ? 1.0f : 0.0f);
+    setup.processor.getEditorContext().song.setPlainValue (ParamIds::arpArrangerEnabled, state.range (1) != 0 ? 1.0f : 0.0f);
     auto& roll = setup.tab->getRollView();
     roll.getPageBox().setSelectedId (2, juce::sendNotificationSync);
 

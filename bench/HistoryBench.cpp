@@ -12,19 +12,21 @@ struct HistoryBenchContext
 {
     HistoryBenchContext()
     {
-        for (auto& marker : processor.song.markers)
-        {
-            marker.used = true;
-            marker.actions.assign (6, MarkerAction {});
-        }
+        processor.getEditorContext().song.editMarkers ([] (Markers& markers) {
+            for (auto& marker : markers)
+            {
+                marker.used = true;
+                marker.actions.assign (6, MarkerAction {});
+            }
+        });
 
         history.ensureBaseline();
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    PwkUndo::HostMoveTracker tracker { processor.parameters };
-    PwkUndo::UndoHistory history { processor.song, &tracker };
+    PwkUndo::HostMoveTracker tracker { processor.getEditorContext().parameters };
+    PwkUndo::UndoHistory history { processor.getEditorContext().song, &tracker };
 };
 
 void historyMakeSnapshot (benchmark::State& state)
@@ -32,7 +34,7 @@ void historyMakeSnapshot (benchmark::State& state)
     HistoryBenchContext context;
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (context.processor.song.makeSnapshot());
+        benchmark::DoNotOptimize (context.processor.getEditorContext().song.makeSnapshot());
 }
 
 // The editor timer's tick while nothing is pending: the baseline is refreshed.
@@ -49,11 +51,14 @@ void historyTickIdle (benchmark::State& state)
 void historyTickWithChangedPatch (benchmark::State& state)
 {
     HistoryBenchContext context;
-    auto& cell = context.processor.song.liveCells[GridRow::chord][7];
+    auto& song = context.processor.getEditorContext().song;
 
     for (auto _ : state)
     {
-        cell = 1 - cell;
+        song.editLive ([] (LiveLayer& live) {
+            auto& cell = live.cells[GridRow::chord][7];
+            cell = 1 - cell;
+        });
         context.history.announceEdit ("Chord cell", false);
         context.history.tick (false);
     }

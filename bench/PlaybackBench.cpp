@@ -35,7 +35,7 @@ enum class Patch
 
 void set (PondwalkerAudioProcessor& processor, const char* id, float plainValue)
 {
-    if (auto* parameter = processor.parameters.getParameter (id))
+    if (auto* parameter = processor.getEditorContext().parameters.getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
@@ -54,34 +54,36 @@ void makeWorstCase (PondwalkerAudioProcessor& processor)
     set (processor, arpCcLaneNumber, 74.0f);
     set (processor, arpCcLane2Number, -1.0f);
 
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
     const int degrees[] = { 1, 3, 5 };
 
-    for (int row = 0; row < gridRows; ++row)
-    {
-        for (int column = 0; column < gridColumns; ++column)
+    song.editLive ([&degrees] (LiveLayer& live) {
+        for (int row = 0; row < gridRows; ++row)
         {
-            song.liveCells[(size_t) row][(size_t) column] = row < 3 ? degrees[row] : 1;
-            song.liveTies[(size_t) row][(size_t) column] = 1;
+            for (int column = 0; column < gridColumns; ++column)
+            {
+                live.cells[(size_t) row][(size_t) column] = row < 3 ? degrees[row] : 1;
+                live.ties[(size_t) row][(size_t) column] = 1;
+            }
         }
-    }
 
-    for (auto& lane : song.liveLanes)
-        for (int column = 0; column < gridColumns; ++column)
-            lane[(size_t) column] = 20 + 6 * column;
+        for (auto& lane : live.lanes)
+            for (int column = 0; column < gridColumns; ++column)
+                lane[(size_t) column] = 20 + 6 * column;
+    });
 
-    for (int slot = 1; slot < markerSlotCount; ++slot)
-    {
-        auto& marker = song.markers[(size_t) slot];
-        marker.used = true;
-        marker.stepPos = 16 * slot;
-        MarkerAction degree;
-        degree.action = ActionKind::degree;
-        degree.transposeAmount = slot % 4;
-        marker.actions = { degree };
-    }
-
-    song.previewDirty = true;
+    song.editMarkers ([] (Markers& markers) {
+        for (int slot = 1; slot < markerSlotCount; ++slot)
+        {
+            auto& marker = markers[(size_t) slot];
+            marker.used = true;
+            marker.stepPos = 16 * slot;
+            MarkerAction degree;
+            degree.action = ActionKind::degree;
+            degree.transposeAmount = slot % 4;
+            marker.actions = { degree };
+        }
+    });
 }
 
 // A processor on the patch at its parameter defaults, prepared for blocks
@@ -143,7 +145,7 @@ void processBlocks (benchmark::State& state, Patch patch)
     processor.processBlock (audio, midi);
     processor.refreshPreview();
 
-    const auto* pattern = processor.getPatterns().acquireForView (true);
+    const auto* pattern = processor.getEditorContext().patterns.acquireForView (true);
     const auto patternNotes = pattern != nullptr ? (double) pattern->notes.size() : 0.0;
     double eventsSent = 0.0;
     const auto started = std::chrono::steady_clock::now();

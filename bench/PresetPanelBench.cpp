@@ -24,8 +24,8 @@ void presetPanelOpen (benchmark::State& state)
 
     for (auto _ : state)
     {
-        processor.presets.reload();
-        PresetPanel panel (processor.presets.entries(), processor.presets.factoryCount(), 0, false);
+        processor.getEditorContext().presets.reload();
+        PresetPanel panel (processor.getEditorContext().presets.entries(), processor.getEditorContext().presets.factoryCount(), 0, false);
         panel.setBounds (0, 0, 804, 750);
         panel.setAnchor ({ 548, 15, 157, 26 }, 702);
         benchmark::DoNotOptimize (panel.getLayout());
@@ -37,7 +37,7 @@ void presetPanelPaint (benchmark::State& state)
 {
     initialiseGuiOnce();
     PondwalkerAudioProcessor processor;
-    PresetPanel panel (processor.presets.entries(), processor.presets.factoryCount(), 0, false);
+    PresetPanel panel (processor.getEditorContext().presets.entries(), processor.getEditorContext().presets.factoryCount(), 0, false);
     panel.setBounds (0, 0, 804, 750);
     panel.setAnchor ({ 548, 15, 157, 26 }, 702);
     juce::Image image (juce::Image::ARGB, 804, 750, true, juce::SoftwareImageType());

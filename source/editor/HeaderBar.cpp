@@ -150,7 +150,7 @@ void HeaderBar::syncRootAndScaleFromMarkers()
     {
         std::vector<const Marker*> passed;
 
-        for (const auto& marker : context.song.markers)
+        for (const auto& marker : context.song.markers())
             if (marker.used && marker.stepPos <= playhead)
                 passed.push_back (&marker);
 

@@ -60,7 +60,7 @@ void MainView::postMessage (const juce::String& text, const juce::String& key)
     auto& song = services.context().song;
     auto& history = services.context().history;
 
-    if (song.now() < song.hostMoveQuietUntil)
+    if (song.inQuietHostMoves())
     {
         history.announceEdit (text, true);
         return;

@@ -143,21 +143,21 @@ void walkArrangement (const RenderInput& input, int loopLength, StretchRenderer&
 
 int playingScene (const SongModel& song, int playheadStep)
 {
-    const auto forced = song.playingSceneOverride.load();
+    const auto forced = song.playingSceneOverride();
 
     if (forced >= 0 && forced < sceneCount)
         return forced;
 
-    const auto* arranger = song.params.getRawParameterValue (ParamIds::arpArrangerEnabled);
+    const auto* arranger = song.parameters().getRawParameterValue (ParamIds::arpArrangerEnabled);
 
     if (arranger == nullptr || arranger->load() > 0.5f)
     {
-        const auto target = Arrangement::sceneTargetAt (song.markers, playheadStep);
+        const auto target = Arrangement::sceneTargetAt (song.markers(), playheadStep);
 
         if (target >= 0 && target < sceneCount)
             return target;
     }
 
-    return song.currentSceneIndex;
+    return song.currentSceneIndex();
 }
 } // namespace ArrangerWalk

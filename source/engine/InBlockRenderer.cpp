@@ -28,7 +28,7 @@ const PatternPreview* InBlockRenderer::render (const SongModel& song, SongSnapsh
     wanted.snapshotRevision = snapshot.revision;
     wanted.heldNotesRevision = held.getRevision();
     wanted.parameterRevision = parameterRevision;
-    wanted.forcedScene = song.playingSceneOverride.load (std::memory_order_relaxed);
+    wanted.forcedScene = song.playingSceneOverride (std::memory_order_relaxed);
     wanted.playsByItself = playsByItself;
 
     if (rendered && wanted == key && ! (pattern.overflowed && ! realtime))

@@ -47,12 +47,12 @@ bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, boo
     if (! guard.isOwned())
         return false;
 
-    if (! song.previewDirty.load() && heldNotes.getRevision() == lastHeldRevision)
+    if (! song.isPreviewDirty() && heldNotes.getRevision() == lastHeldRevision)
         return true;
 
     // Cleared before the snapshot is taken, so an edit made meanwhile marks
     // the song dirty again for the next refresh.
-    if (song.previewDirty.exchange (false))
+    if (song.takePreviewDirty())
         songSnapshots.publish (song);
 
     const auto held = heldNotes.copySnapshot();

@@ -64,14 +64,14 @@ void fillRenderInput (RenderInput& input, const SongModel& song, const SongRende
     input.currentSceneIndex = juce::jlimit (0, sceneCount - 1, snapshot.currentSceneIndex);
     input.markers = snapshot.markers;
 
-    const auto forced = song.playingSceneOverride.load();
+    const auto forced = song.playingSceneOverride();
     input.forcedScene = forced >= 0 && forced < sceneCount ? forced : -1;
     input.arrangerEnabled = song.boolValue (arpArrangerEnabled);
 
     const auto rootChoice = song.intValue (root);
     input.rootPitchClass = rootPitchClassForChoice (rootChoice);
     input.scaleIndex = juce::jlimit (0, ScaleIndex::numChoices - 1, song.intValue (scale));
-    input.customScale = song.customScale.load();
+    input.customScale = song.customScale();
 
     input.notes = held.notes;
     input.heldNotesRevision = held.revision;

@@ -19,7 +19,7 @@ struct RenderInput
     PatternSettings liveSettings = makePatternSettings (Scene {}, SongWideSettings {});
     CcLanes liveLanes = emptyLanes();
 
-    std::array<Scene, 16> scenes;
+    SceneSlots scenes;
     int currentSceneIndex = 0;
     Markers markers = defaultMarkers();
     int forcedScene = -1; // 0..15 while `arpsceneindex` forces a scene, else -1

@@ -174,7 +174,7 @@ SectionPlan planSections (int sectionCount, const Scene& captured, float s, int 
     return plan;
 }
 
-void randomizeStructure (SongModel& song, const std::vector<int>& listed, bool markersRebuilt, juce::Random& random)
+void randomizeStructure (SongModel& song, Markers& markers, const std::vector<int>& listed, bool markersRebuilt, juce::Random& random)
 {
     using namespace PatternGenerator;
 
@@ -182,7 +182,7 @@ void randomizeStructure (SongModel& song, const std::vector<int>& listed, bool m
     {
         for (auto slot : listed)
         {
-            auto& marker = song.markers[(size_t) slot];
+            auto& marker = markers[(size_t) slot];
             const auto degree = degreeOf (marker);
             marker.actions = { MarkerAction {} };
             marker.actions.front().transposeAmount = degree;
@@ -245,7 +245,7 @@ void randomizeStructure (SongModel& song, const std::vector<int>& listed, bool m
     for (size_t k = 0; k < listed.size(); ++k)
     {
         const auto letter = k < (size_t) form.length() ? juce::jlimit (0, sectionCount - 1, (int) (form[(int) k] - 'A')) : 0;
-        auto& marker = song.markers[(size_t) listed[k]];
+        auto& marker = markers[(size_t) listed[k]];
         firstAction (marker).sceneTarget = plan.sceneForLetter[(size_t) letter];
 
         if (const auto& override = plan.overrideForLetter[(size_t) letter])
@@ -266,14 +266,14 @@ void randomizeStructure (SongModel& song, const std::vector<int>& listed, bool m
     }
 }
 
-void randomizeDegrees (SongModel& song, const std::vector<int>& listed, juce::Random& random)
+void randomizeDegrees (Markers& markers, const std::vector<int>& listed, juce::Random& random)
 {
     const auto count = (int) listed.size();
 
     if (count == 0)
         return;
 
-    const auto setDegree = [&] (int k, int degree) { firstAction (song.markers[(size_t) listed[(size_t) k]]).transposeAmount = degree; };
+    const auto setDegree = [&] (int k, int degree) { firstAction (markers[(size_t) listed[(size_t) k]]).transposeAmount = degree; };
 
     std::vector<int> progression;
 
@@ -318,14 +318,14 @@ struct ArrangementSurvey
     int freeSlot = -1;              // a scene slot nothing plays, never the current one
 };
 
-ArrangementSurvey survey (const SongModel& song, const std::vector<int>& listed)
+ArrangementSurvey survey (const SongModel& song, const Markers& markers, const std::vector<int>& listed)
 {
     ArrangementSurvey view;
     const auto n = (int) listed.size();
 
     for (int k = 0; k < n; ++k)
     {
-        const auto& marker = song.markers[(size_t) listed[(size_t) k]];
+        const auto& marker = markers[(size_t) listed[(size_t) k]];
         view.scenes.push_back (sceneOf (marker));
         (degreeOf (marker) > 0 ? view.withDegree : view.withoutDegree).push_back (k);
     }
@@ -339,7 +339,7 @@ ArrangementSurvey survey (const SongModel& song, const std::vector<int>& listed)
     view.inUse.erase (std::unique (view.inUse.begin(), view.inUse.end()), view.inUse.end());
 
     for (int slot = 0; slot < sceneCount && view.freeSlot < 0; ++slot)
-        if (slot != song.currentSceneIndex && std::find (view.inUse.begin(), view.inUse.end(), slot) == view.inUse.end())
+        if (slot != song.currentSceneIndex() && std::find (view.inUse.begin(), view.inUse.end(), slot) == view.inUse.end())
             view.freeSlot = slot;
 
     return view;
@@ -434,11 +434,11 @@ void stepDegree (Marker& marker, float s, juce::Random& random)
     firstAction (marker).transposeAmount = pickFrom (candidates, random);
 }
 
-void applyMove (Move move, SongModel& song, const std::vector<int>& listed, const ArrangementSurvey& view, float s,
+void applyMove (Move move, SongModel& song, Markers& markers, const std::vector<int>& listed, const ArrangementSurvey& view, float s,
                 juce::Random& random)
 {
     const auto n = (int) listed.size();
-    const auto markerAt = [&] (int k) -> Marker& { return song.markers[(size_t) listed[(size_t) k]]; };
+    const auto markerAt = [&] (int k) -> Marker& { return markers[(size_t) listed[(size_t) k]]; };
 
     switch (move)
     {
@@ -461,7 +461,7 @@ void applyMove (Move move, SongModel& song, const std::vector<int>& listed, cons
         {
             const auto k = random.nextInt (n);
             const auto scene = view.scenes[(size_t) k];
-            const auto source = scene == MarkerAction::selectedScene ? song.currentSceneIndex : scene;
+            const auto source = scene == MarkerAction::selectedScene ? song.currentSceneIndex() : scene;
             copySceneWithVariation (song, source, view.freeSlot, random);
             firstAction (markerAt (k)).sceneTarget = view.freeSlot;
             break;
@@ -486,16 +486,16 @@ void applyMove (Move move, SongModel& song, const std::vector<int>& listed, cons
 }
 
 // One move of Mutate on the arrangement; false when no move applies.
-bool mutateStep (SongModel& song, const std::vector<int>& listed, bool structure, bool degrees, float s, juce::Random& random)
+bool mutateStep (SongModel& song, Markers& markers, const std::vector<int>& listed, bool structure, bool degrees, float s, juce::Random& random)
 {
-    const auto view = survey (song, listed);
+    const auto view = survey (song, markers, listed);
     const auto offer = offerMoves (view, structure, degrees, s);
 
     if (offer.moves.empty())
         return false;
 
     const auto chosen = PatternGenerator::pickWeighted (offer.weights.data(), (int) offer.weights.size(), random);
-    applyMove (offer.moves[(size_t) chosen], song, listed, view, s, random);
+    applyMove (offer.moves[(size_t) chosen], song, markers, listed, view, s, random);
     return true;
 }
 } // namespace
@@ -504,29 +504,30 @@ EditFeedback randomizeArrangement (SongModel& song, int mode, juce::Random& rand
 {
     mode = juce::jlimit (Mode::everything, Mode::degreesOnly, mode);
 
+    auto markers = song.markers();
     bool anyPlaced = false;
 
     for (int slot = 1; slot < markerSlotCount; ++slot)
-        anyPlaced = anyPlaced || song.markers[(size_t) slot].used;
+        anyPlaced = anyPlaced || markers[(size_t) slot].used;
 
     const auto rebuild = mode == Mode::everything || ! anyPlaced;
 
     if (rebuild)
-        placeMarkers (song.markers, arrangementBars (song), random);
+        placeMarkers (markers, arrangementBars (song), random);
 
     std::vector<int> listed;
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
-        if (song.markers[(size_t) slot].used)
+        if (markers[(size_t) slot].used)
             listed.push_back (slot);
 
     if (mode != Mode::degreesOnly)
-        randomizeStructure (song, listed, rebuild, random);
+        randomizeStructure (song, markers, listed, rebuild, random);
 
     if (mode != Mode::scenesOnly)
-        randomizeDegrees (song, listed, random);
+        randomizeDegrees (markers, listed, random);
 
-    song.previewDirty = true;
+    song.setMarkers (markers);
 
     if (mode == Mode::everything)
         return { "Randomized arrangement", "action.randomize_markers" };
@@ -544,31 +545,31 @@ EditFeedback mutateArrangement (SongModel& song, int mode, juce::Random& random)
     const auto structure = mode != Mode::degreesOnly;
     const auto degrees = mode != Mode::scenesOnly;
     const auto lengthSteps = arrangementBars (song) * 16;
+    auto markers = song.markers();
 
     std::vector<int> listed;
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
-        if (song.markers[(size_t) slot].used && song.markers[(size_t) slot].stepPos < lengthSteps)
+        if (markers[(size_t) slot].used && markers[(size_t) slot].stepPos < lengthSteps)
             listed.push_back (slot);
 
-    std::stable_sort (listed.begin(), listed.end(), [&song] (int a, int b)
-                      { return song.markers[(size_t) a].stepPos < song.markers[(size_t) b].stepPos; });
+    std::stable_sort (listed.begin(), listed.end(), [&markers] (int a, int b) { return markers[(size_t) a].stepPos < markers[(size_t) b].stepPos; });
 
     for (auto slot : listed)
-        firstAction (song.markers[(size_t) slot]);
+        firstAction (markers[(size_t) slot]);
 
     const auto s = PatternGenerator::spiceOf (song);
 
-    if (! mutateStep (song, listed, structure, degrees, s, random))
+    if (! mutateStep (song, markers, listed, structure, degrees, s, random))
         return { "Mutate: nothing to change", "action.mutate_arrange" };
 
     const auto chance = PatternGenerator::continueChance (s);
 
     for (int more = 0; more < 2; ++more)
-        if (random.nextFloat() >= chance || ! mutateStep (song, listed, structure, degrees, s, random))
+        if (random.nextFloat() >= chance || ! mutateStep (song, markers, listed, structure, degrees, s, random))
             break;
 
-    song.previewDirty = true;
+    song.setMarkers (markers);
     return { "Mutated", "action.mutate_arrange" };
 }
 
@@ -746,7 +747,7 @@ void copySceneWithVariation (SongModel& song, int sourceSlot, int targetSlot, ju
     if (sourceSlot == targetSlot)
         return;
 
-    auto scene = sourceSlot == song.currentSceneIndex ? song.captureLiveScene() : song.scenes[(size_t) sourceSlot];
+    auto scene = sourceSlot == song.currentSceneIndex() ? song.captureLiveScene() : song.scenes()[(size_t) sourceSlot];
 
     const auto s = PatternGenerator::spiceOf (song);
     const auto degreeCount = PatternGenerator::degreeCountOf (song);
@@ -756,13 +757,7 @@ void copySceneWithVariation (SongModel& song, int sourceSlot, int targetSlot, ju
     mutateGrid (scene, random, s, degreeCount, gridLength);
     scene.followSongRate (songRateIsFree (song));
 
-    if (targetSlot == song.currentSceneIndex)
-        song.applySceneToLive (scene);
-    else
-        song.scenes[(size_t) targetSlot] = scene;
-
-    ++song.sceneRevision;
-    song.previewDirty = true;
+    song.setScene (targetSlot, scene);
 }
 
 void repairBlendTies (Scene& blend, const Scene& firstPart, const Scene& secondPart, int splitColumn, int gridLength)

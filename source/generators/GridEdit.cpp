@@ -139,14 +139,13 @@ bool pasteGrid (SongModel& song, const GridClipboard& clipboard)
     auto scene = clipboard.scene;
 
     if (scene.rate == freeRateIndex)
-        scene.syncedRate = song.rememberedSyncedRate.load();
+        scene.syncedRate = song.rememberedSyncedRate();
 
     scene.followSongRate (songRateIsFree (song));
 
     song.applySceneToLive (scene);
     song.setPlainValue (arpComplex, clipboard.complex ? 1.0f : 0.0f);
     song.setPlainValue (arpGridLength, (float) clipboard.gridLength);
-    song.previewDirty = true;
     return true;
 }
 
@@ -154,11 +153,14 @@ EditFeedback shiftGrid (SongModel& song, int direction)
 {
     direction = direction < 0 ? -1 : 1;
 
-    rotate (song.liveCells, direction);
-    rotate (song.liveTies, direction);
-    rotate (song.liveLanes, direction);
-    normaliseAllTies (song.liveCells, song.liveTies, PatternGenerator::gridLengthOf (song));
-    song.previewDirty = true;
+    const auto length = PatternGenerator::gridLengthOf (song);
+
+    song.editLive ([direction, length] (LiveLayer& live) {
+        rotate (live.cells, direction);
+        rotate (live.ties, direction);
+        rotate (live.lanes, direction);
+        normaliseAllTies (live.cells, live.ties, length);
+    });
 
     if (direction < 0)
         return { juce::String (juce::CharPointer_UTF8 ("Shifted \xe2\x86\x90")), "action.shift_left" };
@@ -171,29 +173,32 @@ EditFeedback reverseGrid (SongModel& song)
     const auto length = PatternGenerator::gridLengthOf (song);
     const auto tiesOn = song.boolValue (ParamIds::arpTies);
 
-    for (size_t row = 0; row < (size_t) gridRows; ++row)
-        reverseRow (song.liveCells[row], song.liveTies[row], length, tiesOn);
+    const auto singleVoice = ! song.boolValue (ParamIds::arpComplex);
 
-    if (! song.boolValue (ParamIds::arpComplex))
-        enforceSingleVoice (song);
+    song.editLive ([length, tiesOn, singleVoice] (LiveLayer& live) {
+        for (size_t row = 0; row < (size_t) gridRows; ++row)
+            reverseRow (live.cells[row], live.ties[row], length, tiesOn);
 
-    for (auto& lane : song.liveLanes)
-        std::reverse (lane.begin(), lane.begin() + length);
+        if (singleVoice)
+            enforceSingleVoice (live.cells, live.ties, length);
 
-    song.previewDirty = true;
+        for (auto& lane : live.lanes)
+            std::reverse (lane.begin(), lane.begin() + length);
+    });
     return { "Reversed", "action.reverse" };
 }
 
 EditFeedback clearGrid (SongModel& song)
 {
-    for (auto& row : song.liveCells)
-        row.fill (0);
+    song.editLive ([] (LiveLayer& live) {
+        for (auto& row : live.cells)
+            row.fill (0);
 
-    for (auto& row : song.liveTies)
-        row.fill (0);
+        for (auto& row : live.ties)
+            row.fill (0);
 
-    song.liveLanes = emptyLanes();
-    song.previewDirty = true;
+        live.lanes = emptyLanes();
+    });
     return { "Cleared", "action.clear" };
 }
 
@@ -282,10 +287,12 @@ bool enforceSingleVoice (GridCells& cells, GridTies& ties, int gridLength)
 
 bool enforceSingleVoice (SongModel& song)
 {
-    if (! enforceSingleVoice (song.liveCells, song.liveTies, PatternGenerator::gridLengthOf (song)))
+    auto live = song.liveLayer();
+
+    if (! enforceSingleVoice (live.cells, live.ties, PatternGenerator::gridLengthOf (song)))
         return false;
 
-    song.previewDirty = true;
+    song.setLiveLayer (live);
     return true;
 }
 } // namespace GridEdit

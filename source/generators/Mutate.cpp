@@ -61,9 +61,11 @@ void applyCategory (int category, SongModel& song, float s, int length, int degr
     {
         case grid:
         {
-            const auto before = song.liveCells;
-            PatternGenerator::mutateGridCell (random, s, length, degreeCount, song.liveCells);
-            PatternGenerator::clearTiesUnderNewNotes (before, song.liveCells, song.liveTies, length);
+            song.editLive ([&] (LiveLayer& live) {
+                const auto before = live.cells;
+                PatternGenerator::mutateGridCell (random, s, length, degreeCount, live.cells);
+                PatternGenerator::clearTiesUnderNewNotes (before, live.cells, live.ties, length);
+            });
             break;
         }
 
@@ -88,7 +90,7 @@ void applyCategory (int category, SongModel& song, float s, int length, int degr
             break;
 
         case modulation:
-            mutateLane (song.liveLanes[0], length, s, random);
+            song.editLive ([&] (LiveLayer& live) { mutateLane (live.lanes[0], length, s, random); });
             break;
 
         case swing:
@@ -110,7 +112,7 @@ void applyCategory (int category, SongModel& song, float s, int length, int degr
 
 void stepChoice (SongModel& song, const char* parameterId, juce::Random& random)
 {
-    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (song.params.getParameter (parameterId));
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (song.parameters().getParameter (parameterId));
 
     if (choice == nullptr || choice->choices.size() < 2)
         return;
@@ -121,7 +123,7 @@ void stepChoice (SongModel& song, const char* parameterId, juce::Random& random)
 
 void stepInt (SongModel& song, const char* parameterId, juce::Random& random)
 {
-    auto* integer = dynamic_cast<juce::AudioParameterInt*> (song.params.getParameter (parameterId));
+    auto* integer = dynamic_cast<juce::AudioParameterInt*> (song.parameters().getParameter (parameterId));
 
     if (integer == nullptr)
         return;
@@ -137,7 +139,7 @@ void stepInt (SongModel& song, const char* parameterId, juce::Random& random)
 
 void nudgeFloat (SongModel& song, const char* parameterId, float amount, juce::Random& random)
 {
-    auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (song.params.getParameter (parameterId));
+    auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (song.parameters().getParameter (parameterId));
 
     if (parameter == nullptr)
         return;
@@ -162,7 +164,7 @@ EditFeedback mutateCurrentScene (SongModel& song, juce::Random& random)
     const auto degreeCount = PatternGenerator::degreeCountOf (song);
 
     const bool allowed[categoryCount] { flags.grid, flags.input, flags.arp, flags.modulation, flags.swing, flags.rootScale };
-    const auto modulationUseful = scope == RandomizeScope::modulationOnly || laneHasSteps (song.liveLanes[0], length);
+    const auto modulationUseful = scope == RandomizeScope::modulationOnly || laneHasSteps (song.liveLanes()[0], length);
 
     std::array<float, categoryCount> weights { allowed[grid] ? 65.0f : 0.0f,
                                                allowed[input] ? 10.0f : 0.0f,
@@ -216,7 +218,6 @@ EditFeedback mutateCurrentScene (SongModel& song, juce::Random& random)
             break;
     }
 
-    GridEdit::normaliseAllTies (song.liveCells, song.liveTies, length);
-    song.previewDirty = true;
+    song.editLive ([length] (LiveLayer& live) { GridEdit::normaliseAllTies (live.cells, live.ties, length); });
     return { "Mutated", "action.mutate" };
 }

@@ -742,7 +742,7 @@ int degreeCountOf (const SongModel& song)
 {
     return currentScaleSize (juce::jlimit (0, 12, song.intValue (ParamIds::root)),
                              juce::jlimit (0, 15, song.intValue (ParamIds::scale)),
-                             song.customScale.load());
+                             song.customScale());
 }
 
 int gridLengthOf (const SongModel& song)

@@ -98,6 +98,5 @@ EditFeedback randomizeCurrentScene (SongModel& song, juce::Random& random)
     if (flags.arp)
         song.setPlainValue (ParamIds::arpChordRowType, (float) chordRowTypeFor (random.nextFloat(), work.chordType));
 
-    song.previewDirty = true;
     return { "Randomized", "action.randomize" };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SceneCount.h"
+
 // Kinds of a marker action.
 namespace ActionKind
 {
@@ -13,14 +15,15 @@ inline constexpr int degree = 3;
 struct MarkerAction
 {
     int action = ActionKind::scene;
-    int sceneTarget = 0; // 0..15, or selectedScene
+    int sceneTarget = 0; // a scene slot, or selectedScene
     bool sceneContinue = false;
     int paramKind = 2;
     int paramValue = 4;
     int transposeAmount = 0;
     int transposeUnit = 1; // 0 semitones, 1 octaves
 
-    static constexpr int selectedScene = 16;
+    // One past the last slot: the scene selected in the window.
+    static constexpr int selectedScene = sceneCount;
 
     bool operator== (const MarkerAction& other) const
     {

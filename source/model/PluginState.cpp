@@ -2,7 +2,6 @@
 
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
-#include "model/SongRate.h"
 #include "text/NumberText.h"
 #include "text/XmlBlob.h"
 
@@ -241,7 +240,7 @@ void writeSong (juce::XmlElement& xml, const SongRenderSnapshot& saved, const So
 
     writeRows (xml, saved.liveCells, saved.liveLanes, saved.liveTies);
 
-    if (const auto mask = song.customScale.load(); mask != 0)
+    if (const auto mask = song.customScale(); mask != 0)
         xml.setAttribute ("customScale", mask);
     else
         xml.removeAttribute ("customScale");
@@ -294,7 +293,7 @@ void writeCurrentParameterValues (juce::XmlElement& tree, const juce::AudioProce
 
 void write (const SongModel& song, juce::MemoryBlock& destData)
 {
-    auto xml = song.params.copyState().createXml();
+    auto xml = song.parameters().copyState().createXml();
 
     if (xml == nullptr)
         return;
@@ -309,7 +308,7 @@ std::shared_ptr<const SavedSong> copyForSaving (const SongModel& song)
 {
     auto copy = std::make_shared<SavedSong>();
     captureRenderSnapshot (copy->song, song);
-    copy->parameterTree = song.params.copyState().createXml();
+    copy->parameterTree = song.parameters().copyState().createXml();
     return copy;
 }
 
@@ -341,26 +340,29 @@ void write (const SavedSong& saved, const SongModel& song, juce::MemoryBlock& de
         return;
 
     juce::XmlElement xml (*saved.parameterTree);
-    writeCurrentParameterValues (xml, song.params);
+    writeCurrentParameterValues (xml, song.parameters());
     writeSong (xml, saved.song, song);
     juce::AudioProcessor::copyXmlToBinary (xml, destData);
 }
 
 bool read (SongModel& song, const void* data, int sizeInBytes)
 {
-    auto xml = XmlBlob::read (data, sizeInBytes, song.params.state.getType().toString());
+    auto xml = XmlBlob::read (data, sizeInBytes, song.parameters().state.getType().toString());
 
     if (xml == nullptr)
         return false;
 
     // Live layer.
-    song.liveCells = {};
-    readCells (*xml, song.liveCells);
-    readLanes (*xml, song.liveLanes);
-    readTies (*xml, song.liveTies);
+    LiveLayer live;
+    live.cells = {};
+    readCells (*xml, live.cells);
+    readLanes (*xml, live.lanes);
+    readTies (*xml, live.ties);
 
     // Scene slots; those the document does not name keep their content.
-    for (auto& scene : song.scenes)
+    auto scenes = song.scenes();
+
+    for (auto& scene : scenes)
         scene.chordRowType = -1;
 
     if (auto* scenesXml = lastChildNamed (*xml, scenesTag))
@@ -370,12 +372,12 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
             const auto index = intAttribute (*sceneXml, "idx", -1);
 
             if (juce::isPositiveAndBelow (index, sceneCount))
-                readScene (*sceneXml, song.scenes[(size_t) index]);
+                readScene (*sceneXml, scenes[(size_t) index]);
         }
     }
 
     // Arrangement.
-    song.markers = defaultMarkers();
+    auto markers = defaultMarkers();
 
     if (auto* markersXml = lastChildNamed (*xml, markersTag))
     {
@@ -384,22 +386,23 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
             const auto slot = intAttribute (*markerXml, "slot", -1);
 
             if (juce::isPositiveAndBelow (slot, markerSlotCount))
-                readMarker (*markerXml, song.markers[(size_t) slot]);
+                readMarker (*markerXml, markers[(size_t) slot]);
         }
     }
 
-    song.markers[0].used = true;
-    song.markers[0].stepPos = 0;
+    markers[0].used = true;
+    markers[0].stepPos = 0;
 
-    song.currentSceneIndex = juce::jlimit (0, sceneCount - 1, intAttribute (*xml, "currentSceneIndex", 0));
+    const auto currentIndex = intAttribute (*xml, "currentSceneIndex", 0);
     song.beginQuietHostMoves();
     song.setCustomScale (intAttribute (*xml, "customScale", 0));
 
     // Parameters: the song attributes and children ride along inside the
     // tree, which is why write() removes the old children first.
-    const auto missing = parametersMissingFrom (*xml, song.params);
+    auto& parameters = song.parameters();
+    const auto missing = parametersMissingFrom (*xml, parameters);
     dropNonFiniteParameterValues (*xml);
-    song.params.replaceState (juce::ValueTree::fromXml (*xml));
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
 
     for (auto* parameter : missing)
         if (std::not_equal_to<>() (parameter->getValue(), parameter->getDefaultValue()))
@@ -408,22 +411,11 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
     // Older documents kept the chord-row type only as a parameter.
     const auto chordRowType = juce::jlimit (0, 8, song.intValue (ParamIds::arpChordRowType));
 
-    for (auto& scene : song.scenes)
+    for (auto& scene : scenes)
         if (scene.chordRowType < 0)
             scene.chordRowType = chordRowType;
 
-    auto& currentScene = song.scenes[(size_t) song.currentSceneIndex];
-
-    if (songRateIsFree (song))
-        song.rememberedSyncedRate = currentScene.syncedRate;
-
-    // The restored parameters and the root-level rows win over the slot.
-    currentScene = song.captureLiveScene();
-
-    song.playingSceneOverride = -1;
-    ++song.sceneRevision;
-    ++song.arrangementRevision;
-    song.previewDirty = true;
+    song.restoreSavedSong (scenes, markers, live, currentIndex);
     return true;
 }
 } // namespace PluginState

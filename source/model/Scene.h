@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ParameterTable.h"
+#include "model/SceneCount.h"
 
 #include <array>
 
@@ -59,6 +60,8 @@ struct Scene
     bool operator== (const Scene& other) const;
     bool operator!= (const Scene& other) const { return ! (*this == other); }
 };
+
+using SceneSlots = std::array<Scene, sceneCount>;
 
 // The synced rate a scene may remember, whatever index it is given.
 int limitSyncedRate (int rate) noexcept;

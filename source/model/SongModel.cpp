@@ -39,12 +39,17 @@ void SongModel::beginQuietHostMoves()
     hostMoveQuietUntil = now() + 200;
 }
 
+void SongModel::rememberSyncedRate (int rate) noexcept
+{
+    syncedRateWhileFree = limitSyncedRate (rate);
+}
+
 Scene SongModel::captureLiveScene() const
 {
     auto scene = captureLiveSettings();
-    scene.cells = liveCells;
-    scene.ccLanes = liveLanes;
-    scene.ties = liveTies;
+    scene.cells = live.cells;
+    scene.ccLanes = live.lanes;
+    scene.ties = live.ties;
     return scene;
 }
 
@@ -62,7 +67,7 @@ Scene SongModel::captureLiveSettings() const
     scene.mode = intValue (arpMode);
     scene.chordRowType = intValue (arpChordRowType);
     scene.rate = intValue (arpRate);
-    scene.syncedRate = scene.rate == freeRateIndex ? rememberedSyncedRate.load() : limitSyncedRate (scene.rate);
+    scene.syncedRate = scene.rate == freeRateIndex ? syncedRateWhileFree.load() : limitSyncedRate (scene.rate);
     scene.freeHz = plainValue (arpFreeHz);
     scene.octaves = intValue (arpOctaves);
     scene.gate = plainValue (arpGate);
@@ -86,26 +91,27 @@ void SongModel::applySceneToLive (const Scene& scene)
     setPlainValue (arpGate, scene.gate);
 
     if (scene.rate == freeRateIndex)
-        rememberedSyncedRate = limitSyncedRate (scene.syncedRate);
+        rememberSyncedRate (scene.syncedRate);
 
-    liveCells = scene.cells;
-    liveTies = scene.ties;
-    liveLanes = scene.ccLanes;
+    live.cells = scene.cells;
+    live.ties = scene.ties;
+    live.lanes = scene.ccLanes;
+    markPreviewDirty();
 }
 
 void SongModel::switchScene (int index)
 {
     index = juce::jlimit (0, sceneCount - 1, index);
 
-    if (index == currentSceneIndex)
+    if (index == currentScene)
         return;
 
     syncFreeRateAcrossScenes();
-    scenes[(size_t) currentSceneIndex] = captureLiveScene();
+    slots[(size_t) currentScene] = captureLiveScene();
     beginQuietHostMoves();
-    applySceneToLive (scenes[(size_t) index]);
-    currentSceneIndex = index;
-    previewDirty = true;
+    applySceneToLive (slots[(size_t) index]);
+    currentScene = index;
+    markPreviewDirty();
 }
 
 void SongModel::syncFreeRateAcrossScenes()
@@ -113,49 +119,124 @@ void SongModel::syncFreeRateAcrossScenes()
     const auto free = songRateIsFree (*this);
 
     for (int i = 0; i < sceneCount; ++i)
-        if (i != currentSceneIndex)
-            scenes[(size_t) i].followSongRate (free);
+        if (i != currentScene)
+            slots[(size_t) i].followSongRate (free);
 }
 
 void SongModel::replaceScenes (const std::vector<Scene>& incoming)
 {
-    if (currentSceneIndex != 0)
-        scenes[(size_t) currentSceneIndex] = captureLiveScene();
+    if (currentScene != 0)
+        slots[(size_t) currentScene] = captureLiveScene();
 
     const auto free = songRateIsFree (*this);
-    const auto count = std::min (incoming.size(), scenes.size());
+    const auto count = std::min (incoming.size(), slots.size());
 
     for (size_t i = 0; i < count; ++i)
     {
-        scenes[i] = incoming[i];
-        scenes[i].followSongRate (free);
+        slots[i] = incoming[i];
+        slots[i].followSongRate (free);
     }
 
     beginQuietHostMoves();
-    applySceneToLive (scenes[0]);
-    currentSceneIndex = 0;
-    ++sceneRevision;
-    previewDirty = true;
+    applySceneToLive (slots[0]);
+    currentScene = 0;
+    ++sceneRevisionCount;
+    markPreviewDirty();
+}
+
+void SongModel::setLiveLayer (const LiveLayer& layer)
+{
+    live = layer;
+    markPreviewDirty();
+}
+
+void SongModel::setMarkers (const Markers& incoming)
+{
+    markerSlots = incoming;
+    ++arrangementRevisionCount;
+    markPreviewDirty();
+}
+
+void SongModel::setScene (int slot, const Scene& scene)
+{
+    if (! juce::isPositiveAndBelow (slot, sceneCount))
+        return;
+
+    if (slot == currentScene)
+    {
+        beginQuietHostMoves();
+        applySceneToLive (scene);
+    }
+    else
+    {
+        slots[(size_t) slot] = scene;
+    }
+
+    ++sceneRevisionCount;
+    markPreviewDirty();
+}
+
+void SongModel::loadScenesAndMarkers (const SceneSlots& incoming, const Markers& incomingMarkers)
+{
+    slots = incoming;
+    markerSlots = incomingMarkers;
+    currentScene = 0;
+    applySceneToLive (slots[0]);
+    finishSongReplacement();
+}
+
+void SongModel::restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers,
+                                  const LiveLayer& incomingLive, int currentIndex)
+{
+    slots = incoming;
+    markerSlots = incomingMarkers;
+    live = incomingLive;
+    currentScene = juce::jlimit (0, sceneCount - 1, currentIndex);
+
+    auto& current = slots[(size_t) currentScene];
+
+    if (songRateIsFree (*this))
+        rememberSyncedRate (current.syncedRate);
+
+    // The restored parameters and the document's live layer win over the slot.
+    current = captureLiveScene();
+    finishSongReplacement();
+}
+
+void SongModel::finishSongReplacement()
+{
+    forcedScene = -1;
+    ++sceneRevisionCount;
+    ++arrangementRevisionCount;
+    markPreviewDirty();
 }
 
 void SongModel::setCustomScale (int mask)
 {
     const auto normalised = CustomScale::normalise (mask);
 
-    if (customScale.exchange (normalised) == normalised)
+    if (customScaleMask.exchange (normalised) == normalised)
         return;
 
-    ++scaleRevision;
-    ++sceneRevision;
-    previewDirty = true;
+    ++scaleRevisionCount;
+    ++sceneRevisionCount;
+    markPreviewDirty();
+}
+
+void SongModel::defineCustomScaleIfUnset (int mask) noexcept
+{
+    auto expected = 0;
+
+    if (customScaleMask.compare_exchange_strong (expected, mask))
+        ++scaleRevisionCount;
 }
 
 SongSnapshot SongModel::makeSnapshot() const
 {
     SongSnapshot snapshot;
-    snapshot.scenes = scenes;
-    snapshot.scenes[(size_t) currentSceneIndex] = captureLiveScene();
-    snapshot.markers = markers;
+    snapshot.scenes = slots;
+    snapshot.scenes[(size_t) currentScene] = captureLiveScene();
+    snapshot.markers = markerSlots;
     snapshot.globals.reserve (ParamIds::numGlobal);
 
     for (auto* id : ParamIds::globalList)
@@ -164,8 +245,8 @@ SongSnapshot SongModel::makeSnapshot() const
         snapshot.globals.push_back (parameter != nullptr ? parameter->getValue() : 0.0f);
     }
 
-    snapshot.customScale = customScale.load();
-    snapshot.currentSceneIndex = currentSceneIndex;
+    snapshot.customScale = customScaleMask.load();
+    snapshot.currentSceneIndex = currentScene;
     return snapshot;
 }
 
@@ -181,11 +262,11 @@ void SongModel::restoreSnapshot (const SongSnapshot& snapshot)
             if (std::not_equal_to<>() (parameter->getValue(), snapshot.globals[i]))
                 parameter->setValueNotifyingHost (snapshot.globals[i]);
 
-    scenes = snapshot.scenes;
-    markers = snapshot.markers;
-    currentSceneIndex = juce::jlimit (0, sceneCount - 1, snapshot.currentSceneIndex);
-    applySceneToLive (scenes[(size_t) currentSceneIndex]);
-    ++sceneRevision;
-    ++arrangementRevision;
-    previewDirty = true;
+    slots = snapshot.scenes;
+    markerSlots = snapshot.markers;
+    currentScene = juce::jlimit (0, sceneCount - 1, snapshot.currentSceneIndex);
+    applySceneToLive (slots[(size_t) currentScene]);
+    ++sceneRevisionCount;
+    ++arrangementRevisionCount;
+    markPreviewDirty();
 }

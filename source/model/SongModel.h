@@ -10,62 +10,155 @@
 #include <atomic>
 #include <functional>
 
-inline constexpr int sceneCount = 16;
+// The live layer of the current scene: its grid, lanes and ties. Its
+// settings live in the per-scene parameters.
+struct LiveLayer
+{
+    GridCells cells = defaultCells();
+    CcLanes lanes = emptyLanes();
+    GridTies ties {};
+};
 
-// Everything a patch holds beyond the plain parameter values: the live layer
-// (grid, lanes and ties of the current scene; its settings live in the
-// per-scene parameters), the sixteen scene slots, the markers and the custom
-// scale. Written on the message thread; the atomics are read by the audio
-// thread and the editor's timers.
+// Everything a patch holds beyond the plain parameter values: the live layer,
+// the sixteen scene slots, the markers and the custom scale. Edited on the
+// message thread through the methods below, which keep the bookkeeping: each
+// edit marks the preview for rendering again and bumps the revision the
+// views watch. The atomics are read by the audio thread and the editor's
+// timers.
 class SongModel final
 {
 public:
     explicit SongModel (juce::AudioProcessorValueTreeState& parameters);
 
-    // The live layer of the current scene.
-    GridCells liveCells = defaultCells();
-    CcLanes liveLanes = emptyLanes();
-    GridTies liveTies {};
+    juce::AudioProcessorValueTreeState& parameters() const noexcept { return params; }
 
-    std::array<Scene, sceneCount> scenes;
-    int currentSceneIndex = 0;
-    Markers markers = defaultMarkers();
+    //==============================================================================
+    // Reading.
+    const LiveLayer& liveLayer() const noexcept { return live; }
+    const GridCells& liveCells() const noexcept { return live.cells; }
+    const CcLanes& liveLanes() const noexcept { return live.lanes; }
+    const GridTies& liveTies() const noexcept { return live.ties; }
 
-    std::atomic<int> customScale { 0 };
-    std::atomic<int> scaleRevision { 0 };
-    std::atomic<int> sceneRevision { 0 };
-    std::atomic<int> arrangementRevision { 0 };
-    std::atomic<bool> previewDirty { true };
+    // The stored slots. The current scene's slot is refreshed only when the
+    // scene is left; captureLiveScene has its content.
+    const SceneSlots& scenes() const noexcept { return slots; }
+    int currentSceneIndex() const noexcept { return currentScene; }
+    const Markers& markers() const noexcept { return markerSlots; }
 
-    // Written by parameterChanged, which may run on the audio thread.
-    std::atomic<int> playingSceneOverride { -1 };
-    std::atomic<int> rememberedSyncedRate { ParamSpecs::arpRate.defaultInt() };
-
-    juce::uint32 hostMoveQuietUntil = 0;
-
-    // Milliseconds clock; tests replace it to step through quiet windows.
-    std::function<juce::uint32()> now = [] { return juce::Time::getMillisecondCounter(); };
+    int customScale() const noexcept { return customScaleMask.load(); }
+    int scaleRevision() const noexcept { return scaleRevisionCount.load(); }
+    int sceneRevision() const noexcept { return sceneRevisionCount.load(); }
+    int arrangementRevision() const noexcept { return arrangementRevisionCount.load(); }
 
     Scene captureLiveScene() const;
 
     // Any thread: the live layer's per-scene settings from the parameters,
     // with a default grid, lanes and ties.
     Scene captureLiveSettings() const;
+
+    //==============================================================================
+    // Editing, message thread. Every edit marks the preview dirty.
+
+    // Runs edit (LiveLayer&) on the live layer.
+    template <typename Edit>
+    void editLive (Edit&& edit)
+    {
+        edit (live);
+        markPreviewDirty();
+    }
+
+    // Runs edit (Markers&) on the arrangement's markers.
+    template <typename Edit>
+    void editMarkers (Edit&& edit)
+    {
+        edit (markerSlots);
+        markPreviewDirty();
+    }
+
+    void setLiveLayer (const LiveLayer& layer);
+
+    // Replaces the whole arrangement; the views rebuild from it (the
+    // arrangement revision), where editMarkers leaves that to the view
+    // that edits.
+    void setMarkers (const Markers& incoming);
+
+    // Runs edit (Scene&) on a slot, as setScene stores it.
+    template <typename Edit>
+    void editScene (int slot, Edit&& edit)
+    {
+        if (! juce::isPositiveAndBelow (slot, sceneCount))
+            return;
+
+        auto scene = slot == currentScene ? captureLiveScene() : slots[(size_t) slot];
+        edit (scene);
+        setScene (slot, scene);
+    }
+
+    // Stores a scene in a slot; the current scene's slot goes to the live
+    // layer and the parameters instead, inside a quiet window. Bumps the
+    // scene revision.
+    void setScene (int slot, const Scene& scene);
+
+    // The scene's settings to the parameters, its grid, lanes and ties to
+    // the live layer; the current index stays.
     void applySceneToLive (const Scene& scene);
     void switchScene (int index);
     void syncFreeRateAcrossScenes();
     void replaceScenes (const std::vector<Scene>& incoming);
 
+    // A preset's song: its slots and markers replace the song's, scene 1
+    // becomes current and plays from the live layer and the parameters.
+    void loadScenesAndMarkers (const SceneSlots& incoming, const Markers& incomingMarkers);
+
+    // A saved project's song: the parameters already hold the current
+    // scene's settings, so that slot is taken from them and the live layer.
+    void restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers, const LiveLayer& incomingLive,
+                           int currentIndex);
+
     // Normalises, swaps in atomically and, only when the value changed,
     // bumps the revisions and marks the preview dirty.
     void setCustomScale (int mask);
 
+    // Any thread: the first switch to "Custom" starts from the given scale;
+    // a custom scale once defined is left as it is.
+    void defineCustomScaleIfUnset (int mask) noexcept;
+
     SongSnapshot makeSnapshot() const;
     void restoreSnapshot (const SongSnapshot& snapshot);
 
+    //==============================================================================
+    // Rendering. Any thread.
+
+    // Something a render reads changed outside the model's own edits (a
+    // parameter, the held notes' audience, the transport).
+    void markPreviewDirty() noexcept { previewDirty.store (true); }
+    bool isPreviewDirty() const noexcept { return previewDirty.load(); }
+    // Takes the mark: true when a render is due.
+    bool takePreviewDirty() noexcept { return previewDirty.exchange (false); }
+
+    // The scene a "Scene" action or the host forces, -1 for none.
+    int playingSceneOverride (std::memory_order order = std::memory_order_seq_cst) const noexcept
+    {
+        return forcedScene.load (order);
+    }
+    void setPlayingSceneOverride (int scene) noexcept { forcedScene.store (scene); }
+    // Ends a forced scene; true when one was in force.
+    bool clearPlayingSceneOverride() noexcept { return forcedScene.exchange (-1) != -1; }
+
+    // The synced rate a scene returns to when it leaves "Free".
+    int rememberedSyncedRate() const noexcept { return syncedRateWhileFree.load(); }
+    void rememberSyncedRate (int rate) noexcept;
+
+    //==============================================================================
     // Starts the window in which parameter pushes by the model itself are
     // not reported as separate edits.
     void beginQuietHostMoves();
+    bool inQuietHostMoves() const { return now() < hostMoveQuietUntil; }
+    juce::uint32 quietHostMovesEnd() const noexcept { return hostMoveQuietUntil; }
+
+    // Milliseconds clock; tests replace it to step through quiet windows.
+    juce::uint32 now() const { return clock(); }
+    void setClock (std::function<juce::uint32()> newClock) { clock = std::move (newClock); }
 
     // Plain-value access to the parameter tree, skipping unknown IDs.
     float plainValue (const char* id) const;
@@ -78,5 +171,26 @@ public:
     // so the window reads its controls' parameters with this. Message thread.
     int parameterIndex (const char* id) const;
 
+private:
+    void finishSongReplacement();
+
     juce::AudioProcessorValueTreeState& params;
+
+    LiveLayer live;
+    SceneSlots slots;
+    int currentScene = 0;
+    Markers markerSlots = defaultMarkers();
+
+    std::atomic<int> customScaleMask { 0 };
+    std::atomic<int> scaleRevisionCount { 0 };
+    std::atomic<int> sceneRevisionCount { 0 };
+    std::atomic<int> arrangementRevisionCount { 0 };
+    std::atomic<bool> previewDirty { true };
+
+    // Written by parameterChanged, which may run on the audio thread.
+    std::atomic<int> forcedScene { -1 };
+    std::atomic<int> syncedRateWhileFree { ParamSpecs::arpRate.defaultInt() };
+
+    juce::uint32 hostMoveQuietUntil = 0;
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
 };

@@ -4,12 +4,12 @@
 
 void captureRenderSnapshot (SongRenderSnapshot& target, const SongModel& song)
 {
-    target.liveCells = song.liveCells;
-    target.liveLanes = song.liveLanes;
-    target.liveTies = song.liveTies;
-    target.scenes = song.scenes;
-    target.currentSceneIndex = juce::jlimit (0, sceneCount - 1, song.currentSceneIndex);
-    target.markers = song.markers;
+    target.liveCells = song.liveCells();
+    target.liveLanes = song.liveLanes();
+    target.liveTies = song.liveTies();
+    target.scenes = song.scenes();
+    target.currentSceneIndex = juce::jlimit (0, sceneCount - 1, song.currentSceneIndex());
+    target.markers = song.markers();
 }
 
 void SongSnapshotExchange::publish (const SongModel& song)

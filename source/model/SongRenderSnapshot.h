@@ -18,7 +18,7 @@ struct SongRenderSnapshot
     GridCells liveCells = defaultCells();
     CcLanes liveLanes = emptyLanes();
     GridTies liveTies {};
-    std::array<Scene, 16> scenes;
+    SceneSlots scenes;
     int currentSceneIndex = 0;
     Markers markers = defaultMarkers();
 

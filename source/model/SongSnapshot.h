@@ -9,7 +9,7 @@
 // A complete value copy of the song, as undo and redo keep it.
 struct SongSnapshot
 {
-    std::array<Scene, 16> scenes;
+    SceneSlots scenes;
     Markers markers;
     std::vector<float> globals; // normalised values of the global parameter list, in its order
     int customScale = 0;

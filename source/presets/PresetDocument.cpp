@@ -245,28 +245,28 @@ juce::var capturePreset (const SongModel& song)
     auto* params = new juce::DynamicObject();
 
     for (auto* id : ParamIds::globalList)
-        if (auto* parameter = song.params.getParameter (id))
+        if (auto* parameter = song.parameters().getParameter (id))
             params->setProperty (id, parameterValue (*parameter));
 
     preset->setProperty ("params", params);
 
-    if (const auto mask = song.customScale.load(); mask != 0)
+    if (const auto mask = song.customScale(); mask != 0)
         preset->setProperty ("customScale", mask);
 
     const auto freeHz = (double) song.plainValue (ParamIds::arpFreeHz);
-    const auto current = juce::jlimit (0, sceneCount - 1, song.currentSceneIndex);
+    const auto current = juce::jlimit (0, sceneCount - 1, song.currentSceneIndex());
     juce::Array<juce::var> scenes;
 
     for (int i = 0; i < sceneCount; ++i)
-        scenes.add (captureScene (i == current ? song.captureLiveScene() : song.scenes[(size_t) i], freeHz));
+        scenes.add (captureScene (i == current ? song.captureLiveScene() : song.scenes()[(size_t) i], freeHz));
 
     preset->setProperty ("scenes", scenes);
 
     juce::Array<juce::var> markers;
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
-        if (song.markers[(size_t) slot].used)
-            markers.add (captureMarker (slot, song.markers[(size_t) slot]));
+        if (song.markers()[(size_t) slot].used)
+            markers.add (captureMarker (slot, song.markers()[(size_t) slot]));
 
     preset->setProperty ("markers", markers);
     return result;
@@ -281,17 +281,14 @@ void applyPreset (SongModel& song, const juce::var& preset)
 
     song.beginQuietHostMoves();
 
-    for (auto& scene : song.scenes)
-    {
-        scene = Scene();
+    SceneSlots scenes;
+
+    for (auto& scene : scenes)
         scene.chordRowType = -1;
-    }
 
-    if (auto* scenes = object->getProperty ("scenes").getArray())
-        for (int i = 0; i < juce::jmin (scenes->size(), sceneCount); ++i)
-            song.scenes[(size_t) i] = parseScene (scenes->getReference (i));
-
-    song.currentSceneIndex = 0;
+    if (auto* sceneList = object->getProperty ("scenes").getArray())
+        for (int i = 0; i < juce::jmin (sceneList->size(), sceneCount); ++i)
+            scenes[(size_t) i] = parseScene (sceneList->getReference (i));
 
     const auto mask = object->hasProperty ("customScale") ? VarNumbers::toInt (object->getProperty ("customScale")) : 0;
     song.setCustomScale (mask);
@@ -299,7 +296,7 @@ void applyPreset (SongModel& song, const juce::var& preset)
     // Older presets carry none of these three.
     song.setPlainValue (ParamIds::arpTies, 0.0f);
     song.setPlainValue (ParamIds::arpCcLane2Number, -2.0f);
-    song.setPlainValue (ParamIds::arpFreeHz, song.scenes[0].freeHz);
+    song.setPlainValue (ParamIds::arpFreeHz, scenes[0].freeHz);
 
     if (auto* params = object->getProperty ("params").getDynamicObject())
     {
@@ -308,23 +305,17 @@ void applyPreset (SongModel& song, const juce::var& preset)
             if (isKeptOutOfPresets (property.name))
                 continue;
 
-            if (auto* parameter = song.params.getParameter (property.name.toString()))
+            if (auto* parameter = song.parameters().getParameter (property.name.toString()))
                 setParameterFromVar (*parameter, property.value);
         }
     }
 
     const auto chordRowType = juce::jlimit (0, 8, song.intValue (ParamIds::arpChordRowType));
 
-    for (auto& scene : song.scenes)
+    for (auto& scene : scenes)
         if (scene.chordRowType < 0)
             scene.chordRowType = chordRowType;
 
-    song.markers = parseMarkers (object->getProperty ("markers"));
-    song.applySceneToLive (song.scenes[0]);
-
-    song.playingSceneOverride = -1;
-    ++song.sceneRevision;
-    ++song.arrangementRevision;
-    song.previewDirty = true;
+    song.loadScenesAndMarkers (scenes, parseMarkers (object->getProperty ("markers")));
 }
 } // namespace PresetDocument

@@ -35,6 +35,10 @@ class StandaloneTransport
 public:
     virtual ~StandaloneTransport() = default;
 
+    // The tempo range the app offers and keeps, in BPM.
+    static constexpr double minTempo = 20.0;
+    static constexpr double maxTempo = 300.0;
+
     virtual bool isPlaying() const noexcept = 0;
     virtual void setPlaying (bool shouldPlay) = 0;
     virtual double getTempo() const noexcept = 0;

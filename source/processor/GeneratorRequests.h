@@ -1,12 +1,13 @@
 #pragma once
 
 #include "generators/EditFeedback.h"
+#include "processor/EditorContext.h"
 
 #include <vector>
 
-class PondwalkerAudioProcessor;
-
 // Runs the Randomize and Mutate requests raised by the host's trigger
 // parameters, resets those parameters and returns the messages to post, in
-// order (none when nothing was requested). Message thread.
-std::vector<EditFeedback> performPendingGeneratorRequests (PondwalkerAudioProcessor& processor, juce::Random& random);
+// order (none when nothing was requested). The window's timer calls it.
+// Message thread.
+std::vector<EditFeedback> performPendingGeneratorRequests (SongModel& song, const EditorRequests& requests,
+                                                           juce::Random& random);

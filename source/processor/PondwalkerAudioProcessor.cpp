@@ -59,7 +59,7 @@ void PondwalkerAudioProcessor::openSettingsFile()
     const auto themeIndex = juce::jlimit (0, (int) std::size (ParamChoices::themes) - 1, settingsFile->getIntValue ("themeIndex", 1));
     song.setPlainValue (ParamIds::theme, (float) themeIndex);
     parameters.addParameterListener (ParamIds::theme, this);
-    internalBpm = juce::jlimit (20.0, 300.0, settingsFile->getDoubleValue ("internalBpm", 120.0));
+    internalBpm = juce::jlimit (StandaloneTransport::minTempo, StandaloneTransport::maxTempo, settingsFile->getDoubleValue ("internalBpm", 120.0));
     song.setPlainValue (ParamIds::synthEnabled, 1.0f);
 }
 
@@ -76,7 +76,7 @@ bool PondwalkerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     renderLoop.prepare (sampleRate, maximumBlockSize);
-    song.previewDirty = true;
+    song.markPreviewDirty();
 
     // Rendered at once where the song may be read. From a host's own thread
     // the message thread renders within a few milliseconds, and until then
@@ -222,12 +222,12 @@ void PondwalkerAudioProcessor::setStandalonePlaying (bool shouldPlay)
 
     // The root plays at once, before the first block hears Play.
     if (shouldPlay && ! patterns.renderFollowPitch (song, renderLoop.copyHeldNotes(), true, true))
-        song.previewDirty = true;
+        song.markPreviewDirty();
 
     standalonePlaying = shouldPlay;
 
     if (! shouldPlay)
-        song.previewDirty = true;
+        song.markPreviewDirty();
 }
 
 void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float value)
@@ -235,15 +235,15 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     using namespace ParamIds;
 
     if (id == arpSceneIndex)
-        song.playingSceneOverride = (int) value - 1;
+        song.setPlayingSceneOverride ((int) value - 1);
 
     if (id == arpArrangerEnabled && value > 0.5f)
-        song.playingSceneOverride = -1;
+        song.setPlayingSceneOverride (-1);
 
     if (id == arpRate)
     {
         if (const auto i = (int) value; i != freeRateIndex)
-            song.rememberedSyncedRate = limitSyncedRate (i);
+            song.rememberSyncedRate (i);
     }
     else if (id == scale)
     {
@@ -253,12 +253,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
         }
         else
         {
-            // The first "Custom" starts from the last built-in scale; a
-            // custom scale once defined is never overwritten here.
-            auto expected = 0;
-
-            if (song.customScale.compare_exchange_strong (expected, scaleMask (lastBuiltInScale.load())))
-                ++song.scaleRevision;
+            song.defineCustomScaleIfUnset (scaleMask (lastBuiltInScale.load()));
         }
     }
     else if (id == theme)
@@ -277,7 +272,7 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     }
 
     parameterRevision.fetch_add (1, std::memory_order_release);
-    song.previewDirty = true;
+    song.markPreviewDirty();
 
     if (juce::MessageManager::existsAndIsCurrentThread())
         renderPoller.wake();
@@ -289,7 +284,7 @@ bool PondwalkerAudioProcessor::servePolledWork()
         return false;
 
     const auto requested = renderRequested.exchange (false, std::memory_order_acq_rel);
-    const auto dirty = song.previewDirty.load();
+    const auto dirty = song.isPreviewDirty();
     refreshPreview();
 
     if (tempoSaveDueAt != 0 && (juce::int32) (juce::Time::getMillisecondCounter() - tempoSaveDueAt) >= 0)
@@ -309,24 +304,9 @@ void PondwalkerAudioProcessor::refreshPreview()
         publishForSaving();
 }
 
-RenderInput PondwalkerAudioProcessor::makeRenderInput (bool forceRoot) const
-{
-    return ::makeRenderInput (song, renderLoop.copyHeldNotes(), playsByItself(), forceRoot);
-}
-
 bool PondwalkerAudioProcessor::playsByItself() const
 {
     return runsStandalone ? standalonePlaying.load() : song.boolValue (ParamIds::autoplay);
-}
-
-ScaleInfo PondwalkerAudioProcessor::currentScaleInfo() const
-{
-    return ::currentScaleInfo (song.intValue (ParamIds::scale), song.customScale.load());
-}
-
-int PondwalkerAudioProcessor::currentScaleSize() const
-{
-    return ::currentScaleSize (song.intValue (ParamIds::root), song.intValue (ParamIds::scale), song.customScale.load());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -65,6 +65,21 @@ public:
     void setStandalonePlaying (bool shouldPlay);
     bool isStandalonePlaying() const noexcept { return standalonePlaying.load(); }
 
+    // Message thread: applies a state a host loaded from another thread,
+    // renders the preview sets when the song or the held notes changed since
+    // the last render (the poller and the editor's timer call it; skipped
+    // while another thread renders) and publishes the copy a save from
+    // another thread writes.
+    void refreshPreview();
+
+    // The per-block state, for tests and tools that inspect it between blocks.
+    const RenderLoop& getRenderLoop() const noexcept { return renderLoop; }
+
+    // Message thread: everything the window works through, and all that a
+    // test reaches of the song, the presets, the history and the requests.
+    EditorContext& getEditorContext() noexcept { return editorContext; }
+
+private:
     juce::AudioProcessorValueTreeState parameters;
     SongModel song { parameters };
 
@@ -80,46 +95,6 @@ public:
     // The preset panel's tab (User after a user preset); survives the editor too.
     bool lastPresetWasUser = false;
 
-    int getLastBuiltInScale() const noexcept { return lastBuiltInScale.load(); }
-
-    // Message thread: applies a state a host loaded from another thread,
-    // renders the preview sets when the song or the held notes changed since
-    // the last render (the poller and the editor's timer call it; skipped
-    // while another thread renders) and publishes the copy a save from
-    // another thread writes.
-    void refreshPreview();
-
-    // Message thread: a snapshot of everything a render reads.
-    RenderInput makeRenderInput (bool forceRoot) const;
-
-    // The two preview sets: followPitch is what plays, the roll view and the MIDI
-    // export read them; fixedRootWanted lives here too.
-    PatternPublisher& getPatterns() noexcept             { return patterns; }
-    const PatternPublisher& getPatterns() const noexcept { return patterns; }
-
-    // Any thread: the scale of the `scale` choice (the custom scale for
-    // "Custom") and the notes in one cycle of the degree cells.
-    ScaleInfo currentScaleInfo() const;
-    int currentScaleSize() const;
-
-    // Any thread: what the editor shows of playback.
-    int getPlayheadStep() const noexcept                 { return renderLoop.getPlayheadStep(); }
-    bool isTransportPlaying() const noexcept             { return renderLoop.isPlaying(); }
-    double getTransportTempo() const noexcept            { return renderLoop.getTempo(); }
-    PitchList getDisplayChord() const noexcept           { return renderLoop.getDisplayChord(); }
-    HeldNotesSnapshot getHeldNotesSnapshot() const noexcept { return renderLoop.copyHeldNotes(); }
-
-    // The per-block state, for tests and tools that inspect it between blocks.
-    const RenderLoop& getRenderLoop() const noexcept     { return renderLoop; }
-
-    // Message thread: the edit history outlives the editor and is cleared
-    // when the host loads a project.
-    PwkUndo::UndoHistory& getHistory() noexcept          { return history; }
-
-    // Message thread: everything the window works through.
-    EditorContext& getEditorContext() noexcept           { return editorContext; }
-
-private:
     // The editor's read-only view of playback, answered by the render loop.
     class LoopPlaybackView final : public PlaybackView
     {
@@ -191,6 +166,8 @@ private:
                                               standalonePlaying, internalBpm, parameterRevision } };
 
     PwkUndo::HostMoveTracker hostMoveTracker { parameters };
+    // Message thread: the edit history outlives the editor and is cleared
+    // when the host loads a project.
     PwkUndo::UndoHistory history { song, &hostMoveTracker };
 
     LoopPlaybackView playbackView { renderLoop };

@@ -160,7 +160,7 @@ void RenderLoop::readTransport (const BlockContext& context, int numSamples)
 void RenderLoop::endForcedSceneOnTransportStart()
 {
     // The forced scene is part of the render input, so the pattern follows.
-    if (transport.playing && ! wasPlayingForOverride && links.song.playingSceneOverride.exchange (-1) != -1)
+    if (transport.playing && ! wasPlayingForOverride && links.song.clearPlayingSceneOverride())
         requestRender();
 
     wasPlayingForOverride = transport.playing;
@@ -257,7 +257,7 @@ const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& s
     inputs.octave = settings.octave;
     inputs.inputEnabled = settings.inputEnabled;
     inputs.scaleChoice = settings.scaleChoice;
-    inputs.customScale = links.song.customScale.load (std::memory_order_relaxed);
+    inputs.customScale = links.song.customScale();
     inputs.rootChoice = settings.rootChoice;
     inputs.globalTransposeChoice = settings.globalTransposeChoice;
 
@@ -542,7 +542,7 @@ int RenderLoop::notesUntilSample (int numSamples) const noexcept
 
 void RenderLoop::requestRender() noexcept
 {
-    links.song.previewDirty.store (true);
+    links.song.markPreviewDirty();
     links.renderRequested.store (true, std::memory_order_release);
 }
 

@@ -10,7 +10,7 @@ TEST_F (ArpTabFixture, CellClicksKeepOneNotePerColumnUntilTheGridExpands)
     EXPECT_EQ (rowCell (GridRow::degree, 2), 0);
     EXPECT_EQ (rowCell (GridRow::step, 2), 1);
     EXPECT_TRUE (infoText().startsWith ("Step row, step 3: on"));
-    EXPECT_TRUE (processor->song.previewDirty.load());
+    EXPECT_TRUE (processor->getEditorContext().song.isPreviewDirty());
 
     setAndSettle (ParamIds::arpComplex, 1.0f);
     clickCell (GridRow::degree, 2);
@@ -28,7 +28,7 @@ TEST_F (ArpTabFixture, UndoOfACellClickRestoresItAndNamesTheEdit)
     clickCell (GridRow::chord, 4);
     ASSERT_EQ (rowCell (GridRow::chord, 4), 1);
     // The history records the step once the edit settles.
-    ASSERT_TRUE (pumpUntil ([this] { return processor->getHistory().canUndo(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return processor->getEditorContext().history.canUndo(); }));
 
     editor->undo();
     pump (30);
@@ -78,7 +78,7 @@ TEST_F (ArpTabFixture, TieDragWrapsPastTheGridLengthAndPlaysTheHeldNote)
     // nothing starting on step 1.
     holdNotes ({ 60 });
     processor->refreshPreview();
-    const auto* pattern = processor->getPatterns().acquireForView (true);
+    const auto* pattern = processor->getEditorContext().patterns.acquireForView (true);
     ASSERT_NE (pattern, nullptr);
 
     bool heldNoteFound = false;
@@ -124,11 +124,13 @@ TEST_F (ArpTabFixture, TailHandleShortensAWrappedTailAndAClickLetsGo)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
     setAndSettle (ParamIds::arpGridLength, 7.0f);
-    auto& song = processor->song;
-    song.liveCells[GridRow::step][6] = 1;
-    song.liveTies[GridRow::step][7] = 1;
-    song.liveTies[GridRow::step][0] = 1;
-    song.liveTies[GridRow::step][1] = 1;
+    auto& song = processor->getEditorContext().song;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::step][6] = 1;
+        live.ties[GridRow::step][7] = 1;
+        live.ties[GridRow::step][0] = 1;
+        live.ties[GridRow::step][1] = 1;
+    });
     arp().refreshGrid();
 
     // The handle is the first dimmed cell of the row.
@@ -149,10 +151,12 @@ TEST_F (ArpTabFixture, WithAllColumnsActiveTheHandleIsTheSpaceRightOfTheGrid)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
     setAndSettle (ParamIds::arpGridLength, 15.0f);
-    auto& song = processor->song;
-    song.liveCells[GridRow::root][15] = 1;
-    song.liveTies[GridRow::root][0] = 1;
-    song.liveTies[GridRow::root][1] = 1;
+    auto& song = processor->getEditorContext().song;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::root][15] = 1;
+        live.ties[GridRow::root][0] = 1;
+        live.ties[GridRow::root][1] = 1;
+    });
     arp().refreshGrid();
 
     const auto& layout = arp().getLayout();
@@ -172,22 +176,24 @@ TEST_F (ArpTabFixture, WithAllColumnsActiveTheHandleIsTheSpaceRightOfTheGrid)
 TEST_F (ArpTabFixture, ClickOnATiedNotesColumnInAnotherRowChangesNothing)
 {
     setAndSettle (ParamIds::arpTies, 1.0f);
-    auto& song = processor->song;
-    song.liveCells[GridRow::chord][3] = 1;
-    song.liveTies[GridRow::chord][4] = 1;
+    auto& song = processor->getEditorContext().song;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::chord][3] = 1;
+        live.ties[GridRow::chord][4] = 1;
+    });
     arp().refreshGrid();
-    const auto before = song.liveCells;
+    const auto before = song.liveCells();
 
     clickCell (GridRow::root, 3);
 
-    EXPECT_EQ (song.liveCells, before);
+    EXPECT_EQ (song.liveCells(), before);
     EXPECT_TRUE (infoText().startsWith ("Step 4: tied note, click it to change it")) << infoText();
 }
 
 TEST_F (ArpTabFixture, LaneClicksAndAFastStrokeFillEveryColumnAlongTheLine)
 {
     setAndSettle (ParamIds::arpCcLaneNumber, 74.0f);
-    auto& lane = processor->song.liveLanes[0];
+    auto& lane = processor->getEditorContext().song.liveLanes()[0];
     const auto& layout = arp().getLayout();
     const auto cell = layout.laneCellBounds (2).toFloat();
 

@@ -14,10 +14,12 @@ protected:
     {
         EditorFixture::SetUp();
         view().getTabs().setCurrentTabIndex (0);
-        auto& song = processor->song;
-        song.liveCells = {};
-        song.liveTies = {};
-        song.liveLanes = emptyLanes();
+        auto& song = processor->getEditorContext().song;
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = {};
+            live.ties = {};
+            live.lanes = emptyLanes();
+        });
         arp().refreshGrid();
         arp().refreshLane();
         pump (30);
@@ -61,7 +63,7 @@ protected:
         pump (30);
     }
 
-    int rowCell (int row, int column) const { return processor->song.liveCells[(size_t) row][(size_t) column]; }
-    int rowTie (int row, int column) const { return processor->song.liveTies[(size_t) row][(size_t) column]; }
-    float value (const char* id) const { return processor->song.plainValue (id); }
+    int rowCell (int row, int column) const { return processor->getEditorContext().song.liveCells()[(size_t) row][(size_t) column]; }
+    int rowTie (int row, int column) const { return processor->getEditorContext().song.liveTies()[(size_t) row][(size_t) column]; }
+    float value (const char* id) const { return processor->getEditorContext().song.plainValue (id); }
 };

@@ -80,7 +80,7 @@ TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)
     clickCell (GridRow::root, 9);
     click (arp().getSceneButton (2));
     pump (30);
-    EXPECT_EQ (processor->song.currentSceneIndex, 2);
+    EXPECT_EQ (processor->getEditorContext().song.currentSceneIndex(), 2);
     EXPECT_TRUE (arp().getSceneButton (2).isSelected());
     EXPECT_TRUE (infoText().startsWith ("Scene 3")) << infoText();
 
@@ -93,38 +93,49 @@ TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)
 TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
 {
     setAndSettle (ParamIds::arpArrangerEnabled, 1.0f);
-    auto& song = processor->song;
-    song.markers[1].used = true;
-    song.markers[1].stepPos = 4;
-    song.markers[1].actions.front().sceneTarget = 5;
+    auto& song = processor->getEditorContext().song;
+    song.editMarkers ([&] (Markers& markers) {
+        markers[1].used = true;
+        markers[1].stepPos = 4;
+        markers[1].actions.front().sceneTarget = 5;
+    });
 
     click (arp().getFollowToggle());
-    EXPECT_TRUE (processor->followPlayingScene);
+    EXPECT_TRUE (processor->getEditorContext().requests.followPlayingScene);
 
     // 120 bpm at 48 kHz: a 16th is 6000 samples; play past step 4.
     holdNotes ({ 60 });
     pump (100); // the processor's timer renders the pattern for the held note
     playBlocks (70);
-    pumpUntil ([&] { return song.currentSceneIndex == 5; }, 500);
-    EXPECT_EQ (song.currentSceneIndex, 5);
+    pumpUntil ([&] { return song.currentSceneIndex() == 5; }, 500);
+    EXPECT_EQ (song.currentSceneIndex(), 5);
     EXPECT_TRUE (arp().getSceneButton (5).isSelected());
     EXPECT_GE (arp().getPlayheadColumn(), 0);
 
     click (arp().getFollowToggle());
-    EXPECT_FALSE (processor->followPlayingScene);
+    EXPECT_FALSE (processor->getEditorContext().requests.followPlayingScene);
     playHead.timeInSamples = 0;
     playBlocks (2);
     pump (60);
-    EXPECT_EQ (song.currentSceneIndex, 5);
+    EXPECT_EQ (song.currentSceneIndex(), 5);
 }
 
 TEST_F (ArpTabFixture, HostTriggersAreServedByTheTimerAndReset)
 {
+    auto& song = processor->getEditorContext().song;
+    const auto blank = song.captureLiveScene();
+
     setParameter (ParamIds::arpRandomize, 1.0f);
     playBlocks (1);
     pumpUntil ([&] { return value (ParamIds::arpRandomize) < 0.5f; }, 500);
     EXPECT_EQ (value (ParamIds::arpRandomize), 0.0f);
     EXPECT_TRUE (infoText().startsWith ("Randomized")) << infoText();
+    EXPECT_NE (song.captureLiveScene(), blank) << "the blank grid was randomized";
+
+    for (int row = 0; row < gridRows; ++row)
+        for (int column = 0; column < gridColumns; ++column)
+            EXPECT_EQ (arp().getCell (row, column).getCellValue(), song.liveCells()[(size_t) row][(size_t) column])
+                << "the grid shows the new cells: row " << row << ", column " << column;
 
     setParameter (ParamIds::arpMutate, 1.0f);
     playBlocks (1);
@@ -141,7 +152,7 @@ TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
     mode.action = ActionKind::param;
     mode.paramKind = ParamKind::mode;
     mode.paramValue = 3;
-    processor->song.markers[0].actions.push_back (mode);
+    processor->getEditorContext().song.editMarkers ([&] (Markers& markers) { markers[0].actions.push_back (mode); });
 
     holdNotes ({ 60 });
     pump (100);

@@ -49,11 +49,13 @@ TEST_F (ArpTabFixture, WithTiesOffTheSpaceRightOfAFullGridStartsNoTieDrag)
 {
     setAndSettle (ParamIds::arpTies, 0.0f);
     setAndSettle (ParamIds::arpGridLength, 15.0f);
-    auto& song = processor->song;
-    song.liveCells[GridRow::root][15] = 1;
-    song.liveTies[GridRow::root][0] = 1;
+    auto& song = processor->getEditorContext().song;
+    song.editLive ([] (LiveLayer& live) {
+        live.cells[GridRow::root][15] = 1;
+        live.ties[GridRow::root][0] = 1;
+    });
     arp().refreshGrid();
-    const auto tiesBefore = song.liveTies;
+    const auto tiesBefore = song.liveTies();
     markShown();
 
     const auto& layout = arp().getLayout();
@@ -64,7 +66,7 @@ TEST_F (ArpTabFixture, WithTiesOffTheSpaceRightOfAFullGridStartsNoTieDrag)
     release (arp(), spare.translated (16.0f, 0.0f));
     pump (30);
 
-    EXPECT_EQ (song.liveTies, tiesBefore);
+    EXPECT_EQ (song.liveTies(), tiesBefore);
     EXPECT_EQ (rowCell (GridRow::root, 15), 1);
     EXPECT_TRUE (nothingShown()) << infoText();
 }

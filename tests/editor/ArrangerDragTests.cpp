@@ -36,11 +36,11 @@ TEST_F (ArrangerDragTest, AShortDragDoesNotExportAndItsReleaseShowsTheHint)
 
 TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
 {
-    auto& fixedRoot = processor->getPatterns().fixedRoot;
+    auto& fixedRoot = processor->getEditorContext().patterns.fixedRoot;
     const auto before = fixedRoot.getGeneration();
     // A root the song does not have yet (it starts on C), so a render must follow.
     setParameter (ParamIds::root, 3.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return fixedRoot.getGeneration() > before && ! song().previewDirty.load(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return fixedRoot.getGeneration() > before && ! song().isPreviewDirty(); }));
 
     press (button(), centre());
     drag (button(), centre().translated (5.0f, 0.0f));
@@ -60,7 +60,7 @@ TEST_F (ArrangerDragTest, ADragExportsTheShownPatternOnceAndHandsTheFileOver)
     EXPECT_EQ (midi.getTimeFormat(), 480);
     ASSERT_EQ (midi.getNumTracks(), 2);
 
-    const auto* preview = processor->getPatterns().acquireForView (false);
+    const auto* preview = processor->getEditorContext().patterns.acquireForView (false);
     ASSERT_NE (preview, nullptr);
     ASSERT_FALSE (preview->notes.empty());
 

@@ -20,13 +20,15 @@ protected:
 
         resetToTableDefaults (*processor, true);
 
-        song().liveCells = defaultCells();
-        song().liveTies = {};
-        song().liveLanes = emptyLanes();
+        song().editLive ([&] (LiveLayer& live) {
+            live.cells = defaultCells();
+            live.ties = {};
+            live.lanes = emptyLanes();
+        });
         setParameter (ParamIds::arpChordType, 1.0f); // "Root"
-        song().scenes[1] = song().captureLiveScene();
-        song().scenes[1].octave = 1;
-        song().previewDirty = true;
+        song().setScene (1, song().captureLiveScene());
+        song().editScene (1, [&] (Scene& scene) { scene.octave = 1; });
+        song().markPreviewDirty();
         settle();
     }
 
@@ -83,10 +85,10 @@ TEST_F (ArrangerPlaybackTest, MarkersMadeInTheTabChangeWhatPlaysAtExactlyTheirSt
         click (line (2, 1).amountStepper.getIncrementButton());
     settle();
 
-    ASSERT_EQ (song().markers[1].stepPos, 16);
-    ASSERT_EQ (song().markers[1].actions[0].sceneTarget, 1);
-    ASSERT_EQ (song().markers[2].stepPos, 32);
-    const auto& shift = song().markers[2].actions[1];
+    ASSERT_EQ (song().markers()[1].stepPos, 16);
+    ASSERT_EQ (song().markers()[1].actions[0].sceneTarget, 1);
+    ASSERT_EQ (song().markers()[2].stepPos, 32);
+    const auto& shift = song().markers()[2].actions[1];
     ASSERT_EQ (shift.action, ActionKind::transpose);
     ASSERT_EQ (shift.transposeUnit, 0);
     ASSERT_EQ (shift.transposeAmount, 7);

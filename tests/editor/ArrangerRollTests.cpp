@@ -5,10 +5,10 @@ TEST_F (ArrangerTabTest, ClickingTheRollAddsAMarkerOnThatColumn)
 {
     click (roll(), columnPoint (17));
 
-    ASSERT_TRUE (song().markers[1].used);
-    EXPECT_EQ (song().markers[1].stepPos, 17);
+    ASSERT_TRUE (song().markers()[1].used);
+    EXPECT_EQ (song().markers()[1].stepPos, 17);
     EXPECT_SHOWN ("Marker 2: added at Bar 2.2", "action.marker_add");
-    EXPECT_TRUE (song().previewDirty.load() || processor->getPatterns().followPitch.getGeneration() > 0);
+    EXPECT_TRUE (song().isPreviewDirty() || processor->getEditorContext().patterns.followPitch.getGeneration() > 0);
 
     settle();
     EXPECT_EQ (markerEditor().getNumRows(), 2);
@@ -22,7 +22,7 @@ TEST_F (ArrangerTabTest, ClickPastTheArrangementEndAddsNothing)
 
     click (roll(), columnPoint (40));
 
-    EXPECT_FALSE (song().markers[1].used);
+    EXPECT_FALSE (song().markers()[1].used);
     EXPECT_TRUE (nothingShown());
 }
 
@@ -43,7 +43,7 @@ TEST_F (ArrangerTabTest, RightClickRemovesAFlagButNeverMarkerOne)
     reloadMarkers();
 
     rightClick (roll(), flagPoint (0));
-    EXPECT_TRUE (song().markers[0].used);
+    EXPECT_TRUE (song().markers()[0].used);
     EXPECT_SHOWN ("Marker 1: cannot be removed", "action.marker_locked");
 
     click (roll(), flagPoint (0));
@@ -51,7 +51,7 @@ TEST_F (ArrangerTabTest, RightClickRemovesAFlagButNeverMarkerOne)
     EXPECT_EQ (roll().getDraggedSlot(), -1);
 
     rightClick (roll(), flagPoint (20));
-    EXPECT_FALSE (song().markers[3].used);
+    EXPECT_FALSE (song().markers()[3].used);
     EXPECT_SHOWN ("Marker 2: removed", "action.marker_remove");
 }
 
@@ -63,7 +63,7 @@ TEST_F (ArrangerTabTest, DraggingAFlagSnapsToColumnsAndReleasingPostsThePosition
     press (roll(), flagPoint (16));
     EXPECT_EQ (roll().getDraggedSlot(), 2);
     drag (roll(), columnPoint (37));
-    EXPECT_EQ (song().markers[2].stepPos, 37);
+    EXPECT_EQ (song().markers()[2].stepPos, 37);
     release (roll(), columnPoint (37));
 
     EXPECT_SHOWN ("Marker 2: Bar 3.6", "action.marker_move");
@@ -72,7 +72,7 @@ TEST_F (ArrangerTabTest, DraggingAFlagSnapsToColumnsAndReleasingPostsThePosition
     // A flag released where it was picked up still reports its place.
     markShown();
     click (roll(), flagPoint (37));
-    EXPECT_EQ (song().markers[2].stepPos, 37);
+    EXPECT_EQ (song().markers()[2].stepPos, 37);
     EXPECT_SHOWN ("Marker 2: Bar 3.6", "action.marker_move");
 }
 
@@ -97,7 +97,7 @@ TEST_F (ArrangerTabTest, SixBarsOfferTwoPagesAndPageTwoEndsAtBarSixStepSixteen)
     drag (roll(), farRight);
     release (roll(), farRight);
 
-    EXPECT_EQ (song().markers[1].stepPos, 95);
+    EXPECT_EQ (song().markers()[1].stepPos, 95);
     EXPECT_SHOWN ("Marker 2: Bar 6.16", "action.marker_move");
 }
 
@@ -110,12 +110,12 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
     const juce::Point<float> right { roll().getGeometry().getGrid().getRight() + 2.0f, columnPoint (0).y };
     press (roll(), flagPoint (10));
     drag (roll(), right);
-    EXPECT_EQ (song().markers[1].stepPos, 63);
+    EXPECT_EQ (song().markers()[1].stepPos, 63);
     EXPECT_EQ (roll().getPage(), 0);
 
     EXPECT_TRUE (pumpUntil ([this] { return roll().getPage() == 1; }, 3000));
     EXPECT_EQ (roll().getPageBox().getSelectedId(), 2);
-    EXPECT_EQ (song().markers[1].stepPos, 127);
+    EXPECT_EQ (song().markers()[1].stepPos, 127);
 
     pump (650);
     EXPECT_EQ (roll().getPage(), 1);
@@ -167,14 +167,14 @@ TEST_F (ArrangerTabTest, TheArrangerSwitchEnablesTheArrangerControlsTogether)
 
 TEST_F (ArrangerTabTest, FollowPitchPicksThePreviewSet)
 {
-    EXPECT_TRUE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_TRUE (processor->getEditorContext().patterns.fixedRootWanted.load());
 
     click (roll().getFollowPitchToggle());
-    EXPECT_FALSE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_FALSE (processor->getEditorContext().patterns.fixedRootWanted.load());
     EXPECT_SHOWN ("Follow pitch: On", "action.follow_pitch");
 
     click (roll().getFollowPitchToggle());
-    EXPECT_TRUE (processor->getPatterns().fixedRootWanted.load());
+    EXPECT_TRUE (processor->getEditorContext().patterns.fixedRootWanted.load());
     EXPECT_SHOWN ("Follow pitch: Off", "action.follow_pitch");
 }
 
@@ -185,10 +185,10 @@ TEST_F (ArrangerTabTest, RandomizeBuildsAnArrangementInTheChosenMode)
 
     click (roll().getRandomizeButton());
     EXPECT_SHOWN ("Placed markers, randomized degrees", "action.randomize_degrees");
-    EXPECT_GT (Arrangement::countMarkers (song().markers), 1);
+    EXPECT_GT (Arrangement::countMarkers (song().markers()), 1);
 
     settle();
-    EXPECT_EQ (markerEditor().getNumRows(), Arrangement::countMarkers (song().markers));
+    EXPECT_EQ (markerEditor().getNumRows(), Arrangement::countMarkers (song().markers()));
 }
 
 TEST_F (ArrangerTabTest, TurningSpiceUpSwitchesTheKnobToItsDangerLook)
@@ -215,7 +215,7 @@ TEST_F (ArrangerTabTest, TurningSpiceUpSwitchesTheKnobToItsDangerLook)
 
 TEST_F (ArrangerTabTest, UndoTakesBackAMarkerAddedOnTheRoll)
 {
-    auto& history = processor->getHistory();
+    auto& history = processor->getEditorContext().history;
     history.commit();
 
     click (roll(), columnPoint (20));
@@ -226,7 +226,7 @@ TEST_F (ArrangerTabTest, UndoTakesBackAMarkerAddedOnTheRoll)
 
     editor->undo();
     settle();
-    EXPECT_FALSE (song().markers[1].used);
+    EXPECT_FALSE (song().markers()[1].used);
     EXPECT_EQ (markerEditor().getNumRows(), 1);
     EXPECT_EQ (infoText().upToFirstOccurrenceOf (" - ", false, false), "Undo: Marker 2: added at Bar 2.5");
 }

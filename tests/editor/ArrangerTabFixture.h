@@ -17,17 +17,16 @@ protected:
         EditorFixture::SetUp();
         view().getInfoBar().now = [] { return (juce::int64) 0; };
 
-        song().markers = defaultMarkers();
+        song().setMarkers (defaultMarkers());
         setParameter (ParamIds::arpArrangerEnabled, 1.0f);
         setParameter (ParamIds::arpLength, 3.0f);
-        song().arrangementRevision++;
 
         view().getTabs().setCurrentTabIndex (1);
         settle();
         markShown();
     }
 
-    SongModel& song() { return processor->song; }
+    SongModel& song() { return processor->getEditorContext().song; }
     ArrangerTab& tab() { return view().getArrangerTab(); }
     ArpRollView& roll() { return tab().getRollView(); }
     MarkerEditor& markerEditor() { return tab().getMarkerEditor(); }
@@ -58,10 +57,12 @@ protected:
 
     void addMarker (int slot, int stepPos)
     {
-        auto& m = song().markers[(size_t) slot];
-        m.used = true;
-        m.stepPos = stepPos;
-        m.actions = { MarkerAction {} };
+        song().editMarkers ([slot, stepPos] (Markers& markers) {
+            auto& m = markers[(size_t) slot];
+            m.used = true;
+            m.stepPos = stepPos;
+            m.actions = { MarkerAction {} };
+        });
     }
 
     // Runs the message loop until the marker editor has taken in every edit
@@ -69,7 +70,7 @@ protected:
     void settle()
     {
         pumpUntil ([this] {
-            const auto listed = MarkerEdits::listedSlots (song().markers, MarkerEdits::lengthSteps (song()));
+            const auto listed = MarkerEdits::listedSlots (song().markers(), MarkerEdits::lengthSteps (song()));
             return ! markerEditor().hasPendingChange() && markerEditor().getNumRows() == listed.size();
         });
         pump (20);
@@ -78,7 +79,7 @@ protected:
     // Reloads the views from the model, as after an undo.
     void reloadMarkers()
     {
-        song().arrangementRevision++;
+        song().setMarkers (song().markers());
         pump (30);
         settle();
         markShown();

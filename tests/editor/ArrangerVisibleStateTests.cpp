@@ -21,11 +21,12 @@ protected:
         ArrangerTabTest::SetUp();
         setParameter (ParamIds::arpLength, 7.0f);
         setParameter (ParamIds::arpTies, 1.0f);
-        song().liveCells = {};
-        song().liveTies = {};
-        song().liveCells[GridRow::root][15] = 1;
-        song().liveTies[GridRow::root][0] = 1;
-        song().previewDirty = true;
+        song().editLive ([] (LiveLayer& live) {
+            live.cells = {};
+            live.ties = {};
+            live.cells[GridRow::root][15] = 1;
+            live.ties[GridRow::root][0] = 1;
+        });
         processor->refreshPreview();
         settle();
         pump (60);
@@ -133,7 +134,7 @@ TEST_F (ArrangerState, AFlagDragsOntoTheFirstColumnOfAPage)
     drag (roll(), columnPoint (0));
     release (roll(), columnPoint (0));
 
-    EXPECT_EQ (song().markers[1].stepPos, 64);
+    EXPECT_EQ (song().markers()[1].stepPos, 64);
     EXPECT_SHOWN ("Marker 2: Bar 5.1", "action.marker_move");
 }
 
@@ -175,15 +176,15 @@ TEST_F (ArrangerState, ThePlayheadLeavingTheFirstStepAfterARenderClearsItsHighli
     RepaintRecorder recorder (roll());
 
     ASSERT_TRUE (playUntilThePlayheadRuns());
-    ASSERT_EQ (processor->getPlayheadStep(), 0);
-    song().previewDirty = true;
+    ASSERT_EQ (processor->getEditorContext().playback.getPlayheadStep(), 0);
+    song().markPreviewDirty();
     processor->refreshPreview();
     recorder.clear();
     ASSERT_TRUE (pumpUntil ([&] { return recorder.covered (roll().getLocalBounds()); }, 1000));
 
-    for (int i = 0; i < 200 && processor->getPlayheadStep() == 0; ++i)
+    for (int i = 0; i < 200 && processor->getEditorContext().playback.getPlayheadStep() == 0; ++i)
         playBlocks (1);
-    ASSERT_EQ (processor->getPlayheadStep(), 1);
+    ASSERT_EQ (processor->getEditorContext().playback.getPlayheadStep(), 1);
 
     recorder.clear();
     EXPECT_TRUE (pumpUntil ([&] { return recorder.covered (firstStep); }, 1000));

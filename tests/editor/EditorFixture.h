@@ -52,8 +52,8 @@ protected:
     // user's first edit comes later.
     void waitForQuietWindowEnd()
     {
-        auto& song = processor->song;
-        pumpUntil ([&] { return song.now() >= song.hostMoveQuietUntil; }, 500);
+        auto& song = processor->getEditorContext().song;
+        pumpUntil ([&] { return song.now() >= song.quietHostMovesEnd(); }, 500);
     }
 
     // As a host's wrapper does it: the processor hears first.
@@ -169,13 +169,13 @@ protected:
     {
         holdNotes ({ 60, 64, 67 });
 
-        for (int i = 0; i < 100 && processor->getPlayheadStep() < 0; ++i)
+        for (int i = 0; i < 100 && processor->getEditorContext().playback.getPlayheadStep() < 0; ++i)
         {
             processor->refreshPreview();
             playBlocks (1);
         }
 
-        return processor->getPlayheadStep() >= 0;
+        return processor->getEditorContext().playback.getPlayheadStep() >= 0;
     }
 
     void playBlocks (int count, juce::MidiBuffer midi = {})
@@ -194,7 +194,7 @@ protected:
 
     void setParameter (const char* id, float plainValue)
     {
-        processor->song.setPlainValue (id, plainValue);
+        processor->getEditorContext().song.setPlainValue (id, plainValue);
     }
 
     std::unique_ptr<PondwalkerAudioProcessor> processor;

@@ -9,14 +9,14 @@ namespace
 class Header : public EditorFixture
 {
 protected:
-    int rootParameter() const { return processor->song.intValue (ParamIds::root); }
-    int scaleParameter() const { return processor->song.intValue (ParamIds::scale); }
+    int rootParameter() const { return processor->getEditorContext().song.intValue (ParamIds::root); }
+    int scaleParameter() const { return processor->getEditorContext().song.intValue (ParamIds::scale); }
 
     void setFirstMarkerActions (std::vector<MarkerAction> actions)
     {
         setParameter (ParamIds::arpArrangerEnabled, 1.0f);
-        processor->song.markers[0].actions = std::move (actions);
-        processor->song.previewDirty = true;
+        processor->getEditorContext().song.editMarkers ([&] (Markers& markers) { markers[0].actions = std::move (actions); });
+        processor->getEditorContext().song.markPreviewDirty();
     }
 
     void selectPreset (int itemId)
@@ -162,7 +162,7 @@ TEST_F (Header, APresetLoadShowsOnlyItsOwnMessageAfterTheParameterBurst)
 TEST_F (Header, SaveReadsEditWhileAUserPresetIsSelected)
 {
     auto& presets = header().presets;
-    auto& library = processor->presets;
+    auto& library = processor->getEditorContext().presets;
     const auto id = library.saveNew ("Mine");
     ASSERT_TRUE (id.isNotEmpty());
     presets.refreshPresetBox();

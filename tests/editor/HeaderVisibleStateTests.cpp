@@ -30,7 +30,7 @@ protected:
     }
 
     PresetControls& presets() { return header().presets; }
-    int factoryCount() const { return processor->presets.factoryCount(); }
+    int factoryCount() const { return processor->getEditorContext().presets.factoryCount(); }
 
     // Selects a preset in the box without loading it.
     void selectWithoutLoading (int index)
@@ -89,7 +89,7 @@ TEST_F (HeaderState, ThePresetPanelMarksTheCurrentPresetAlone)
 // name: the box follows the name, not the old place in the list.
 TEST_F (HeaderState, AGoneIdFallsBackToThePresetWithTheRememberedName)
 {
-    auto& library = processor->presets;
+    auto& library = processor->getEditorContext().presets;
     library.saveNew ("A");
     const auto goneId = library.saveNew ("B");
     presets().refreshPresetBox();
@@ -97,10 +97,10 @@ TEST_F (HeaderState, AGoneIdFallsBackToThePresetWithTheRememberedName)
     ASSERT_EQ (presets().presetBox.getText(), "B");
 
     PondwalkerAudioProcessor other;
-    other.presets.reload();
-    ASSERT_TRUE (other.presets.remove (goneId));
-    other.presets.saveNew ("C");
-    const auto newId = other.presets.saveNew ("B");
+    other.getEditorContext().presets.reload();
+    ASSERT_TRUE (other.getEditorContext().presets.remove (goneId));
+    other.getEditorContext().presets.saveNew ("C");
+    const auto newId = other.getEditorContext().presets.saveNew ("B");
 
     ASSERT_NE (openPanel(), nullptr);
     EXPECT_EQ (presets().presetBox.getText(), "B");

@@ -61,22 +61,22 @@ TEST_F (InfoBarMessages, TheWelcomeTextExpiresThroughTheViewTimer)
 
 TEST_F (InfoBarMessages, MessagesInsideTheQuietWindowAreNeitherShownNorSeparateEdits)
 {
-    auto& song = processor->song;
+    auto& song = processor->getEditorContext().song;
     editor->postMessage ("Shown", {});
     song.beginQuietHostMoves();
     editor->postMessage ("Swallowed", "root");
     EXPECT_EQ (infoText(), "Shown");
 
-    song.hostMoveQuietUntil = song.now() - 1;
+    song.setClock ([end = song.quietHostMovesEnd()] { return end; });
     editor->postMessage ("Shown again", {});
     EXPECT_EQ (infoText(), "Shown again");
 }
 
 TEST_F (InfoBarMessages, APostedMessageLabelsTheEditForUndo)
 {
-    processor->song.setPlainValue (ParamIds::arpSwing, 0.3f);
+    processor->getEditorContext().song.setPlainValue (ParamIds::arpSwing, 0.3f);
     editor->postMessage ("Swing: 30%", "arpswing");
-    pumpUntil ([&] { return processor->getHistory().canUndo(); }, 1500);
+    pumpUntil ([&] { return processor->getEditorContext().history.canUndo(); }, 1500);
 
     editor->undo();
     EXPECT_TRUE (infoText().startsWith ("Undo: Swing: 30% - ")) << infoText();

@@ -15,7 +15,7 @@ TEST_F (MarkerEditorTest, ListsMarkersInPositionOrderWithTheirLines)
 {
     addMarker (1, 40);
     addMarker (2, 20);
-    song().markers[1].actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 5, 0 });
+    song().editMarkers ([&] (Markers& markers) { markers[1].actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 5, 0 }); });
     addMarker (3, 200); // past the end of 4 bars: stored, not listed
     reloadMarkers();
 
@@ -46,7 +46,7 @@ TEST_F (MarkerEditorTest, ListsMarkersInPositionOrderWithTheirLines)
 TEST_F (MarkerEditorTest, RefreshingTheRowsPostsNothing)
 {
     addMarker (1, 16);
-    song().markers[1].actions.push_back ({ ActionKind::param, 0, false, ParamKind::gate, 3, 0, 1 });
+    song().editMarkers ([&] (Markers& markers) { markers[1].actions.push_back ({ ActionKind::param, 0, false, ParamKind::gate, 3, 0, 1 }); });
     reloadMarkers();
 
     markerEditor().refreshFromModel();
@@ -63,7 +63,7 @@ TEST_F (MarkerEditorTest, PositionSteppingMovesTheMarkerAndReleaseReorders)
 
     auto& second = line (1, 0);
     second.positionStepper.setValue (40.0, true);
-    EXPECT_EQ (song().markers[1].stepPos, 40);
+    EXPECT_EQ (song().markers()[1].stepPos, 40);
     EXPECT_SHOWN ("Marker 3: Bar 3.9", "action.marker_position");
 
     second.positionStepper.onRelease();
@@ -76,34 +76,34 @@ TEST_F (MarkerEditorTest, SixActionsDisablePlusAndPressingItPostsTheLimit)
 {
     addMarker (1, 16);
     for (int i = 1; i < maxMarkerActions; ++i)
-        song().markers[1].actions.push_back ({ ActionKind::param, 0, false, ParamKind::mode, 1, 0, 1 });
+        song().editMarkers ([&] (Markers& markers) { markers[1].actions.push_back ({ ActionKind::param, 0, false, ParamKind::mode, 1, 0, 1 }); });
     reloadMarkers();
 
     auto& first = line (1, 0);
     EXPECT_FALSE (first.addEntryButton.isEnabled());
     first.addEntryButton.onClick();
-    EXPECT_EQ (song().markers[1].actions.size(), 6u);
+    EXPECT_EQ (song().markers()[1].actions.size(), 6u);
     EXPECT_SHOWN ("Marker 2: entry limit reached", "action.marker_entry_limit");
 }
 
 TEST_F (MarkerEditorTest, PlusAddsAChordTypeLineWithTheScenesValueAndMinusRemovesIt)
 {
     addMarker (1, 16);
-    song().markers[1].actions[0].sceneTarget = 5;
-    song().scenes[5].chordType = 7;
+    song().editMarkers ([&] (Markers& markers) { markers[1].actions[0].sceneTarget = 5; });
+    song().editScene (5, [&] (Scene& scene) { scene.chordType = 7; });
     reloadMarkers();
 
     click (line (1, 0).addEntryButton);
     settle();
-    ASSERT_EQ (song().markers[1].actions.size(), 2u);
-    EXPECT_EQ (song().markers[1].actions[1], (MarkerAction { ActionKind::param, 0, false, ParamKind::chordType, 7, 0, 1 }));
+    ASSERT_EQ (song().markers()[1].actions.size(), 2u);
+    EXPECT_EQ (song().markers()[1].actions[1], (MarkerAction { ActionKind::param, 0, false, ParamKind::chordType, 7, 0, 1 }));
     EXPECT_SHOWN ("Marker 2: entry added", "action.marker_entry_add");
     ASSERT_EQ (markerEditor().getRow (1)->getNumLines(), 2);
     EXPECT_EQ (line (1, 1).valueBox.getText(), "Sus2");
 
     click (line (1, 1).removeEntryButton);
     settle();
-    EXPECT_EQ (song().markers[1].actions.size(), 1u);
+    EXPECT_EQ (song().markers()[1].actions.size(), 1u);
     EXPECT_SHOWN ("Marker 2: entry removed", "action.marker_entry_remove");
     EXPECT_EQ (markerEditor().getRow (1)->getNumLines(), 1);
 }
@@ -111,52 +111,54 @@ TEST_F (MarkerEditorTest, PlusAddsAChordTypeLineWithTheScenesValueAndMinusRemove
 TEST_F (MarkerEditorTest, SemitonesTwelveBecomeThreeOctaves)
 {
     addMarker (1, 16);
-    song().markers[1].actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 12, 0 });
+    song().editMarkers ([&] (Markers& markers) { markers[1].actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 12, 0 }); });
     reloadMarkers();
 
     auto& transpose = line (1, 1);
     transpose.unitBox.setSelectedId (2, juce::sendNotificationSync);
 
-    EXPECT_EQ (song().markers[1].actions[1].transposeUnit, 1);
-    EXPECT_EQ (song().markers[1].actions[1].transposeAmount, 3);
+    EXPECT_EQ (song().markers()[1].actions[1].transposeUnit, 1);
+    EXPECT_EQ (song().markers()[1].actions[1].transposeAmount, 3);
     EXPECT_EQ (transpose.amountStepper.getValueText(), "+3");
     EXPECT_SHOWN ("Unit: Octaves", "action.marker_unit");
 
     transpose.amountStepper.setValue (-2.0, true);
-    EXPECT_EQ (song().markers[1].actions[1].transposeAmount, -2);
+    EXPECT_EQ (song().markers()[1].actions[1].transposeAmount, -2);
     EXPECT_SHOWN ("Amount: " + juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + "2", "action.marker_amount");
 }
 
 TEST_F (MarkerEditorTest, SwitchingALineToParamTakesTheMarkerScenesValue)
 {
     addMarker (1, 16);
-    song().markers[1].actions[0].sceneTarget = 2;
-    song().markers[1].actions.push_back ({ ActionKind::transpose, 0, false, ParamKind::gate, 0, 1, 1 });
-    song().scenes[2].gate = 0.25f;
+    song().editMarkers ([&] (Markers& markers) {
+        markers[1].actions[0].sceneTarget = 2;
+        markers[1].actions.push_back ({ ActionKind::transpose, 0, false, ParamKind::gate, 0, 1, 1 });
+    });
+    song().editScene (2, [&] (Scene& scene) { scene.gate = 0.25f; });
     reloadMarkers();
 
     auto& entry = line (1, 1);
     entry.kindBox.setSelectedId (2, juce::sendNotificationSync);
 
-    EXPECT_EQ (song().markers[1].actions[1].action, ActionKind::param);
-    EXPECT_EQ (song().markers[1].actions[1].paramValue, 4);
+    EXPECT_EQ (song().markers()[1].actions[1].action, ActionKind::param);
+    EXPECT_EQ (song().markers()[1].actions[1].paramValue, 4);
     EXPECT_TRUE (entry.valueBox.isVisible());
     EXPECT_EQ (entry.valueBox.getText(), "25%");
     EXPECT_SHOWN ("Marker 2: Gate: 25%", "action.marker_action_kind");
 
-    song().scenes[2].mode = 5;
+    song().editScene (2, [&] (Scene& scene) { scene.mode = 5; });
     entry.paramKindBox.setSelectedId (ParamKind::mode + 1, juce::sendNotificationSync);
-    EXPECT_EQ (song().markers[1].actions[1].paramValue, 5);
+    EXPECT_EQ (song().markers()[1].actions[1].paramValue, 5);
     EXPECT_SHOWN ("Marker 2: Mode: Diverge", "action.marker_param");
 
     entry.valueBox.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (song().markers[1].actions[1].paramValue, 0);
+    EXPECT_EQ (song().markers()[1].actions[1].paramValue, 0);
     EXPECT_SHOWN ("Marker 2: Mode: Up", "action.marker_param_value");
 }
 
 TEST_F (MarkerEditorTest, APentatonicScaleOffersFiveDegrees)
 {
-    song().markers[0].actions[0].transposeAmount = 6;
+    song().editMarkers ([&] (Markers& markers) { markers[0].actions[0].transposeAmount = 6; });
     setParameter (ParamIds::root, 1.0f);
     setParameter (ParamIds::scale, (float) ScaleIndex::pentatonicMinor);
     settle();
@@ -167,7 +169,7 @@ TEST_F (MarkerEditorTest, APentatonicScaleOffersFiveDegrees)
     EXPECT_EQ (degree.getText(), "V");
 
     degree.setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (song().markers[0].actions[0].transposeAmount, 1);
+    EXPECT_EQ (song().markers()[0].actions[0].transposeAmount, 1);
     EXPECT_SHOWN ("Marker 1: Degree II", "action.marker_degree");
 }
 
@@ -178,8 +180,8 @@ TEST_F (MarkerEditorTest, AddMarkerGoesToTheBarAfterTheLastAndReportsAFullList)
 
     click (markerEditor().getAddMarkerButton());
     settle();
-    EXPECT_TRUE (song().markers[2].used);
-    EXPECT_EQ (song().markers[2].stepPos, 48);
+    EXPECT_TRUE (song().markers()[2].used);
+    EXPECT_EQ (song().markers()[2].stepPos, 48);
     EXPECT_SHOWN ("Marker 3: added at Bar 4.1", "action.marker_add");
     EXPECT_EQ (markerEditor().getNumRows(), 3);
 
@@ -194,19 +196,19 @@ TEST_F (MarkerEditorTest, ChoosingASceneCancelsASceneForcedByTheHost)
 {
     addMarker (1, 16);
     reloadMarkers();
-    song().playingSceneOverride = 4;
-    song().previewDirty = false;
+    song().setPlayingSceneOverride (4);
+    song().takePreviewDirty();
 
     line (1, 0).sceneBox.setSelectedId (17, juce::sendNotificationSync);
 
-    EXPECT_EQ (song().markers[1].actions[0].sceneTarget, MarkerAction::selectedScene);
-    EXPECT_EQ (song().playingSceneOverride.load(), -1);
-    EXPECT_TRUE (song().previewDirty.load());
+    EXPECT_EQ (song().markers()[1].actions[0].sceneTarget, MarkerAction::selectedScene);
+    EXPECT_EQ (song().playingSceneOverride(), -1);
+    EXPECT_TRUE (song().isPreviewDirty());
     EXPECT_SHOWN ("Marker 2: Selected (restart)", "action.marker_scene");
 
     click (line (1, 0).continueToggle);
     settle();
-    EXPECT_TRUE (song().markers[1].actions[0].sceneContinue);
+    EXPECT_TRUE (song().markers()[1].actions[0].sceneContinue);
     EXPECT_SHOWN ("Marker 2: Selected (continue)", "action.marker_scene_continue");
 }
 
@@ -216,12 +218,12 @@ TEST_F (MarkerEditorTest, RemovingMarkersKeepsMarkerOne)
     reloadMarkers();
 
     line (0, 0).removeMarkerButton.onClick();
-    EXPECT_TRUE (song().markers[0].used);
+    EXPECT_TRUE (song().markers()[0].used);
     EXPECT_SHOWN ("Marker 1: cannot be removed", "action.marker_locked");
 
     click (line (1, 0).removeMarkerButton);
     settle();
-    EXPECT_FALSE (song().markers[1].used);
+    EXPECT_FALSE (song().markers()[1].used);
     EXPECT_SHOWN ("Marker 2: removed", "action.marker_remove");
     EXPECT_EQ (markerEditor().getNumRows(), 1);
 }

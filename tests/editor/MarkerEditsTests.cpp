@@ -94,16 +94,16 @@ TEST (MarkerEdits, CurrentValueOfAKindInTheMarkersScene)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
     song.setPlainValue (ParamIds::arpChordType, 6.0f);
     song.setPlainValue (ParamIds::arpGate, 0.5f);
     song.setPlainValue (ParamIds::arpSwing, 0.33f);
     song.setPlainValue (ParamIds::arpOctave, -1.0f);
-    song.scenes[4].chordType = 2;
-    song.scenes[4].gate = 0.125f; // halfway between 0.10 and 0.15: the lower index
-    song.scenes[5].gate = 0.97f;
-    song.scenes[4].octaves = 3;
+    song.editScene (4, [&] (Scene& scene) { scene.chordType = 2; });
+    song.editScene (4, [] (Scene& scene) { scene.gate = 0.125f; }); // halfway between 0.10 and 0.15: the lower index
+    song.editScene (5, [&] (Scene& scene) { scene.gate = 0.97f; });
+    song.editScene (4, [&] (Scene& scene) { scene.octaves = 3; });
 
     struct Case
     {

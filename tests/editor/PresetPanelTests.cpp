@@ -108,7 +108,7 @@ protected:
     PresetControls& presets() { return header().presets; }
     PresetPanel* panel() { return openPanelOf (view()); }
     InlineDialog* dialog() { return openDialogOf (*editor); }
-    int factoryCount() { return processor->presets.factoryCount(); }
+    int factoryCount() { return processor->getEditorContext().presets.factoryCount(); }
 
     PresetPanel& openPanel()
     {
@@ -358,7 +358,7 @@ TEST_F (Presets, SaveAsWritesTheUserFileAndSelectsTheNewPresetWithoutLoading)
     EXPECT_EQ (presets().saveButton.getButtonText(), "Edit");
     EXPECT_TRUE (presets().lastPresetWasUser);
     EXPECT_EQ (infoText(), "Preset saved: \"Night Drive\"");
-    EXPECT_FLOAT_EQ (processor->song.plainValue (ParamIds::arpSwing), 0.3f);
+    EXPECT_FLOAT_EQ (processor->getEditorContext().song.plainValue (ParamIds::arpSwing), 0.3f);
 
     auto& p = openPanel();
     EXPECT_TRUE (p.isShowingUser());
@@ -401,7 +401,7 @@ TEST_F (Presets, OverwriteRenamesAndKeepsTheIdAndPlace)
     saveAs ("First");
     saveAs ("Second");
     select (factoryCount());
-    const auto id = processor->presets.entries()[(size_t) factoryCount()].id;
+    const auto id = processor->getEditorContext().presets.entries()[(size_t) factoryCount()].id;
 
     auto& d = openSaveDialog();
     EXPECT_EQ (d.getText ("name"), "First");
@@ -410,7 +410,7 @@ TEST_F (Presets, OverwriteRenamesAndKeepsTheIdAndPlace)
     choose (2);
 
     EXPECT_EQ (namesInFile(), juce::StringArray ({ "Renamed", "Second" }));
-    EXPECT_EQ (processor->presets.entries()[(size_t) factoryCount()].id, id);
+    EXPECT_EQ (processor->getEditorContext().presets.entries()[(size_t) factoryCount()].id, id);
     EXPECT_EQ (presets().presetBox.getText(), "Renamed");
     EXPECT_EQ (infoText(), "Preset updated: \"Renamed\"");
 }
@@ -444,7 +444,7 @@ TEST_F (Presets, DeleteAsksFirstThenSelectsTheOldPositionOrDefault)
     deleteSelected();
     EXPECT_EQ (namesInFile(), juce::StringArray ({ "A" }));
     EXPECT_EQ (presets().presetBox.getText(), "Default");
-    EXPECT_FLOAT_EQ (processor->song.plainValue (ParamIds::arpSwing), 0.0f);
+    EXPECT_FLOAT_EQ (processor->getEditorContext().song.plainValue (ParamIds::arpSwing), 0.0f);
     EXPECT_TRUE (pumpUntil ([this] { return infoText() == "Preset loaded: \"Default\""; }, 1000)) << infoText();
 }
 

@@ -55,8 +55,8 @@ protected:
     // The history records an edit once the pointer and the model are quiet.
     void settle() { pump (700); }
 
-    int customMask() const { return processor->song.customScale.load(); }
-    int scaleIndex() const { return processor->song.intValue (ParamIds::scale); }
+    int customMask() const { return processor->getEditorContext().song.customScale(); }
+    int scaleIndex() const { return processor->getEditorContext().song.intValue (ParamIds::scale); }
 };
 } // namespace
 
@@ -234,10 +234,11 @@ TEST_F (ScaleEditor, FollowsScaleChangesFromTheHostWhileOpen)
 // toggle alone must bring the new scale to what plays and what the roll shows.
 TEST_F (ScaleEditor, TogglingANoteOfACustomScaleChangesWhatPlays)
 {
-    auto& song = processor->song;
-    song.liveCells = {};
-    song.liveCells[GridRow::degree][0] = 2; // the second degree of the scale
-    song.previewDirty = true;
+    auto& song = processor->getEditorContext().song;
+    song.editLive ([] (LiveLayer& live) {
+        live.cells = {};
+        live.cells[GridRow::degree][0] = 2; // the second degree of the scale
+    });
     holdNotes ({ 60 });
 
     const auto secondDegreeClasses = [this]
@@ -245,7 +246,7 @@ TEST_F (ScaleEditor, TogglingANoteOfACustomScaleChangesWhatPlays)
         processor->refreshPreview();
         std::set<int> classes;
 
-        if (const auto* pattern = processor->getPatterns().acquireForView (true))
+        if (const auto* pattern = processor->getEditorContext().patterns.acquireForView (true))
             for (const auto& note : pattern->notes)
                 classes.insert (note.pitch % 12);
 

@@ -108,7 +108,7 @@ TEST_F (SettingsTabs, ThemeCyclesLightDarkLightWithItsMessage)
     ASSERT_FALSE (ThemePalette::of (*editor).isDark);
 
     click (control<juce::TextButton> ("Theme"));
-    EXPECT_EQ (processor->song.intValue (ParamIds::theme), 1);
+    EXPECT_EQ (processor->getEditorContext().song.intValue (ParamIds::theme), 1);
     EXPECT_TRUE (ThemePalette::of (*editor).isDark);
     EXPECT_EQ (themeButtonText(), "Dark");
     EXPECT_TRUE (infoText().startsWith ("Theme: Dark")) << infoText();
@@ -137,15 +137,15 @@ TEST_F (SettingsTabs, AThemeChangeFromTheHostSwitchesColoursAndTextWithoutAMessa
 TEST_F (SettingsTabs, TogglesAndBoxesWriteTheirParametersAndSaySo)
 {
     click (control<FilledToggleButton> ("Latch"));
-    EXPECT_TRUE (processor->song.boolValue (ParamIds::latch));
+    EXPECT_TRUE (processor->getEditorContext().song.boolValue (ParamIds::latch));
     EXPECT_TRUE (infoText().startsWith ("Latch: On - Holds the last chord")) << infoText();
 
     click (control<FilledToggleButton> ("Tie Notes"));
-    EXPECT_TRUE (infoText().startsWith (processor->song.boolValue (ParamIds::arpTies) ? "Tie Notes: On" : "Tie Notes: Off"));
+    EXPECT_TRUE (infoText().startsWith (processor->getEditorContext().song.boolValue (ParamIds::arpTies) ? "Tie Notes: On" : "Tie Notes: Off"));
 
     auto& channel = control<juce::ComboBox> ("MIDI Channel");
     channel.setSelectedId (3, juce::sendNotificationSync);
-    EXPECT_EQ (processor->song.intValue (ParamIds::midiChannel), 2);
+    EXPECT_EQ (processor->getEditorContext().song.intValue (ParamIds::midiChannel), 2);
     EXPECT_TRUE (infoText().startsWith ("MIDI Channel: 2 - ")) << infoText();
 
     control<juce::ComboBox> ("Transpose").setSelectedId (2, juce::sendNotificationSync);
@@ -171,7 +171,7 @@ TEST_F (SettingsTabs, KnobsShowTheirNumbersWithDecimalsAndUnits)
     drag (cutoff, centre - juce::Point<float> (0.0f, 30.0f));
     release (cutoff, centre - juce::Point<float> (0.0f, 30.0f));
 
-    EXPECT_GT (processor->song.plainValue (ParamIds::synthCutoff), 920.0f);
+    EXPECT_GT (processor->getEditorContext().song.plainValue (ParamIds::synthCutoff), 920.0f);
     EXPECT_TRUE (infoText().startsWith ("Cutoff: " + cutoff.getTextFromValue (cutoff.getValue()) + " - ")) << infoText();
     EXPECT_TRUE (infoText().contains (" Hz - "));
 }
@@ -179,7 +179,7 @@ TEST_F (SettingsTabs, KnobsShowTheirNumbersWithDecimalsAndUnits)
 TEST_F (SettingsTabs, PanicEndsEveryNoteInTheNextBlock)
 {
     click (control<juce::TextButton> ("Hung Notes"));
-    EXPECT_TRUE (processor->panicRequested.load());
+    EXPECT_TRUE (processor->getEditorContext().requests.panic.load());
     EXPECT_TRUE (infoText().startsWith ("Panic - Sends an all-notes-off")) << infoText();
 
     juce::AudioBuffer<float> audio (2, blockSize);
@@ -193,5 +193,5 @@ TEST_F (SettingsTabs, PanicEndsEveryNoteInTheNextBlock)
             ++allNotesOff;
 
     EXPECT_EQ (allNotesOff, 1);
-    EXPECT_FALSE (processor->panicRequested.load());
+    EXPECT_FALSE (processor->getEditorContext().requests.panic.load());
 }

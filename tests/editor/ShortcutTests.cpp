@@ -13,10 +13,10 @@ protected:
     {
         setParameter (ParamIds::arpSwing, swing);
         editor->postMessage ("Swing edit", "arpswing");
-        ASSERT_TRUE (pumpUntil ([&] { return processor->getHistory().canUndo(); }, 1500));
+        ASSERT_TRUE (pumpUntil ([&] { return processor->getEditorContext().history.canUndo(); }, 1500));
     }
 
-    float swing() const { return processor->song.plainValue (ParamIds::arpSwing); }
+    float swing() const { return processor->getEditorContext().song.plainValue (ParamIds::arpSwing); }
 };
 } // namespace
 

@@ -120,7 +120,7 @@ TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
 
     switchTo (0);
     PondwalkerAudioProcessor other;
-    other.song.setPlainValue (ParamIds::theme, 1.0f);
+    other.getEditorContext().song.setPlainValue (ParamIds::theme, 1.0f);
     std::unique_ptr<PondwalkerAudioProcessorEditor> otherEditor (
         dynamic_cast<PondwalkerAudioProcessorEditor*> (other.createEditorIfNeeded()));
     otherEditor->addToDesktop (0);
@@ -132,7 +132,7 @@ TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
 
     // Each switches the other way, through its own parameter.
     setParameter (ParamIds::theme, 1.0f);
-    other.song.setPlainValue (ParamIds::theme, 0.0f);
+    other.getEditorContext().song.setPlainValue (ParamIds::theme, 0.0f);
     pumpUntil ([&] { return ThemePalette::of (*editor).isDark && ! ThemePalette::of (*otherEditor).isDark; });
 
     EXPECT_EQ (pixelsOf (*editor), expected (ThemePalette::dark()));

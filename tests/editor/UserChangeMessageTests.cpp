@@ -27,7 +27,7 @@ protected:
     // As host automation arrives: on a thread of the host's.
     void automate (const char* parameterId, float plainValue)
     {
-        auto* parameter = processor->parameters.getParameter (parameterId);
+        auto* parameter = processor->getEditorContext().parameters.getParameter (parameterId);
         ASSERT_NE (parameter, nullptr) << parameterId;
         std::thread host ([parameter, plainValue] { parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue)); });
         host.join();
@@ -62,7 +62,7 @@ TEST_F (UserChangeMessages, OnlyTheUsersClickReportsAToggle)
         auto* toggle = findControl<juce::ToggleButton> (view(), t.title);
         ASSERT_NE (toggle, nullptr);
 
-        const auto wasOn = processor->song.boolValue (t.parameterId);
+        const auto wasOn = processor->getEditorContext().song.boolValue (t.parameterId);
         markShown();
         setParameter (t.parameterId, wasOn ? 0.0f : 1.0f);
         pump (60);
@@ -71,7 +71,7 @@ TEST_F (UserChangeMessages, OnlyTheUsersClickReportsAToggle)
 
         click (*toggle);
         pump (60);
-        EXPECT_EQ (processor->song.boolValue (t.parameterId), wasOn);
+        EXPECT_EQ (processor->getEditorContext().song.boolValue (t.parameterId), wasOn);
         EXPECT_TRUE (infoText().startsWith (juce::String (t.title) + ": " + (wasOn ? "On" : "Off"))) << infoText();
     }
 }
@@ -156,7 +156,7 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
     }
 
     pump (400);
-    EXPECT_FALSE (processor->getHistory().canUndo());
+    EXPECT_FALSE (processor->getEditorContext().history.canUndo());
 
     view().getTabs().setCurrentTabIndex (0);
     pump (60);

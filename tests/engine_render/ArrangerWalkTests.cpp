@@ -308,25 +308,27 @@ TEST (ArrangerWalk, PlayingSceneForTheEditor)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
-    song.markers = defaultMarkers();
-    song.markers[0].actions[0].sceneTarget = 5;
-    song.markers[1].used = true;
-    song.markers[1].stepPos = 32;
-    song.markers[1].actions[0].sceneTarget = MarkerAction::selectedScene;
-    song.currentSceneIndex = 2;
-    song.playingSceneOverride = -1;
+    song.setMarkers (defaultMarkers());
+    song.editMarkers ([&] (Markers& markers) {
+        markers[0].actions[0].sceneTarget = 5;
+        markers[1].used = true;
+        markers[1].stepPos = 32;
+        markers[1].actions[0].sceneTarget = MarkerAction::selectedScene;
+    });
+    song.switchScene (2);
+    song.setPlayingSceneOverride (-1);
     song.setPlainValue (ParamIds::arpArrangerEnabled, 1.0f);
 
     EXPECT_EQ (ArrangerWalk::playingScene (song, 10), 5);
     EXPECT_EQ (ArrangerWalk::playingScene (song, 40), 2); // "Selected" counts as no target
     EXPECT_EQ (ArrangerWalk::playingScene (song, -1), 2); // stopped
 
-    song.playingSceneOverride = 7;
+    song.setPlayingSceneOverride (7);
     EXPECT_EQ (ArrangerWalk::playingScene (song, 10), 7);
 
-    song.playingSceneOverride = -1;
+    song.setPlayingSceneOverride (-1);
     song.setPlainValue (ParamIds::arpArrangerEnabled, 0.0f);
     EXPECT_EQ (ArrangerWalk::playingScene (song, 10), 2);
 }

@@ -32,10 +32,12 @@ protected:
         song.setPlainValue (arpTies, 0.0f);
         song.setPlainValue (arpRate, 3.0f);
         song.setPlainValue (arpChordType, 4.0f);
-        song.liveCells = defaultCells();
-        song.liveLanes = emptyLanes();
-        song.liveTies = {};
-        song.playingSceneOverride = -1;
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = defaultCells();
+            live.lanes = emptyLanes();
+            live.ties = {};
+        });
+        song.setPlayingSceneOverride (-1);
     }
 
     void press (std::initializer_list<int> notes, int velocity = 100)
@@ -50,7 +52,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
+    SongModel& song = processor.getEditorContext().song;
     HeldNotes held;
 };
 } // namespace
@@ -70,13 +72,17 @@ TEST_F (RenderInputTest, CapturesTheSongAndTheParameters)
     song.setPlainValue (arpTies, 1.0f);
     song.setPlainValue (arpArrangerEnabled, 1.0f);
     song.setPlainValue (arpRate, 6.0f);
-    song.liveCells[GridRow::chord][0] = 1;
-    song.liveLanes[1][3] = 99;
-    song.liveTies[GridRow::step][5] = 1;
-    song.scenes[4].rate = 9;
-    song.markers[3].used = true;
-    song.markers[3].stepPos = 40;
-    song.playingSceneOverride = 6;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::chord][0] = 1;
+        live.lanes[1][3] = 99;
+        live.ties[GridRow::step][5] = 1;
+    });
+    song.editScene (4, [&] (Scene& scene) { scene.rate = 9; });
+    song.editMarkers ([&] (Markers& markers) {
+        markers[3].used = true;
+        markers[3].stepPos = 40;
+    });
+    song.setPlayingSceneOverride (6);
     press ({ 64, 60 }, 90);
 
     const auto input = makeRenderInput (song, held.copySnapshot(), false, false);
@@ -139,7 +145,7 @@ TEST_F (RenderInputTest, RefreshRendersOnlyWhenSomethingChanged)
 
     EXPECT_TRUE (publisher.refresh (song, held, false)); // a new song starts dirty
     EXPECT_EQ (set.getGeneration(), 1);
-    EXPECT_FALSE (song.previewDirty.load());
+    EXPECT_FALSE (song.isPreviewDirty());
     EXPECT_TRUE (publisher.refresh (song, held, false)); // up to date: nothing rendered
     EXPECT_EQ (set.getGeneration(), 1);
     ASSERT_NE (publisher.acquireForView (true), nullptr);
@@ -152,7 +158,7 @@ TEST_F (RenderInputTest, RefreshRendersOnlyWhenSomethingChanged)
     EXPECT_EQ (publisher.acquireForView (true)->notes.front().pitch, 64);
     EXPECT_EQ (publisher.acquireForView (true)->heldNotesRevision, held.getRevision());
 
-    song.previewDirty = true;
+    song.markPreviewDirty();
     EXPECT_TRUE (publisher.refresh (song, held, false));
     EXPECT_EQ (set.getGeneration(), 3);
     EXPECT_EQ (publisher.acquireForView (true)->generation, 3);
@@ -173,11 +179,11 @@ TEST_F (RenderInputTest, SecondRenderingThreadGivesUpInsteadOfWaiting)
 
     for (int i = 0; i < 200; ++i)
     {
-        song.previewDirty = true;
+        song.markPreviewDirty();
 
         if (! publisher.refresh (song, held, false))
         {
-            EXPECT_TRUE (song.previewDirty.load()); // left for the next refresh
+            EXPECT_TRUE (song.isPreviewDirty()); // left for the next refresh
         }
     }
 
@@ -201,7 +207,7 @@ TEST_F (RenderInputTest, FixedRootSetRendersTheRootNoteWhileWanted)
     EXPECT_EQ (fixedRoot->notes.front().velocity, 50); // the velocity of the held notes
 
     publisher.fixedRootWanted = false;
-    song.previewDirty = true;
+    song.markPreviewDirty();
     ASSERT_TRUE (publisher.refresh (song, held, false));
     EXPECT_EQ (publisher.fixedRoot.getGeneration(), 1);
     EXPECT_EQ (publisher.followPitch.getGeneration(), 2);
@@ -213,5 +219,5 @@ TEST_F (RenderInputTest, RenderFollowPitchForcesTheRoot)
     ASSERT_TRUE (publisher.renderFollowPitch (song, held.copySnapshot(), false, true));
     ASSERT_NE (publisher.acquireForView (true), nullptr);
     EXPECT_EQ (publisher.acquireForView (true)->notes.front().pitch, 60);
-    EXPECT_TRUE (song.previewDirty.load()); // the timer still renders the edit state
+    EXPECT_TRUE (song.isPreviewDirty()); // the timer still renders the edit state
 }

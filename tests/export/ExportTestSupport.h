@@ -123,8 +123,8 @@ inline HeldNotesSnapshot holdNotes (const SongModel& song, const std::vector<int
 inline PatternPreview renderFactoryPreset (const juce::String& name, const std::vector<int>& notes)
 {
     PondwalkerAudioProcessor processor;
-    PresetLibrary library (processor.song, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                               .getChildFile ("no-user-presets-" + juce::Uuid().toString() + ".json"));
+    PresetLibrary library (processor.getEditorContext().song, juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                                                  .getChildFile ("no-user-presets-" + juce::Uuid().toString() + ".json"));
     PatternPreview preview;
     preview.length = 0;
 
@@ -132,7 +132,7 @@ inline PatternPreview renderFactoryPreset (const juce::String& name, const std::
     {
         if (library.entries()[(size_t) i].name == name && library.loadByIndex (i))
         {
-            renderPreview (preview, makeRenderInput (processor.song, holdNotes (processor.song, notes), false, false));
+            renderPreview (preview, makeRenderInput (processor.getEditorContext().song, holdNotes (processor.getEditorContext().song, notes), false, false));
             break;
         }
     }

@@ -167,7 +167,7 @@ TEST (IndependentReader, EveryFactoryPresetGivesAWellFormedLoop)
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     ExportTestSupport::ScratchFolder scratch;
     PondwalkerAudioProcessor processor;
-    PresetLibrary library (processor.song, scratch / "no-user-presets.json");
+    PresetLibrary library (processor.getEditorContext().song, scratch / "no-user-presets.json");
     ASSERT_EQ (library.factoryCount(), 40);
 
     // Each preset with the arranger as stored and switched the other way,
@@ -182,12 +182,12 @@ TEST (IndependentReader, EveryFactoryPresetGivesAWellFormedLoop)
             ASSERT_TRUE (library.loadByIndex (i));
 
             if (flipArranger)
-                processor.song.setPlainValue (ParamIds::arpArrangerEnabled,
-                                              processor.song.boolValue (ParamIds::arpArrangerEnabled) ? 0.0f : 1.0f);
+                processor.getEditorContext().song.setPlainValue (ParamIds::arpArrangerEnabled,
+                                                                 processor.getEditorContext().song.boolValue (ParamIds::arpArrangerEnabled) ? 0.0f : 1.0f);
 
             PatternPreview preview;
-            renderPreview (preview, makeRenderInput (processor.song,
-                                                     ExportTestSupport::holdNotes (processor.song, { 48, 52, 55, 59, 62 }),
+            renderPreview (preview, makeRenderInput (processor.getEditorContext().song,
+                                                     ExportTestSupport::holdNotes (processor.getEditorContext().song, { 48, 52, 55, 59, 62 }),
                                                      false, false));
 
             const auto file = scratch.folder.getChildFile ("preset" + juce::String (i) + (flipArranger ? "b" : "a") + ".mid");

@@ -33,11 +33,11 @@ void writeFixtures (const ScratchFolder& scratch)
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     PondwalkerAudioProcessor processor;
 
-    auto preset = PresetDocument::capturePreset (processor.song);
+    auto preset = PresetDocument::capturePreset (processor.getEditorContext().song);
     preset.getDynamicObject()->setProperty ("name", "Loose Tune");
     ASSERT_TRUE ((scratch / "preset.json").replaceWithText (juce::JSON::toString (preset)));
 
-    auto userPreset = PresetDocument::capturePreset (processor.song);
+    auto userPreset = PresetDocument::capturePreset (processor.getEditorContext().song);
     userPreset.getDynamicObject()->setProperty ("id", "1234abcd");
     userPreset.getDynamicObject()->setProperty ("name", "My Loop");
     auto list = std::make_unique<juce::DynamicObject>();
@@ -45,7 +45,7 @@ void writeFixtures (const ScratchFolder& scratch)
     ASSERT_TRUE ((scratch / "users.json").replaceWithText (juce::JSON::toString (juce::var (list.release()))));
 
     juce::MemoryBlock state;
-    PluginState::write (processor.song, state);
+    PluginState::write (processor.getEditorContext().song, state);
     ASSERT_TRUE ((scratch / "session.state").replaceWithData (state.getData(), state.getSize()));
 
     // The same state as a JUCE host saves it: the VST3 wrapper's trailer

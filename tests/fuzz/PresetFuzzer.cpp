@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    auto& song = fuzzProcessor().song;
+    auto& song = fuzzProcessor().getEditorContext().song;
     // Outside text reaches the parsers through the same decoding the user
     // preset file does.
     const auto text = Utf8Text::decode (data, juce::jmin (size, (std::size_t) 1 << 24));

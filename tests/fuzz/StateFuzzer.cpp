@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    auto& song = fuzzProcessor().song;
+    auto& song = fuzzProcessor().getEditorContext().song;
     const auto length = (int) juce::jmin (size, (std::size_t) 1 << 24);
 
     PluginState::read (song, data, length);

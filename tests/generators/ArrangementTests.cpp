@@ -22,10 +22,17 @@ Scene markedScene()
     return scene;
 }
 
+// The current scene plays from the live layer; its slot is left alone.
+void fillOtherSlots (SongModel& song, const Scene& scene)
+{
+    for (int slot = 0; slot < sceneCount; ++slot)
+        if (slot != song.currentSceneIndex())
+            song.setScene (slot, scene);
+}
+
 void markAllSlots (SongModel& song)
 {
-    for (auto& scene : song.scenes)
-        scene = markedScene();
+    fillOtherSlots (song, markedScene());
 }
 
 void setBars (SongModel& song, int bars)
@@ -35,10 +42,12 @@ void setBars (SongModel& song, int bars)
 
 void placeMarker (SongModel& song, int slot, int stepPos, std::vector<MarkerAction> actions)
 {
-    auto& marker = song.markers[(size_t) slot];
-    marker.used = true;
-    marker.stepPos = stepPos;
-    marker.actions = std::move (actions);
+    song.editMarkers ([&] (Markers& markers) {
+        auto& marker = markers[(size_t) slot];
+        marker.used = true;
+        marker.stepPos = stepPos;
+        marker.actions = std::move (actions);
+    });
 }
 
 std::vector<int> usedSlots (const SongModel& song)
@@ -46,7 +55,7 @@ std::vector<int> usedSlots (const SongModel& song)
     std::vector<int> slots;
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
-        if (song.markers[(size_t) slot].used)
+        if (song.markers()[(size_t) slot].used)
             slots.push_back (slot);
 
     return slots;
@@ -66,7 +75,7 @@ std::vector<int> sceneTargets (const SongModel& song)
 {
     std::vector<int> targets;
 
-    for (const auto& marker : song.markers)
+    for (const auto& marker : song.markers())
         targets.push_back (marker.used ? marker.actions.front().sceneTarget : -1);
 
     return targets;
@@ -88,8 +97,8 @@ TEST_F (GeneratorTest, OneBarGivesMarkerOneAndASingleScene)
     for (juce::int64 seed = 1; seed <= 40; ++seed)
     {
         markAllSlots (song);
-        song.markers = defaultMarkers();
-        song.markers[0].actions.front().transposeAmount = 3;
+        song.setMarkers (defaultMarkers());
+        song.editMarkers ([&] (Markers& markers) { markers[0].actions.front().transposeAmount = 3; });
         set (ParamIds::arpSpice, (float) (seed % 5) * 0.25f);
 
         auto random = seededRandom (seed);
@@ -97,13 +106,13 @@ TEST_F (GeneratorTest, OneBarGivesMarkerOneAndASingleScene)
 
         EXPECT_EQ (feedback, (EditFeedback { "Randomized arrangement", "action.randomize_markers" }));
         EXPECT_EQ (usedSlots (song), std::vector<int> { 0 });
-        ASSERT_EQ (song.markers[0].actions.size(), 1u);
-        EXPECT_EQ (song.markers[0].actions.front().sceneTarget, 0);
-        EXPECT_EQ (song.markers[0].actions.front().transposeAmount, 0);
-        EXPECT_EQ (song.currentSceneIndex, 0);
+        ASSERT_EQ (song.markers()[0].actions.size(), 1u);
+        EXPECT_EQ (song.markers()[0].actions.front().sceneTarget, 0);
+        EXPECT_EQ (song.markers()[0].actions.front().transposeAmount, 0);
+        EXPECT_EQ (song.currentSceneIndex(), 0);
 
         for (int slot = 1; slot < sceneCount; ++slot)
-            EXPECT_EQ (song.scenes[(size_t) slot], markedScene()) << "slot " << slot;
+            EXPECT_EQ (song.scenes()[(size_t) slot], markedScene()) << "slot " << slot;
 
         ASSERT_TRUE (isValidModel (song));
         expectPlayable (song, "seed " + juce::String (seed));
@@ -125,7 +134,7 @@ TEST_F (GeneratorTest, TwelveBarsPlaceMarkersOnEvenBarsAndSomeOddOnes)
 
         for (auto slot : usedSlots (song))
         {
-            const auto pos = song.markers[(size_t) slot].stepPos;
+            const auto pos = song.markers()[(size_t) slot].stepPos;
             EXPECT_EQ (pos % 16, 0);
             EXPECT_LT (pos, 12 * 16);
             EXPECT_TRUE (bars.insert (pos / 16).second) << "two markers on bar " << pos / 16;
@@ -155,22 +164,24 @@ TEST_F (GeneratorTest, DegreesOnlyKeepsPlacedMarkersAndScenes)
     markAllSlots (song);
     placeMarker (song, 1, 16, { sceneAction (3, false, 2), paramAction (ParamKind::chordType, 5) });
     placeMarker (song, 2, 32, { sceneAction (5) });
-    song.liveCells[GridRow::step][2] = 0;
-    song.liveCells[GridRow::root][2] = 1;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::step][2] = 0;
+        live.cells[GridRow::root][2] = 1;
+    });
 
     for (juce::int64 seed = 1; seed <= 40; ++seed)
     {
-        const auto markersBefore = song.markers;
-        const auto scenesBefore = song.scenes;
+        const auto markersBefore = song.markers();
+        const auto scenesBefore = song.scenes();
         const auto liveBefore = LiveState::of (song);
 
         auto random = seededRandom (seed);
         const auto feedback = randomizeArrangement (song, Mode::degreesOnly, random);
 
         EXPECT_EQ (feedback, (EditFeedback { "Randomized degrees", "action.randomize_degrees" }));
-        EXPECT_EQ (withoutDegrees (song.markers), withoutDegrees (markersBefore));
-        EXPECT_EQ (song.markers[1].actions[1].transposeAmount, 0) << "only first actions carry the degree";
-        EXPECT_EQ (song.scenes, scenesBefore);
+        EXPECT_EQ (withoutDegrees (song.markers()), withoutDegrees (markersBefore));
+        EXPECT_EQ (song.markers()[1].actions[1].transposeAmount, 0) << "only first actions carry the degree";
+        EXPECT_EQ (song.scenes(), scenesBefore);
         EXPECT_EQ (LiveState::of (song).scene, liveBefore.scene);
         ASSERT_TRUE (isValidModel (song));
     }
@@ -183,9 +194,9 @@ TEST_F (GeneratorTest, DegreesOnlyPlacesMarkersWhenOnlyMarkerOneExists)
 
     for (juce::int64 seed = 1; seed <= 20; ++seed)
     {
-        song.markers = defaultMarkers();
-        const auto scenesBefore = song.scenes;
-        const auto cellsBefore = song.liveCells;
+        song.setMarkers (defaultMarkers());
+        const auto scenesBefore = song.scenes();
+        const auto cellsBefore = song.liveCells();
 
         auto random = seededRandom (seed);
         const auto feedback = randomizeArrangement (song, Mode::degreesOnly, random);
@@ -195,8 +206,8 @@ TEST_F (GeneratorTest, DegreesOnlyPlacesMarkersWhenOnlyMarkerOneExists)
         // Four bars have a stride of 1: one marker on each bar after the first.
         EXPECT_EQ (usedSlots (song), (std::vector<int> { 0, 1, 2, 3 }));
         EXPECT_EQ (sceneTargets (song)[1], 0);
-        EXPECT_EQ (song.scenes, scenesBefore);
-        EXPECT_EQ (song.liveCells, cellsBefore);
+        EXPECT_EQ (song.scenes(), scenesBefore);
+        EXPECT_EQ (song.liveCells(), cellsBefore);
         ASSERT_TRUE (isValidModel (song));
     }
 }
@@ -220,7 +231,7 @@ TEST_F (GeneratorTest, ParamSectionsPlaySceneZeroAndCreateNoScene)
 
         for (auto slot : usedSlots (song))
         {
-            const auto& marker = song.markers[(size_t) slot];
+            const auto& marker = song.markers()[(size_t) slot];
             targets.insert (marker.actions.front().sceneTarget);
 
             if (marker.actions.size() > 1)
@@ -239,7 +250,7 @@ TEST_F (GeneratorTest, ParamSectionsPlaySceneZeroAndCreateNoScene)
         EXPECT_EQ (*targets.rbegin(), sceneCountUsed - 1) << "seed " << seed;
 
         for (int slot = sceneCountUsed; slot < sceneCount; ++slot)
-            EXPECT_EQ (song.scenes[(size_t) slot], markedScene()) << "seed " << seed << ", slot " << slot;
+            EXPECT_EQ (song.scenes()[(size_t) slot], markedScene()) << "seed " << seed << ", slot " << slot;
 
         runsWithParamSection += sawParam ? 1 : 0;
         ASSERT_TRUE (isValidModel (song)) << "seed " << seed;
@@ -274,11 +285,11 @@ TEST_F (GeneratorTest, FormAABAPointsMarkersOneTwoAndFourAtSceneZero)
 
     for (auto slot : { 0, 1, 3 })
     {
-        EXPECT_EQ (song.markers[(size_t) slot].actions.front().sceneTarget, 0) << "slot " << slot;
-        EXPECT_EQ (song.markers[(size_t) slot].actions.size(), 1u);
+        EXPECT_EQ (song.markers()[(size_t) slot].actions.front().sceneTarget, 0) << "slot " << slot;
+        EXPECT_EQ (song.markers()[(size_t) slot].actions.size(), 1u);
     }
 
-    const auto& b = song.markers[2];
+    const auto& b = song.markers()[2];
     const auto isOwnScene = b.actions.front().sceneTarget == 1 && b.actions.size() == 1;
     const auto isParamSection = b.actions.front().sceneTarget == 0 && b.actions.size() == 2;
     EXPECT_TRUE (isOwnScene || isParamSection);
@@ -291,11 +302,11 @@ TEST_F (GeneratorTest, MutateWithOnlyMarkerOne)
 
     EXPECT_EQ (mutateArrangement (song, Mode::scenesOnly, random),
                (EditFeedback { "Mutate: nothing to change", "action.mutate_arrange" }));
-    EXPECT_EQ (song.markers, defaultMarkers());
+    EXPECT_EQ (song.markers(), defaultMarkers());
 
     // Degrees can still move: Marker 1 at degree 0 gets one.
     EXPECT_EQ (mutateArrangement (song, Mode::degreesOnly, random), (EditFeedback { "Mutated", "action.mutate_arrange" }));
-    EXPECT_GT (song.markers[0].actions.front().transposeAmount, 0);
+    EXPECT_GT (song.markers()[0].actions.front().transposeAmount, 0);
 }
 
 TEST_F (GeneratorTest, MutateArrangementKeepsToItsMode)
@@ -306,24 +317,24 @@ TEST_F (GeneratorTest, MutateArrangementKeepsToItsMode)
     {
         for (juce::int64 seed = 1; seed <= 60; ++seed)
         {
-            song.markers = defaultMarkers();
+            song.setMarkers (defaultMarkers());
             placeMarker (song, 1, 16, { sceneAction (1, false, 3) });
             placeMarker (song, 2, 48, { sceneAction (2) });
             placeMarker (song, 3, 32, { sceneAction (1, false, 6), paramAction (ParamKind::mode, 3) });
             placeMarker (song, 4, 80, { sceneAction (9, false, 2) }); // beyond the four bars
             set (ParamIds::arpSpice, (float) (seed % 5) * 0.25f);
 
-            const auto before = song.markers;
+            const auto before = song.markers();
             auto random = seededRandom (seed * 3 + mode);
             const auto feedback = mutateArrangement (song, mode, random);
             const auto where = "mode " + juce::String (mode) + ", seed " + juce::String (seed);
 
             EXPECT_EQ (feedback, (EditFeedback { "Mutated", "action.mutate_arrange" })) << where;
-            EXPECT_EQ (song.markers[4], before[4]) << where;
+            EXPECT_EQ (song.markers()[4], before[4]) << where;
 
             for (int slot = 0; slot < 4; ++slot)
             {
-                const auto& now = song.markers[(size_t) slot].actions.front();
+                const auto& now = song.markers()[(size_t) slot].actions.front();
                 const auto& was = before[(size_t) slot].actions.front();
 
                 if (mode == Mode::scenesOnly)
@@ -353,26 +364,26 @@ TEST_F (GeneratorTest, VariationSceneCopiesIntoAFreeSlot)
 
     for (juce::int64 seed = 1; seed <= 200; ++seed)
     {
-        for (auto& scene : song.scenes)
-            scene = Scene {};
-
-        song.markers = defaultMarkers();
+        fillOtherSlots (song, Scene {});
+        song.setMarkers (defaultMarkers());
         placeMarker (song, 1, 16, { sceneAction (1) });
-        song.scenes[1].mode = 5;
-        song.scenes[1].cells[GridRow::root].fill (1);
-        song.scenes[1].cells[GridRow::step].fill (0);
+        song.editScene (1, [&] (Scene& scene) {
+            scene.mode = 5;
+            scene.cells[GridRow::root].fill (1);
+            scene.cells[GridRow::step].fill (0);
+        });
 
         auto random = seededRandom (seed);
         mutateArrangement (song, Mode::scenesOnly, random);
 
         for (auto slot : { 0, 1 })
         {
-            const auto target = song.markers[(size_t) slot].actions.front().sceneTarget;
+            const auto target = song.markers()[(size_t) slot].actions.front().sceneTarget;
 
             if (target >= 2)
             {
-                const auto source = slot == 0 ? song.captureLiveScene() : song.scenes[1];
-                const auto& copy = song.scenes[(size_t) target];
+                const auto source = slot == 0 ? song.captureLiveScene() : song.scenes()[1];
+                const auto& copy = song.scenes()[(size_t) target];
                 EXPECT_EQ (copy.mode, source.mode);
                 // Two single changes, which may undo each other.
                 EXPECT_LE (changedColumns (copy.cells, source.cells), 2);
@@ -556,35 +567,39 @@ TEST (MutateGrid, ChangesOneToFourColumnsAndClearsTiesUnderNotes)
 
 TEST_F (GeneratorTest, CopySceneWithVariation)
 {
-    song.scenes[2].mode = 9;
-    song.scenes[2].rate = 6;
-    song.scenes[2].syncedRate = 6;
-    song.scenes[5] = markedScene();
-    const auto revision = song.sceneRevision.load();
+    song.editScene (2, [&] (Scene& scene) {
+        scene.mode = 9;
+        scene.rate = 6;
+        scene.syncedRate = 6;
+    });
+    song.setScene (5, markedScene());
+    const auto revision = song.sceneRevision();
 
     auto random = seededRandom (1);
     copySceneWithVariation (song, 2, 2, random);
-    EXPECT_EQ (song.sceneRevision.load(), revision);
+    EXPECT_EQ (song.sceneRevision(), revision);
 
     copySceneWithVariation (song, 2, 5, random);
-    EXPECT_EQ (song.sceneRevision.load(), revision + 1);
-    EXPECT_EQ (song.scenes[5].mode, 9);
-    EXPECT_EQ (song.scenes[5].rate, 6);
-    EXPECT_TRUE (changedColumns (song.scenes[5].cells, song.scenes[2].cells) >= 1);
-    EXPECT_EQ (song.scenes[2].mode, 9);
+    EXPECT_EQ (song.sceneRevision(), revision + 1);
+    EXPECT_EQ (song.scenes()[5].mode, 9);
+    EXPECT_EQ (song.scenes()[5].rate, 6);
+    EXPECT_TRUE (changedColumns (song.scenes()[5].cells, song.scenes()[2].cells) >= 1);
+    EXPECT_EQ (song.scenes()[2].mode, 9);
 
     // From the live scene, while the rate is "Free": the copy plays "Free" and
     // remembers the live synced rate.
-    song.rememberedSyncedRate = 4;
+    song.rememberSyncedRate (4);
     set (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
-    song.liveCells = {};
-    song.liveCells[GridRow::root].fill (1);
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = {};
+        live.cells[GridRow::root].fill (1);
+    });
     copySceneWithVariation (song, 0, 7, random);
 
-    EXPECT_EQ (song.scenes[7].rate, ParamIds::freeRateIndex);
-    EXPECT_EQ (song.scenes[7].syncedRate, 4);
-    EXPECT_LE (changedColumns (song.scenes[7].cells, song.liveCells), 8);
-    EXPECT_GE (changedColumns (song.scenes[7].cells, song.liveCells), 1);
+    EXPECT_EQ (song.scenes()[7].rate, ParamIds::freeRateIndex);
+    EXPECT_EQ (song.scenes()[7].syncedRate, 4);
+    EXPECT_LE (changedColumns (song.scenes()[7].cells, song.liveCells()), 8);
+    EXPECT_GE (changedColumns (song.scenes()[7].cells, song.liveCells()), 1);
     ASSERT_TRUE (isValidModel (song));
 }
 

@@ -59,7 +59,7 @@ TEST_F (GeneratorTest, MidLengthSongsTossForTheirStride)
 
             std::set<int> markedBars;
 
-            for (const auto& marker : song.markers)
+            for (const auto& marker : song.markers())
                 if (marker.used)
                     markedBars.insert (marker.stepPos / 16);
 

@@ -9,16 +9,8 @@ GeneratorTest::GeneratorTest()
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
-    song.liveCells = defaultCells();
-    song.liveLanes = emptyLanes();
-    song.liveTies = {};
-
-    for (auto& scene : song.scenes)
-        scene = Scene {};
-
-    song.currentSceneIndex = 0;
-    song.markers = defaultMarkers();
     song.setCustomScale (0);
+    song.loadScenesAndMarkers ({}, defaultMarkers());
 }
 
 namespace
@@ -142,14 +134,14 @@ Failure checkMarkers (const Markers& markers)
 {
     const auto compact = ! song.boolValue (ParamIds::arpComplex);
 
-    if (auto live = checkGrid ("live", song.liveCells, song.liveTies, song.liveLanes, compact); ! live)
+    if (auto live = checkGrid ("live", song.liveCells(), song.liveTies(), song.liveLanes(), compact); ! live)
         return live;
 
     if (auto live = checkScene ("live scene", song.captureLiveScene(), compact); ! live)
         return live;
 
     for (int i = 0; i < sceneCount; ++i)
-        if (auto scene = checkScene ("scene " + juce::String (i), song.scenes[(size_t) i], compact); ! scene)
+        if (auto scene = checkScene ("scene " + juce::String (i), song.scenes()[(size_t) i], compact); ! scene)
             return scene;
 
     const auto lane0 = song.intValue (ParamIds::arpCcLaneNumber);
@@ -158,7 +150,7 @@ Failure checkMarkers (const Markers& markers)
     if (! within (lane0, -2, 127) || ! within (lane1, -2, 127) || (lane0 != -2 && lane0 == lane1))
         return ::testing::AssertionFailure() << "lane targets " << lane0 << ", " << lane1;
 
-    return checkMarkers (song.markers);
+    return checkMarkers (song.markers());
 }
 
 int renderedNoteCount (const SongModel& song)
@@ -195,21 +187,21 @@ int gridLength (const SongModel& song)
 
 bool liveGridHasNotes (const SongModel& song)
 {
-    return hasNotes (song.liveCells, gridLength (song));
+    return hasNotes (song.liveCells(), gridLength (song));
 }
 
 bool playedScenesHaveNotes (const SongModel& song)
 {
     const auto lengthSteps = (song.intValue (ParamIds::arpLength) + 1) * 16;
 
-    for (const auto& marker : song.markers)
+    for (const auto& marker : song.markers())
     {
         if (! marker.used || marker.stepPos >= lengthSteps || marker.actions.empty())
             continue;
 
         const auto target = marker.actions.front().sceneTarget;
-        const auto& cells = target == song.currentSceneIndex || target > 15 ? song.liveCells
-                                                                             : song.scenes[(size_t) target].cells;
+        const auto& cells = target == song.currentSceneIndex() || target > 15 ? song.liveCells()
+                                                                              : song.scenes()[(size_t) target].cells;
 
         if (! hasNotes (cells, gridLength (song)))
             return false;

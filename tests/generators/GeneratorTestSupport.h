@@ -20,7 +20,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song { processor.song };
+    SongModel& song { processor.getEditorContext().song };
 };
 
 // Everything a generator may leave behind must stay within its encoding:

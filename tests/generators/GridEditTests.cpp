@@ -23,19 +23,23 @@ Row row (std::initializer_list<int> values)
 // two non-empty lanes.
 void makeRichGrid (SongModel& song)
 {
-    song.liveCells = {};
-    song.liveTies = {};
-    song.liveCells[GridRow::step][1] = 1;
-    song.liveTies[GridRow::step][2] = song.liveTies[GridRow::step][3] = 1;
-    song.liveCells[GridRow::root][5] = 1;
-    song.liveCells[GridRow::chord][9] = 1;
-    song.liveTies[GridRow::chord][10] = 1;
-    song.liveCells[GridRow::degree][12] = 10;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = {};
+        live.ties = {};
+        live.cells[GridRow::step][1] = 1;
+        live.ties[GridRow::step][2] = live.ties[GridRow::step][3] = 1;
+        live.cells[GridRow::root][5] = 1;
+        live.cells[GridRow::chord][9] = 1;
+        live.ties[GridRow::chord][10] = 1;
+        live.cells[GridRow::degree][12] = 10;
+    });
 
     for (size_t i = 0; i < (size_t) gridColumns; ++i)
     {
-        song.liveLanes[0][i] = (int) i * 8;
-        song.liveLanes[1][i] = i % 3 == 0 ? -1 : 127 - (int) i;
+        song.editLive ([&] (LiveLayer& live) {
+            live.lanes[0][i] = (int) i * 8;
+            live.lanes[1][i] = i % 3 == 0 ? -1 : 127 - (int) i;
+        });
     }
 }
 } // namespace
@@ -44,87 +48,97 @@ TEST_F (GeneratorTest, ShiftRotatesAllSixteenColumns)
 {
     set (ParamIds::arpGridLength, 7.0f);
     makeRichGrid (song);
-    song.liveCells[GridRow::step][7] = 1;
-    song.liveCells[GridRow::root][15] = 1;
-    const auto before = song.liveCells;
-    const auto lanesBefore = song.liveLanes;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::step][7] = 1;
+        live.cells[GridRow::root][15] = 1;
+    });
+    const auto before = song.liveCells();
+    const auto lanesBefore = song.liveLanes();
 
     EXPECT_EQ (shiftGrid (song, 1), (EditFeedback { juce::String (juce::CharPointer_UTF8 ("Shifted \xe2\x86\x92")), "action.shift_right" }));
 
-    EXPECT_EQ (song.liveCells[GridRow::step][8], 1) << "column 7 moves out of the playing length";
-    EXPECT_EQ (song.liveCells[GridRow::root][0], 1) << "column 15 wraps to 0";
+    EXPECT_EQ (song.liveCells()[GridRow::step][8], 1) << "column 7 moves out of the playing length";
+    EXPECT_EQ (song.liveCells()[GridRow::root][0], 1) << "column 15 wraps to 0";
 
     for (size_t i = 0; i < (size_t) gridColumns; ++i)
     {
         for (size_t r = 0; r < (size_t) gridRows; ++r)
-            EXPECT_EQ (song.liveCells[r][(i + 1) % 16], before[r][i]);
+            EXPECT_EQ (song.liveCells()[r][(i + 1) % 16], before[r][i]);
 
-        EXPECT_EQ (song.liveLanes[0][(i + 1) % 16], lanesBefore[0][i]);
-        EXPECT_EQ (song.liveLanes[1][(i + 1) % 16], lanesBefore[1][i]);
+        EXPECT_EQ (song.liveLanes()[0][(i + 1) % 16], lanesBefore[0][i]);
+        EXPECT_EQ (song.liveLanes()[1][(i + 1) % 16], lanesBefore[1][i]);
     }
 
-    EXPECT_EQ (song.liveTies[GridRow::step][3], 1);
-    EXPECT_EQ (song.liveTies[GridRow::step][4], 1);
+    EXPECT_EQ (song.liveTies()[GridRow::step][3], 1);
+    EXPECT_EQ (song.liveTies()[GridRow::step][4], 1);
     EXPECT_TRUE (isValidModel (song));
 }
 
 TEST_F (GeneratorTest, ShiftLeftThenRightRestores)
 {
     makeRichGrid (song);
-    const auto cells = song.liveCells;
-    const auto ties = song.liveTies;
-    const auto lanes = song.liveLanes;
+    const auto cells = song.liveCells();
+    const auto ties = song.liveTies();
+    const auto lanes = song.liveLanes();
 
     EXPECT_EQ (shiftGrid (song, -1).key, "action.shift_left");
     EXPECT_EQ (shiftGrid (song, 1).key, "action.shift_right");
 
-    EXPECT_EQ (song.liveCells, cells);
-    EXPECT_EQ (song.liveTies, ties);
-    EXPECT_EQ (song.liveLanes, lanes);
+    EXPECT_EQ (song.liveCells(), cells);
+    EXPECT_EQ (song.liveTies(), ties);
+    EXPECT_EQ (song.liveLanes(), lanes);
 
     // With a length of 8 a tie rotated to column 0 loses its note (now at
     // column 15, outside the length) and is dropped; everything else returns.
     set (ParamIds::arpGridLength, 7.0f);
-    song.liveCells = {};
-    song.liveTies = {};
-    song.liveCells[GridRow::step][0] = 1;
-    song.liveTies[GridRow::step][1] = 1;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = {};
+        live.ties = {};
+        live.cells[GridRow::step][0] = 1;
+        live.ties[GridRow::step][1] = 1;
+    });
 
     shiftGrid (song, -1);
     shiftGrid (song, 1);
 
-    EXPECT_EQ (song.liveCells[GridRow::step], row ({ 1 }));
-    EXPECT_EQ (song.liveTies[GridRow::step], Row {});
+    EXPECT_EQ (song.liveCells()[GridRow::step], row ({ 1 }));
+    EXPECT_EQ (song.liveTies()[GridRow::step], Row {});
 }
 
 TEST_F (GeneratorTest, ReverseKeepsTiedNotesTheirLength)
 {
     set (ParamIds::arpGridLength, 7.0f);
     set (ParamIds::arpTies, 1.0f);
-    song.liveCells = {};
-    song.liveTies = {};
-    song.liveCells[GridRow::step][0] = 1;
-    song.liveTies[GridRow::step][1] = song.liveTies[GridRow::step][2] = 1;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = {};
+        live.ties = {};
+        live.cells[GridRow::step][0] = 1;
+        live.ties[GridRow::step][1] = live.ties[GridRow::step][2] = 1;
+    });
 
     // Beyond the length nothing moves.
-    song.liveCells[GridRow::root][12] = 1;
-    song.liveTies[GridRow::root][13] = 1;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::root][12] = 1;
+        live.ties[GridRow::root][13] = 1;
+    });
 
     EXPECT_EQ (reverseGrid (song), (EditFeedback { "Reversed", "action.reverse" }));
 
-    EXPECT_EQ (song.liveCells[GridRow::step], row ({ 0, 0, 0, 0, 0, 1 }));
-    EXPECT_EQ (song.liveTies[GridRow::step], row ({ 0, 0, 0, 0, 0, 0, 1, 1 }));
-    EXPECT_EQ (song.liveCells[GridRow::root][12], 1);
-    EXPECT_EQ (song.liveTies[GridRow::root][13], 1);
+    EXPECT_EQ (song.liveCells()[GridRow::step], row ({ 0, 0, 0, 0, 0, 1 }));
+    EXPECT_EQ (song.liveTies()[GridRow::step], row ({ 0, 0, 0, 0, 0, 0, 1, 1 }));
+    EXPECT_EQ (song.liveCells()[GridRow::root][12], 1);
+    EXPECT_EQ (song.liveTies()[GridRow::root][13], 1);
 
     // With ties off the flags are ignored: the note simply mirrors, the flags go.
     set (ParamIds::arpTies, 0.0f);
-    song.liveCells[GridRow::step] = row ({ 1 });
-    song.liveTies[GridRow::step] = row ({ 0, 1, 1 });
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::step] = row ({ 1 });
+        live.ties[GridRow::step] = row ({ 0, 1, 1 });
+    });
     reverseGrid (song);
 
-    EXPECT_EQ (song.liveCells[GridRow::step], row ({ 0, 0, 0, 0, 0, 0, 0, 1 }));
-    EXPECT_EQ (song.liveTies[GridRow::step], Row {});
+    EXPECT_EQ (song.liveCells()[GridRow::step], row ({ 0, 0, 0, 0, 0, 0, 0, 1 }));
+    EXPECT_EQ (song.liveTies()[GridRow::step], Row {});
 }
 
 TEST_F (GeneratorTest, ReverseTwiceRestores)
@@ -136,30 +150,32 @@ TEST_F (GeneratorTest, ReverseTwiceRestores)
     {
         set (ParamIds::arpGridLength, (float) (length - 1));
         makeRichGrid (song);
-        song.liveCells[GridRow::degreeA][1] = 4;
-        song.liveCells[GridRow::degreeB][14] = 13;
-        const auto cells = song.liveCells;
-        const auto ties = song.liveTies;
-        const auto lanes = song.liveLanes;
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells[GridRow::degreeA][1] = 4;
+            live.cells[GridRow::degreeB][14] = 13;
+        });
+        const auto cells = song.liveCells();
+        const auto ties = song.liveTies();
+        const auto lanes = song.liveLanes();
 
         reverseGrid (song);
 
         for (size_t i = 0; i < (size_t) length; ++i)
-            EXPECT_EQ (song.liveLanes[0][i], lanes[0][(size_t) length - 1 - i]);
+            EXPECT_EQ (song.liveLanes()[0][i], lanes[0][(size_t) length - 1 - i]);
 
         for (size_t i = (size_t) length; i < (size_t) gridColumns; ++i)
-            EXPECT_EQ (song.liveLanes[0][i], lanes[0][i]);
+            EXPECT_EQ (song.liveLanes()[0][i], lanes[0][i]);
 
         reverseGrid (song);
 
-        EXPECT_EQ (song.liveCells, cells) << "length " << length;
-        EXPECT_EQ (song.liveLanes, lanes);
+        EXPECT_EQ (song.liveCells(), cells) << "length " << length;
+        EXPECT_EQ (song.liveLanes(), lanes);
 
         // A tie that ran into the next note's start is cut there, so compare
         // within the notes' own runs only.
         auto normalised = ties;
         normaliseAllTies (cells, normalised, length);
-        EXPECT_EQ (song.liveTies, normalised) << "length " << length;
+        EXPECT_EQ (song.liveTies(), normalised) << "length " << length;
         EXPECT_TRUE (isValidModel (song));
     }
 }
@@ -167,15 +183,17 @@ TEST_F (GeneratorTest, ReverseTwiceRestores)
 TEST_F (GeneratorTest, ReverseInTheCompactGridKeepsOneVoice)
 {
     set (ParamIds::arpComplex, 0.0f);
-    song.liveCells = defaultCells();
-    song.liveCells[GridRow::chord][3] = 1;
-    song.liveCells[GridRow::degreeA][6] = 2;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = defaultCells();
+        live.cells[GridRow::chord][3] = 1;
+        live.cells[GridRow::degreeA][6] = 2;
+    });
 
     reverseGrid (song);
 
-    EXPECT_EQ (song.liveCells[GridRow::degreeA], Row {});
-    EXPECT_EQ (song.liveCells[GridRow::chord][12], 1);
-    EXPECT_EQ (song.liveCells[GridRow::step][12], 0);
+    EXPECT_EQ (song.liveCells()[GridRow::degreeA], Row {});
+    EXPECT_EQ (song.liveCells()[GridRow::chord][12], 1);
+    EXPECT_EQ (song.liveCells()[GridRow::step][12], 0);
     EXPECT_TRUE (isValidModel (song));
 }
 
@@ -183,9 +201,9 @@ TEST_F (GeneratorTest, ClearEmptiesCellsTiesAndLanes)
 {
     makeRichGrid (song);
     EXPECT_EQ (clearGrid (song), (EditFeedback { "Cleared", "action.clear" }));
-    EXPECT_EQ (song.liveCells, GridCells {});
-    EXPECT_EQ (song.liveTies, GridTies {});
-    EXPECT_EQ (song.liveLanes, emptyLanes());
+    EXPECT_EQ (song.liveCells(), GridCells {});
+    EXPECT_EQ (song.liveTies(), GridTies {});
+    EXPECT_EQ (song.liveLanes(), emptyLanes());
     EXPECT_EQ (renderedNoteCount (song), 0);
 }
 
@@ -194,7 +212,7 @@ TEST_F (GeneratorTest, CopyInOneScenePasteInAnother)
     using namespace ParamIds;
 
     juce::uint32 clock = 5000;
-    song.now = [&clock] { return clock; };
+    song.setClock ([&clock] { return clock; });
 
     GridClipboard clipboard;
     EXPECT_EQ (pasteFeedback (clipboard), (EditFeedback { "Paste: empty", "action.paste_empty" }));
@@ -228,12 +246,12 @@ TEST_F (GeneratorTest, CopyInOneScenePasteInAnother)
     EXPECT_EQ (pasteFeedback (clipboard), (EditFeedback { "Pasted", "action.paste" }));
     EXPECT_TRUE (pasteGrid (song, clipboard));
 
-    EXPECT_EQ (song.currentSceneIndex, 3);
+    EXPECT_EQ (song.currentSceneIndex(), 3);
     EXPECT_EQ (song.captureLiveScene(), copied);
     EXPECT_EQ (intValue (arpGridLength), 11);
     EXPECT_FALSE (song.boolValue (arpComplex));
     EXPECT_TRUE (clipboard.follow);
-    EXPECT_EQ (song.hostMoveQuietUntil, 9200u);
+    EXPECT_EQ (song.quietHostMovesEnd(), 9200u);
     EXPECT_TRUE (isValidModel (song));
 }
 
@@ -249,12 +267,12 @@ TEST_F (GeneratorTest, PasteFollowsTheFreeRate)
     set (arpRate, (float) freeRateIndex);
     pasteGrid (song, clipboard);
     EXPECT_EQ (intValue (arpRate), freeRateIndex);
-    EXPECT_EQ (song.rememberedSyncedRate.load(), 6);
+    EXPECT_EQ (song.rememberedSyncedRate(), 6);
 
     // A copied "Free" into a synced scene takes the remembered synced rate.
     copyGrid (song, false, clipboard);
     set (arpRate, 9.0f);
-    song.rememberedSyncedRate = 2;
+    song.rememberSyncedRate (2);
     pasteGrid (song, clipboard);
     EXPECT_EQ (intValue (arpRate), 2);
 }

@@ -43,11 +43,11 @@ TEST_F (GeneratorTest, SpiceSetsHowManyChangesOnePressMakes)
         for (juce::int64 seed = 1; seed <= 200; ++seed)
         {
             // A Step column always changes (to a rest or a root at Spice 0).
-            song.liveCells = stepsOnly();
+            song.editLive ([&] (LiveLayer& live) { live.cells = stepsOnly(); });
             auto random = seededRandom (seed);
             mutateCurrentScene (song, random);
 
-            const auto changed = changedColumns (song.liveCells, stepsOnly());
+            const auto changed = changedColumns (song.liveCells(), stepsOnly());
 
             if (spice == 0.0f)
             {
@@ -73,7 +73,7 @@ TEST_F (GeneratorTest, StepGridScopeTouchesOnlyCellsAndTies)
     set (ParamIds::arpRandomizeScope, 6.0f);
     set (ParamIds::arpSpice, 1.0f);
     set (ParamIds::arpTies, 1.0f);
-    song.liveLanes[0].fill (50);
+    song.editLive ([&] (LiveLayer& live) { live.lanes[0].fill (50); });
     set (ParamIds::arpCcLaneNumber, 74.0f);
 
     for (juce::int64 seed = 1; seed <= 100; ++seed)
@@ -104,7 +104,7 @@ TEST_F (GeneratorTest, ModulationNeedsALaneUnlessItIsTheOnlyScope)
     {
         auto random = seededRandom (seed);
         mutateCurrentScene (song, random);
-        ASSERT_EQ (song.liveLanes, emptyLanes());
+        ASSERT_EQ (song.liveLanes(), emptyLanes());
     }
 
     // "Modulation only" fills one step of the empty lane 0, even at Spice 0.
@@ -113,14 +113,14 @@ TEST_F (GeneratorTest, ModulationNeedsALaneUnlessItIsTheOnlyScope)
 
     for (juce::int64 seed = 1; seed <= 100; ++seed)
     {
-        song.liveLanes = emptyLanes();
-        const auto cellsBefore = song.liveCells;
+        song.editLive ([&] (LiveLayer& live) { live.lanes = emptyLanes(); });
+        const auto cellsBefore = song.liveCells();
         auto random = seededRandom (seed);
         mutateCurrentScene (song, random);
 
         int filled = 0;
 
-        for (auto v : song.liveLanes[0])
+        for (auto v : song.liveLanes()[0])
         {
             if (v >= 0)
             {
@@ -130,8 +130,8 @@ TEST_F (GeneratorTest, ModulationNeedsALaneUnlessItIsTheOnlyScope)
         }
 
         EXPECT_EQ (filled, 1);
-        EXPECT_EQ (song.liveLanes[1], emptyLanes()[1]);
-        EXPECT_EQ (song.liveCells, cellsBefore);
+        EXPECT_EQ (song.liveLanes()[1], emptyLanes()[1]);
+        EXPECT_EQ (song.liveCells(), cellsBefore);
     }
 }
 
@@ -146,11 +146,11 @@ TEST_F (GeneratorTest, LaneValuesAtTheirLimitsMoveInward)
     {
         for (juce::int64 seed = 1; seed <= 50; ++seed)
         {
-            song.liveLanes[0][0] = start;
+            song.editLive ([&] (LiveLayer& live) { live.lanes[0][0] = start; });
             auto random = seededRandom (seed);
             mutateCurrentScene (song, random);
 
-            const auto moved = song.liveLanes[0][0];
+            const auto moved = song.liveLanes()[0][0];
             EXPECT_NE (moved, start);
             EXPECT_LE (std::abs (moved - start), 8);
         }
@@ -312,20 +312,22 @@ TEST_F (GeneratorTest, MutateLeavesTiesNormalised)
 
     for (juce::int64 seed = 1; seed <= 100; ++seed)
     {
-        song.liveCells = {};
-        song.liveTies = {};
-        song.liveCells[GridRow::step][0] = 1;
-        song.liveCells[GridRow::root][8] = 1;
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = {};
+            live.ties = {};
+            live.cells[GridRow::step][0] = 1;
+            live.cells[GridRow::root][8] = 1;
+        });
 
         for (size_t column = 1; column < 8; ++column)
-            song.liveTies[GridRow::step][column] = 1;
+            song.editLive ([&] (LiveLayer& live) { live.ties[GridRow::step][column] = 1; });
 
         auto random = seededRandom (seed);
         mutateCurrentScene (song, random);
 
-        auto normalised = song.liveTies;
-        GridEdit::normaliseAllTies (song.liveCells, normalised, 16);
-        EXPECT_EQ (song.liveTies, normalised);
+        auto normalised = song.liveTies();
+        GridEdit::normaliseAllTies (song.liveCells(), normalised, 16);
+        EXPECT_EQ (song.liveTies(), normalised);
         ASSERT_TRUE (isValidModel (song));
 
         if (liveGridHasNotes (song))
@@ -387,27 +389,28 @@ TEST (Spice, DangerStartsAboveEightyPercent)
 
 TEST_F (GeneratorTest, HostTriggersRunOnceAndResetTheirParameters)
 {
+    const auto& requests = processor.getEditorContext().requests;
     auto random = seededRandom (1);
-    EXPECT_TRUE (performPendingGeneratorRequests (processor, random).empty());
+    EXPECT_TRUE (performPendingGeneratorRequests (song, requests, random).empty());
 
     set (ParamIds::arpRandomize, 1.0f);
     set (ParamIds::arpMutate, 1.0f);
-    processor.randomizeRequested = true;
-    processor.mutateRequested = true;
+    requests.randomize = true;
+    requests.mutate = true;
 
-    const auto messages = performPendingGeneratorRequests (processor, random);
+    const auto messages = performPendingGeneratorRequests (song, requests, random);
 
     ASSERT_EQ (messages.size(), 2u);
     EXPECT_EQ (messages[0], (EditFeedback { "Randomized", "action.randomize" }));
     EXPECT_EQ (messages[1], (EditFeedback { "Mutated", "action.mutate" }));
     EXPECT_FALSE (song.boolValue (ParamIds::arpRandomize));
     EXPECT_FALSE (song.boolValue (ParamIds::arpMutate));
-    EXPECT_FALSE (processor.randomizeRequested.load());
-    EXPECT_FALSE (processor.mutateRequested.load());
-    EXPECT_TRUE (performPendingGeneratorRequests (processor, random).empty());
+    EXPECT_FALSE (requests.randomize.load());
+    EXPECT_FALSE (requests.mutate.load());
+    EXPECT_TRUE (performPendingGeneratorRequests (song, requests, random).empty());
 
-    processor.mutateRequested = true;
-    const auto mutateOnly = performPendingGeneratorRequests (processor, random);
+    requests.mutate = true;
+    const auto mutateOnly = performPendingGeneratorRequests (song, requests, random);
     ASSERT_EQ (mutateOnly.size(), 1u);
     EXPECT_EQ (mutateOnly[0].text, "Mutated");
 }

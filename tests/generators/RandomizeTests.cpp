@@ -35,18 +35,22 @@ void makeUnusualLiveScene (SongModel& song)
     song.setPlainValue (root, 3.0f);
     song.setPlainValue (scale, 9.0f);
 
-    for (auto& row : song.liveCells)
-        row.fill (0);
+    song.editLive ([] (LiveLayer& live) {
+        for (auto& row : live.cells)
+            row.fill (0);
 
-    for (size_t column = 0; column < (size_t) gridColumns; column += 3)
-        song.liveCells[GridRow::chord][column] = 1;
+        for (size_t column = 0; column < (size_t) gridColumns; column += 3)
+            live.cells[GridRow::chord][column] = 1;
 
-    song.liveTies[GridRow::chord][1] = 1;
+        live.ties[GridRow::chord][1] = 1;
+    });
 
     for (size_t i = 0; i < (size_t) gridColumns; ++i)
     {
-        song.liveLanes[0][i] = (int) i;
-        song.liveLanes[1][i] = 100 + (int) i;
+        song.editLive ([&] (LiveLayer& live) {
+            live.lanes[0][i] = (int) i;
+            live.lanes[1][i] = 100 + (int) i;
+        });
     }
 }
 
@@ -82,7 +86,7 @@ TEST_F (GeneratorTest, CalmEverythingGivesPlainStepsAndClearsTheRest)
         const auto feedback = randomizeCurrentScene (song, random);
 
         EXPECT_EQ (feedback, (EditFeedback { "Randomized", "action.randomize" }));
-        EXPECT_EQ (song.liveLanes, emptyLanes());
+        EXPECT_EQ (song.liveLanes(), emptyLanes());
         EXPECT_EQ (intValue (ParamIds::arpCcLaneNumber), laneOff);
         EXPECT_EQ (intValue (ParamIds::arpCcLane2Number), laneOff);
         EXPECT_EQ (value (ParamIds::arpSwing), 0.0f);
@@ -92,8 +96,8 @@ TEST_F (GeneratorTest, CalmEverythingGivesPlainStepsAndClearsTheRest)
 
         GridCells steps {};
         steps[GridRow::step].fill (1);
-        EXPECT_EQ (song.liveCells, steps);
-        EXPECT_EQ (song.liveTies, GridTies {});
+        EXPECT_EQ (song.liveCells(), steps);
+        EXPECT_EQ (song.liveTies(), GridTies {});
 
         ASSERT_TRUE (isValidModel (song));
         EXPECT_GT (renderedNoteCount (song), 0);
@@ -170,8 +174,8 @@ TEST_F (GeneratorTest, ModulationOnlyAtSpiceZeroStillMakesOneLane)
     for (juce::int64 seed = 1; seed <= 200; ++seed)
     {
         set (ParamIds::arpCcLane2Number, 11.0f);
-        song.liveLanes[1].fill (64);
-        const auto cellsBefore = song.liveCells;
+        song.editLive ([&] (LiveLayer& live) { live.lanes[1].fill (64); });
+        const auto cellsBefore = song.liveCells();
 
         auto random = seededRandom (seed);
         randomizeCurrentScene (song, random);
@@ -180,14 +184,14 @@ TEST_F (GeneratorTest, ModulationOnlyAtSpiceZeroStillMakesOneLane)
         ++targets[target];
         EXPECT_TRUE (target == laneVelocity || target == cutoffController || target == decayController);
 
-        for (auto v : song.liveLanes[0])
+        for (auto v : song.liveLanes()[0])
         {
             EXPECT_TRUE (v >= 0 && v <= 127);
         }
 
-        EXPECT_EQ (song.liveLanes[1], emptyLanes()[1]);
+        EXPECT_EQ (song.liveLanes()[1], emptyLanes()[1]);
         EXPECT_EQ (intValue (ParamIds::arpCcLane2Number), laneOff);
-        EXPECT_EQ (song.liveCells, cellsBefore);
+        EXPECT_EQ (song.liveCells(), cellsBefore);
         ASSERT_TRUE (isValidModel (song));
     }
 
@@ -207,7 +211,7 @@ TEST_F (GeneratorTest, RootAndScaleOnlyRerollsExactlyOneOfThem)
         set (ParamIds::root, (float) rootBefore);
         set (ParamIds::scale, (float) scaleBefore);
         set (ParamIds::arpSpice, (float) (seed % 5) * 0.25f);
-        const auto cellsBefore = song.liveCells;
+        const auto cellsBefore = song.liveCells();
 
         auto random = seededRandom (seed);
         randomizeCurrentScene (song, random);
@@ -224,7 +228,7 @@ TEST_F (GeneratorTest, RootAndScaleOnlyRerollsExactlyOneOfThem)
         {
             EXPECT_LT (intValue (ParamIds::scale), 14);
         }
-        EXPECT_EQ (song.liveCells, cellsBefore);
+        EXPECT_EQ (song.liveCells(), cellsBefore);
 
         rootChanges += rootChanged ? 1 : 0;
         scaleChanges += scaleChanged ? 1 : 0;
@@ -274,7 +278,7 @@ TEST_F (GeneratorTest, FreeRateStaysFreeAndRemembersTheGeneratedRate)
         randomizeCurrentScene (song, random);
 
         EXPECT_EQ (intValue (ParamIds::arpRate), ParamIds::freeRateIndex);
-        const auto remembered = song.rememberedSyncedRate.load();
+        const auto remembered = song.rememberedSyncedRate();
         EXPECT_TRUE (remembered == 0 || remembered == 3 || remembered == 6) << remembered;
     }
 }

@@ -20,7 +20,7 @@ NoteList playedNotes (PondwalkerAudioProcessor& processor)
     processor.refreshPreview();
     NoteList notes;
 
-    if (const auto* pattern = processor.getPatterns().followPitch.getPublished())
+    if (const auto* pattern = processor.getEditorContext().patterns.followPitch.getPublished())
         for (const auto& note : pattern->notes)
             notes.emplace_back (note.start, note.pitch, note.length);
 
@@ -73,8 +73,10 @@ TEST_F (GeneratorTest, WhatPlaysChangesAfterEveryOperation)
 
     for (const auto& operation : operations)
     {
-        song.liveCells = uneven;
-        song.liveTies = {};
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = uneven;
+            live.ties = {};
+        });
 
         const auto before = playedNotes (processor);
         operation.run (song);

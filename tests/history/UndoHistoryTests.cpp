@@ -18,7 +18,7 @@ class HistoryTest : public ::testing::Test
 protected:
     HistoryTest()
     {
-        song.now = clock;
+        song.setClock (clock);
     }
 
     void advance (juce::uint32 ms) { nowMs += ms; }
@@ -32,7 +32,7 @@ protected:
 
     void editCell (int row, int column, int value, const juce::String& label)
     {
-        song.liveCells[(size_t) row][(size_t) column] = value;
+        song.editLive ([&] (LiveLayer& live) { live.cells[(size_t) row][(size_t) column] = value; });
         history.announceEdit (label, false);
     }
 
@@ -64,8 +64,8 @@ protected:
     std::atomic<juce::uint32> nowMs { 50000 };
     Clock clock = [this] { return nowMs.load(); };
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
-    HostMoveTracker tracker { processor.parameters, clock };
+    SongModel& song = processor.getEditorContext().song;
+    HostMoveTracker tracker { processor.getEditorContext().parameters, clock };
     UndoHistory history { song, &tracker, clock };
 };
 
@@ -103,7 +103,7 @@ TEST_F (HistoryTest, KeepsTheLast100Steps)
     for (int i = 0; i <= 100; ++i)
     {
         const auto column = i % 16;
-        editCell (GridRow::step, column, 1 - song.liveCells[GridRow::step][(size_t) column], "Edit " + juce::String (i));
+        editCell (GridRow::step, column, 1 - song.liveCells()[GridRow::step][(size_t) column], "Edit " + juce::String (i));
         settle();
 
         if (i == 0)
@@ -131,11 +131,15 @@ TEST_F (HistoryTest, UndoThenRedoRestoresExactlyTheStateAfterTheEdit)
 
     song.setPlainValue (ParamIds::arpMode, 5.0f);
     song.setPlainValue (ParamIds::root, 4.0f);
-    song.liveCells[GridRow::degree][3] = 6;
-    song.liveTies[GridRow::degree][4] = 1;
-    song.liveLanes[0][2] = 100;
-    song.markers[1].used = true;
-    song.markers[1].stepPos = 8;
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells[GridRow::degree][3] = 6;
+        live.ties[GridRow::degree][4] = 1;
+        live.lanes[0][2] = 100;
+    });
+    song.editMarkers ([&] (Markers& markers) {
+        markers[1].used = true;
+        markers[1].stepPos = 8;
+    });
     song.setCustomScale (0x0ad5);
     history.announceEdit ("Randomized", false);
     const auto after = song.makeSnapshot();
@@ -222,7 +226,7 @@ TEST_F (HistoryTest, AnEditAnnouncedWithoutABaselineIsNotRecordedAndBlocksNothin
             history.requestClear();
         }
 
-        editCell (GridRow::chord, 4, 1 - song.liveCells[GridRow::chord][4], "Before the baseline");
+        editCell (GridRow::chord, 4, 1 - song.liveCells()[GridRow::chord][4], "Before the baseline");
         settle();
         settle();
     };
@@ -234,7 +238,7 @@ TEST_F (HistoryTest, AnEditAnnouncedWithoutABaselineIsNotRecordedAndBlocksNothin
         EXPECT_FALSE (history.canUndo());
 
         const auto before = song.makeSnapshot();
-        editCell (GridRow::chord, 5, 1 - song.liveCells[GridRow::chord][5], "Chord cell");
+        editCell (GridRow::chord, 5, 1 - song.liveCells()[GridRow::chord][5], "Chord cell");
         settle();
 
         juce::String label;
@@ -271,7 +275,7 @@ TEST_F (HistoryTest, AnnouncementThatChangedNothingIsDroppedAfter400ms)
         }
 
         // A change that nobody announced lands after the click.
-        song.liveCells[GridRow::root][9] = 1 - song.liveCells[GridRow::root][9];
+        song.editLive ([&] (LiveLayer& live) { live.cells[GridRow::root][9] = 1 - live.cells[GridRow::root][9]; });
         settle();
 
         juce::String label;
@@ -297,13 +301,13 @@ TEST_F (HistoryTest, ContinuousAnnouncementsRightAfterUndoAreIgnored)
     {
         SCOPED_TRACE (c.delayMs);
         history.ensureBaseline();
-        editCell (GridRow::chord, 2, 1 - song.liveCells[GridRow::chord][2], "Chord cell");
+        editCell (GridRow::chord, 2, 1 - song.liveCells()[GridRow::chord][2], "Chord cell");
         settle();
         juce::String label;
         ASSERT_TRUE (history.undo (label));
 
         advance (c.delayMs);
-        song.liveCells[GridRow::root][3] = 1 - song.liveCells[GridRow::root][3];
+        song.editLive ([&] (LiveLayer& live) { live.cells[GridRow::root][3] = 1 - live.cells[GridRow::root][3]; });
         history.announceEdit ("Root cell", true);
         settle();
 
@@ -360,7 +364,7 @@ TEST_P (HostAutomationTest, StaysOutOfStepsAndSurvivesUndo)
     const auto automated = song.plainValue (id);
     EXPECT_EQ (undoAll(), 3);
     EXPECT_EQ (song.plainValue (id), automated);
-    EXPECT_EQ (song.liveCells, before.scenes[0].cells);
+    EXPECT_EQ (song.liveCells(), before.scenes[0].cells);
 }
 
 INSTANTIATE_TEST_SUITE_P (GlobalAndPerScene, HostAutomationTest, ::testing::Values (ParamIds::arpSwing, ParamIds::arpGate));
@@ -384,7 +388,7 @@ TEST_F (HistoryTest, ConcurrentAutomationNeverAddsSteps)
 
     for (int i = 0; i < 20; ++i)
     {
-        editCell (GridRow::chord, i % 16, 1 - song.liveCells[GridRow::chord][(size_t) (i % 16)], "Edit");
+        editCell (GridRow::chord, i % 16, 1 - song.liveCells()[GridRow::chord][(size_t) (i % 16)], "Edit");
         settle();
         history.tick (false);
     }
@@ -394,7 +398,7 @@ TEST_F (HistoryTest, ConcurrentAutomationNeverAddsSteps)
     settle();
 
     EXPECT_EQ (undoAll(), 20);
-    EXPECT_EQ (song.liveCells, before.scenes[0].cells);
+    EXPECT_EQ (song.liveCells(), before.scenes[0].cells);
 }
 
 TEST_F (HistoryTest, AutomatedSceneSettingSurvivesUndoAcrossAPendingSceneSwitch)
@@ -406,7 +410,7 @@ TEST_F (HistoryTest, AutomatedSceneSettingSurvivesUndoAcrossAPendingSceneSwitch)
         undoAll();
         history.ensureBaseline();
 
-        editCell (GridRow::chord, 5, 1 - song.liveCells[GridRow::chord][5], "Chord cell");
+        editCell (GridRow::chord, 5, 1 - song.liveCells()[GridRow::chord][5], "Chord cell");
 
         if (automateBeforeSwitch)
             hostMove (ParamIds::arpGate, 0.8f);
@@ -426,7 +430,7 @@ TEST_F (HistoryTest, AutomatedSceneSettingSurvivesUndoAcrossAPendingSceneSwitch)
 
         juce::String label;
         ASSERT_TRUE (history.undo (label));
-        EXPECT_EQ (song.currentSceneIndex, 0);
+        EXPECT_EQ (song.currentSceneIndex(), 0);
         EXPECT_EQ (song.makeSnapshot().scenes[automateBeforeSwitch ? 0 : 1].gate, automated);
         advance (1000);
     }
@@ -510,7 +514,7 @@ TEST_P (WholeSongEditTest, UndoAndRedoRestoreTheWholeSong)
     ASSERT_TRUE (history.undo (label));
     EXPECT_EQ (label, juce::String (GetParam().name));
     EXPECT_EQ (song.makeSnapshot(), before);
-    EXPECT_EQ (song.currentSceneIndex, 3);
+    EXPECT_EQ (song.currentSceneIndex(), 3);
 
     ASSERT_TRUE (history.redo (label));
     EXPECT_EQ (song.makeSnapshot(), after);
@@ -537,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P (
                             preset.markers[1].stepPos = 16;
                             preset.markers[1].actions[0].sceneTarget = 5;
                             preset.customScale = 0x0ad5;
-                            preset.globals[0] = song.params.getParameter (ParamIds::root)->convertTo0to1 (7.0f);
+                            preset.globals[0] = song.parameters().getParameter (ParamIds::root)->convertTo0to1 (7.0f);
                             preset.currentSceneIndex = 5;
                             song.restoreSnapshot (preset);
                         } },
@@ -553,10 +557,12 @@ INSTANTIATE_TEST_SUITE_P (
                                 generated[i].cells[GridRow::degree][i] = 3;
                             }
 
-                            song.markers[2].used = true;
-                            song.markers[2].stepPos = 32;
-                            song.markers[2].actions = { MarkerAction {}, MarkerAction {} };
-                            song.markers[2].actions[1].action = ActionKind::transpose;
+                            song.editMarkers ([&] (Markers& markers) {
+                                markers[2].used = true;
+                                markers[2].stepPos = 32;
+                                markers[2].actions = { MarkerAction {}, MarkerAction {} };
+                                markers[2].actions[1].action = ActionKind::transpose;
+                            });
                             song.replaceScenes (generated);
                         } },
         WholeSongEdit { "Randomized",
@@ -567,11 +573,13 @@ INSTANTIATE_TEST_SUITE_P (
                             song.setPlainValue (ParamIds::arpChordType, 2.0f);
                             song.setPlainValue (ParamIds::scale, 4.0f);
 
-                            for (auto& row : song.liveCells)
-                                row.fill (0);
+                            song.editLive ([&] (LiveLayer& live) {
+                                for (auto& row : live.cells)
+                                    row.fill (0);
 
-                            song.liveCells[GridRow::root].fill (1);
-                            song.liveLanes[1][0] = 90;
+                                live.cells[GridRow::root].fill (1);
+                                live.lanes[1][0] = 90;
+                            });
                             history.announceEdit ("Randomized", false);
                         } }),
     [] (const ::testing::TestParamInfo<WholeSongEdit>& paramInfo)
@@ -601,17 +609,17 @@ TEST_F (HistoryTest, UndoAndRedoAcrossASceneSwitch)
     juce::String label;
     ASSERT_TRUE (history.undo (label));
     EXPECT_EQ (label, "Mode");
-    EXPECT_EQ (song.currentSceneIndex, 2);
+    EXPECT_EQ (song.currentSceneIndex(), 2);
 
     ASSERT_TRUE (history.undo (label));
     EXPECT_EQ (label, "Scene 1 edit");
     EXPECT_EQ (song.makeSnapshot(), initial);
-    EXPECT_EQ (song.currentSceneIndex, 0);
+    EXPECT_EQ (song.currentSceneIndex(), 0);
     EXPECT_FALSE (history.undo (label));
 
     ASSERT_TRUE (history.redo (label));
     ASSERT_TRUE (history.redo (label));
     EXPECT_EQ (song.makeSnapshot(), final);
-    EXPECT_EQ (song.currentSceneIndex, 2);
+    EXPECT_EQ (song.currentSceneIndex(), 2);
 }
 } // namespace

@@ -17,9 +17,9 @@ class ProcessorLifecycleTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
+    SongModel& song = processor.getEditorContext().song;
 
-    juce::RangedAudioParameter& parameter (const char* id) { return *processor.parameters.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.getEditorContext().parameters.getParameter (id); }
     juce::String textAt (const char* id, float plain)
     {
         auto& p = parameter (id);
@@ -31,8 +31,8 @@ protected:
 TEST_F (ProcessorLifecycleTest, NewInstanceStartsFromDefaultWithTheSynthOff)
 {
     EXPECT_FALSE (song.boolValue (ParamIds::synthEnabled));
-    EXPECT_EQ (song.currentSceneIndex, 0);
-    EXPECT_EQ (song.playingSceneOverride.load(), -1);
+    EXPECT_EQ (song.currentSceneIndex(), 0);
+    EXPECT_EQ (song.playingSceneOverride(), -1);
     EXPECT_EQ (processor.getProgramName (0), "Pondwalker");
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
@@ -74,22 +74,22 @@ TEST_F (ProcessorLifecycleTest, SceneSelectorForcesAPlayingSceneUntilTheArranger
 {
     song.setPlainValue (ParamIds::arpArrangerEnabled, 0.0f);
     song.setPlainValue (ParamIds::arpSceneIndex, 5.0f);
-    EXPECT_EQ (song.playingSceneOverride.load(), 4);
-    EXPECT_EQ (song.currentSceneIndex, 0);
+    EXPECT_EQ (song.playingSceneOverride(), 4);
+    EXPECT_EQ (song.currentSceneIndex(), 0);
 
     song.setPlainValue (ParamIds::arpArrangerEnabled, 1.0f);
-    EXPECT_EQ (song.playingSceneOverride.load(), -1);
+    EXPECT_EQ (song.playingSceneOverride(), -1);
 
     song.setPlainValue (ParamIds::arpSceneIndex, 7.0f);
     song.setPlainValue (ParamIds::arpArrangerEnabled, 0.0f);
-    EXPECT_EQ (song.playingSceneOverride.load(), 6);
+    EXPECT_EQ (song.playingSceneOverride(), 6);
 }
 
 TEST_F (ProcessorLifecycleTest, FreeRateRemembersTheLastSyncedRate)
 {
     song.setPlainValue (ParamIds::arpRate, 6.0f);
     song.setPlainValue (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
-    EXPECT_EQ (song.rememberedSyncedRate.load(), 6);
+    EXPECT_EQ (song.rememberedSyncedRate(), 6);
 }
 
 TEST_F (ProcessorLifecycleTest, FirstCustomScaleStartsFromTheLastBuiltInOneAndIsKept)
@@ -97,22 +97,22 @@ TEST_F (ProcessorLifecycleTest, FirstCustomScaleStartsFromTheLastBuiltInOneAndIs
     song.setCustomScale (0);
     song.setPlainValue (ParamIds::scale, 2.0f); // Dorian
     song.setPlainValue (ParamIds::scale, 15.0f);
-    EXPECT_EQ (song.customScale.load(), 0x6AD);
+    EXPECT_EQ (song.customScale(), 0x6AD);
 
     song.setCustomScale (0x91);
     song.setPlainValue (ParamIds::scale, 0.0f);
     song.setPlainValue (ParamIds::scale, 15.0f);
-    EXPECT_EQ (song.customScale.load(), 0x91);
+    EXPECT_EQ (song.customScale(), 0x91);
 }
 
 TEST_F (ProcessorLifecycleTest, ThemeMarksNothingDirty)
 {
-    song.previewDirty = false;
+    song.takePreviewDirty();
     song.setPlainValue (ParamIds::theme, 0.0f);
-    EXPECT_FALSE (song.previewDirty.load());
+    EXPECT_FALSE (song.isPreviewDirty());
 
     song.setPlainValue (ParamIds::arpGate, 0.3f);
-    EXPECT_TRUE (song.previewDirty.load());
+    EXPECT_TRUE (song.isPreviewDirty());
 }
 
 TEST_F (ProcessorLifecycleTest, BusesAreOneStereoOutputWithoutInput)
@@ -130,13 +130,9 @@ TEST_F (ProcessorLifecycleTest, EditorContextReachesTheProcessorsOwnParts)
 {
     auto& context = processor.getEditorContext();
 
-    EXPECT_EQ (&context.parameters, &processor.parameters);
-    EXPECT_EQ (&context.song, &processor.song);
-    EXPECT_EQ (&context.presets, &processor.presets);
-    EXPECT_EQ (&context.history, &processor.getHistory());
-    EXPECT_EQ (&context.patterns, &processor.getPatterns());
-    EXPECT_EQ (&context.requests.panic, &processor.panicRequested);
-    EXPECT_EQ (&context.requests.followPlayingScene, &processor.followPlayingScene);
+    EXPECT_EQ (&context.parameters.processor, &processor);
+    EXPECT_EQ (&context.song.parameters(), &context.parameters);
+    EXPECT_EQ (&processor.getEditorContext(), &context) << "one context for the processor's lifetime";
 
     // Not the standalone wrapper: there is no transport of its own.
     EXPECT_EQ (context.standalone, nullptr);

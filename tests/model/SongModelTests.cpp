@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 class SongModelTest : public ::testing::Test
@@ -15,7 +17,7 @@ class SongModelTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
-    SongModel& song = processor.song;
+    SongModel& song = processor.getEditorContext().song;
 
     // Puts a recognisable scene into the live layer.
     void editLiveScene (int seed)
@@ -25,13 +27,15 @@ protected:
         song.setPlainValue (ParamIds::arpOctaves, (float) (1 + seed % 6));
         song.setPlainValue (ParamIds::arpChordType, (float) (seed % 10));
         song.setPlainValue (ParamIds::arpRate, (float) (seed % 14));
-        song.liveCells = {};
-        song.liveCells[GridRow::degree][(size_t) (seed % 16)] = 1 + seed % 7;
-        song.liveCells[GridRow::chord][(size_t) ((seed + 3) % 16)] = 1;
-        song.liveTies = {};
-        song.liveTies[GridRow::degree][(size_t) ((seed + 1) % 16)] = 1;
-        song.liveLanes = emptyLanes();
-        song.liveLanes[1][(size_t) (seed % 16)] = seed % 128;
+        song.editLive ([&] (LiveLayer& live) {
+            live.cells = {};
+            live.cells[GridRow::degree][(size_t) (seed % 16)] = 1 + seed % 7;
+            live.cells[GridRow::chord][(size_t) ((seed + 3) % 16)] = 1;
+            live.ties = {};
+            live.ties[GridRow::degree][(size_t) ((seed + 1) % 16)] = 1;
+            live.lanes = emptyLanes();
+            live.lanes[1][(size_t) (seed % 16)] = seed % 128;
+        });
     }
 };
 } // namespace
@@ -50,21 +54,21 @@ TEST_F (SongModelTest, LeavingASceneAndComingBackRestoresItExactly)
 
     song.switchScene (3);
     EXPECT_EQ (song.captureLiveScene(), sceneThree);
-    EXPECT_EQ (song.currentSceneIndex, 3);
+    EXPECT_EQ (song.currentSceneIndex(), 3);
 }
 
 TEST_F (SongModelTest, SwitchingToTheCurrentSceneChangesNothing)
 {
     editLiveScene (7);
     const auto before = song.captureLiveScene();
-    song.previewDirty = false;
-    song.liveCells[GridRow::root][0] = 1; // not yet stored in the slot
+    song.editLive ([] (LiveLayer& live) { live.cells[GridRow::root][0] = 1; }); // not yet stored in the slot
+    song.takePreviewDirty();
 
-    song.switchScene (song.currentSceneIndex);
+    song.switchScene (song.currentSceneIndex());
 
-    EXPECT_EQ (song.liveCells[GridRow::root][0], 1);
-    EXPECT_NE (song.scenes[0], before);
-    EXPECT_FALSE (song.previewDirty.load());
+    EXPECT_EQ (song.liveCells()[GridRow::root][0], 1);
+    EXPECT_NE (song.scenes()[0], before);
+    EXPECT_FALSE (song.isPreviewDirty());
 }
 
 TEST_F (SongModelTest, FreeRateIsSharedByEverySceneAndEachKeepsItsSyncedRate)
@@ -82,8 +86,8 @@ TEST_F (SongModelTest, FreeRateIsSharedByEverySceneAndEachKeepsItsSyncedRate)
     EXPECT_EQ (song.intValue (ParamIds::arpRate), ParamIds::freeRateIndex);
 
     for (int i = 0; i < sceneCount; ++i)
-        if (i != song.currentSceneIndex)
-            EXPECT_EQ (song.scenes[(size_t) i].rate, ParamIds::freeRateIndex) << "scene " << i;
+        if (i != song.currentSceneIndex())
+            EXPECT_EQ (song.scenes()[(size_t) i].rate, ParamIds::freeRateIndex) << "scene " << i;
 
     // Leaving "Free" gives each scene its own synced rate back.
     song.setPlainValue (ParamIds::arpRate, 3.0f);
@@ -124,9 +128,11 @@ TEST_F (SongModelTest, DefaultSceneIsTheLiveLayerAtTheParameterDefaults)
 {
     resetToTableDefaults (processor);
 
-    song.liveCells = defaultCells();
-    song.liveLanes = emptyLanes();
-    song.liveTies = {};
+    song.editLive ([&] (LiveLayer& live) {
+        live.cells = defaultCells();
+        live.lanes = emptyLanes();
+        live.ties = {};
+    });
 
     const Scene fresh;
     auto captured = song.captureLiveScene();
@@ -145,14 +151,14 @@ TEST_F (SongModelTest, CustomScaleIsNormalisedAndOnlyAChangeCounts)
     for (const auto& c : cases)
     {
         song.setCustomScale (c.mask);
-        EXPECT_EQ (song.customScale.load(), c.stored) << std::hex << c.mask;
+        EXPECT_EQ (song.customScale(), c.stored) << std::hex << c.mask;
     }
 
-    const auto revision = song.scaleRevision.load();
+    const auto revision = song.scaleRevision();
     song.setCustomScale (0xFFF);
-    EXPECT_EQ (song.scaleRevision.load(), revision);
+    EXPECT_EQ (song.scaleRevision(), revision);
     song.setCustomScale (0x91);
-    EXPECT_EQ (song.scaleRevision.load(), revision + 1);
+    EXPECT_EQ (song.scaleRevision(), revision + 1);
 }
 
 TEST_F (SongModelTest, SnapshotRestoresTheWholeSong)
@@ -160,22 +166,24 @@ TEST_F (SongModelTest, SnapshotRestoresTheWholeSong)
     editLiveScene (2);
     song.switchScene (4);
     editLiveScene (9);
-    song.markers[3].used = true;
-    song.markers[3].stepPos = 37;
+    song.editMarkers ([&] (Markers& markers) {
+        markers[3].used = true;
+        markers[3].stepPos = 37;
+    });
     song.setCustomScale (0x5AD);
     song.setPlainValue (ParamIds::arpSwing, 0.4f);
     const auto snapshot = song.makeSnapshot();
 
     song.switchScene (0);
     editLiveScene (13);
-    song.markers[3].used = false;
+    song.editMarkers ([&] (Markers& markers) { markers[3].used = false; });
     song.setCustomScale (0);
     song.setPlainValue (ParamIds::arpSwing, 0.0f);
 
     song.restoreSnapshot (snapshot);
 
     EXPECT_EQ (song.makeSnapshot(), snapshot);
-    EXPECT_EQ (song.currentSceneIndex, 4);
+    EXPECT_EQ (song.currentSceneIndex(), 4);
 }
 
 TEST (ArrangementQueries, SlotsOrdinalsAndActiveMarkers)
@@ -256,4 +264,69 @@ TEST (DegreeCellCycle, WalksTheScaleThenTheOctaveThenOff)
     EXPECT_EQ (cycle (7), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 0 }));
     EXPECT_EQ (cycle (5), (std::vector<int> { 0, 1, 2, 3, 4, 5, 8, 0 }));
     EXPECT_EQ (cycle (12), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 8, 0 }));
+}
+
+TEST_F (SongModelTest, EveryEditMarksThePreviewAndBumpsWhatTheViewsWatch)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (SongModel&)> edit;
+        int sceneRevisions;
+        int arrangementRevisions;
+    };
+
+    auto placed = defaultMarkers();
+    placed[3].used = true;
+    placed[3].stepPos = 40;
+    Scene stored;
+    stored.mode = 7;
+
+    const Case cases[] {
+        { "live layer", [] (SongModel& s) { s.editLive ([] (LiveLayer& live) { live.lanes[0][2] = 90; }); }, 0, 0 },
+        { "marker in place", [] (SongModel& s) { s.editMarkers ([] (Markers& m) { m[0].actions[0].transposeAmount = 2; }); }, 0, 0 },
+        { "whole arrangement", [&] (SongModel& s) { s.setMarkers (placed); }, 0, 1 },
+        { "stored slot", [&] (SongModel& s) { s.setScene (5, stored); }, 1, 0 },
+        { "slot edited in place", [] (SongModel& s) { s.editScene (6, [] (Scene& scene) { scene.octaves = 3; }); }, 1, 0 },
+        { "preset song", [&] (SongModel& s) { s.loadScenesAndMarkers ({}, placed); }, 1, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        song.takePreviewDirty();
+        const auto scenes = song.sceneRevision();
+        const auto arrangement = song.arrangementRevision();
+
+        c.edit (song);
+
+        EXPECT_TRUE (song.isPreviewDirty()) << c.name;
+        EXPECT_EQ (song.sceneRevision() - scenes, c.sceneRevisions) << c.name;
+        EXPECT_EQ (song.arrangementRevision() - arrangement, c.arrangementRevisions) << c.name;
+    }
+
+    EXPECT_EQ (song.markers(), placed);
+    EXPECT_EQ (song.currentSceneIndex(), 0);
+}
+
+TEST_F (SongModelTest, ASceneSetOnTheCurrentSlotPlaysFromTheLiveLayer)
+{
+    song.switchScene (2);
+    song.setPlayingSceneOverride (4);
+    editLiveScene (5);
+
+    Scene incoming;
+    incoming.gate = 0.4f;
+    incoming.cells[GridRow::chord].fill (1);
+    song.setScene (2, incoming);
+
+    EXPECT_EQ (song.liveCells(), incoming.cells);
+    EXPECT_FLOAT_EQ (song.plainValue (ParamIds::arpGate), 0.4f);
+    EXPECT_NE (song.scenes()[2], incoming) << "the slot itself is refreshed when the scene is left";
+
+    song.editScene (2, [] (Scene& scene) { scene.cells[GridRow::chord][0] = 0; });
+    EXPECT_EQ (song.liveCells()[GridRow::chord][0], 0);
+    EXPECT_EQ (song.liveCells()[GridRow::chord][1], 1) << "an edit in place starts from the live layer";
+
+    song.loadScenesAndMarkers ({}, defaultMarkers());
+    EXPECT_EQ (song.playingSceneOverride(), -1) << "a loaded song ends the forced scene";
 }

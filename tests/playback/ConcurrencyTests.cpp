@@ -93,13 +93,13 @@ TEST (PlaybackConcurrency, AudioAndMessageThreadsShareWithoutRaces)
             host.set (arpMode, (float) r.nextInt (16));
 
         if (r.nextInt (50) == 0)
-            host.processor.panicRequested = true;
+            host.processor.getEditorContext().requests.panic = true;
 
-        [[maybe_unused]] const auto step = host.processor.getPlayheadStep();
-        [[maybe_unused]] const auto chord = host.processor.getDisplayChord();
-        [[maybe_unused]] const auto held = host.processor.getHeldNotesSnapshot();
-        [[maybe_unused]] const auto* view = host.processor.getPatterns().acquireForView (true);
-        host.processor.randomizeRequested.exchange (false);
+        [[maybe_unused]] const auto step = host.processor.getEditorContext().playback.getPlayheadStep();
+        [[maybe_unused]] const auto chord = host.processor.getEditorContext().playback.getDisplayChord();
+        [[maybe_unused]] const auto held = host.processor.getEditorContext().playback.getHeldNotes();
+        [[maybe_unused]] const auto* view = host.processor.getEditorContext().patterns.acquireForView (true);
+        host.processor.getEditorContext().requests.randomize.exchange (false);
 
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
@@ -120,7 +120,7 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
 
     AudioThreadPlayer player (host, 11, 8, 10);
 
-    auto& song = host.processor.song;
+    auto& song = host.processor.getEditorContext().song;
     juce::Random r (13);
     const auto until = juce::Time::getMillisecondCounter() + 1500;
 
@@ -128,22 +128,22 @@ TEST (PlaybackConcurrency, OfflineBlocksRenderBesideSongEdits)
     {
         switch (r.nextInt (6))
         {
-            case 0: song.liveCells[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (8); break;
-            case 1: song.liveLanes[(size_t) r.nextInt (laneCount)][(size_t) r.nextInt (gridColumns)] = r.nextInt (128); break;
-            case 2: song.liveTies[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (2); break;
+            case 0: song.editLive ([&r] (LiveLayer& live) { live.cells[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (8); }); break;
+            case 1: song.editLive ([&r] (LiveLayer& live) { live.lanes[(size_t) r.nextInt (laneCount)][(size_t) r.nextInt (gridColumns)] = r.nextInt (128); }); break;
+            case 2: song.editLive ([&r] (LiveLayer& live) { live.ties[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (2); }); break;
             case 3:
-            {
-                auto& marker = song.markers[(size_t) (1 + r.nextInt (markerSlotCount - 1))];
-                marker.used = r.nextBool();
-                marker.stepPos = r.nextInt (64);
-                marker.actions.resize ((size_t) (1 + r.nextInt (maxMarkerActions)));
+                song.editMarkers ([&r] (Markers& markers) {
+                    auto& marker = markers[(size_t) (1 + r.nextInt (markerSlotCount - 1))];
+                    marker.used = r.nextBool();
+                    marker.stepPos = r.nextInt (64);
+                    marker.actions.resize ((size_t) (1 + r.nextInt (maxMarkerActions)));
+                });
                 break;
-            }
-            case 4: song.scenes[(size_t) r.nextInt (sceneCount)].cells[GridRow::step][0] = r.nextInt (2); break;
+            case 4: song.editScene (r.nextInt (sceneCount), [&r] (Scene& scene) { scene.cells[GridRow::step][0] = r.nextInt (2); }); break;
             default: song.switchScene (r.nextInt (4)); break;
         }
 
-        song.previewDirty = true;
+        song.markPreviewDirty();
 
         if (r.nextBool())
             host.render();
@@ -165,7 +165,7 @@ TEST (PlaybackConcurrency, HostThreadStateCallsBesideSongEdits)
 {
     HeadlessProcessor host;
     auto& processor = host.processor;
-    auto& song = processor.song;
+    auto& song = host.song;
 
     juce::MemoryBlock loaded;
     processor.getStateInformation (loaded);
@@ -217,21 +217,38 @@ TEST (PlaybackConcurrency, HostThreadStateCallsBesideSongEdits)
     {
         switch (r.nextInt (6))
         {
-            case 0: song.liveCells[(size_t) r.nextInt (gridRows)][(size_t) r.nextInt (gridColumns)] = r.nextInt (8); break;
-            case 1:
+            case 0:
             {
-                auto& marker = song.markers[(size_t) (1 + r.nextInt (markerSlotCount - 1))];
-                marker.used = r.nextBool();
-                marker.stepPos = r.nextInt (64);
+                const auto row = (size_t) r.nextInt (gridRows);
+                const auto column = (size_t) r.nextInt (gridColumns);
+                const auto value = r.nextInt (8);
+                song.editLive ([&] (LiveLayer& live) { live.cells[row][column] = value; });
                 break;
             }
-            case 2: song.scenes[(size_t) r.nextInt (sceneCount)].cells[GridRow::step][0] = r.nextInt (2); break;
+            case 1:
+            {
+                const auto slot = (size_t) (1 + r.nextInt (markerSlotCount - 1));
+                const auto used = r.nextBool();
+                const auto stepPos = r.nextInt (64);
+                song.editMarkers ([&] (Markers& markers) {
+                    markers[slot].used = used;
+                    markers[slot].stepPos = stepPos;
+                });
+                break;
+            }
+            case 2:
+            {
+                const auto slot = r.nextInt (sceneCount);
+                const auto value = r.nextInt (2);
+                song.editScene (slot, [&] (Scene& scene) { scene.cells[GridRow::step][0] = value; });
+                break;
+            }
             case 3: song.switchScene (r.nextInt (4)); break;
             case 4: host.set (arpGate, 0.05f + 0.9f * r.nextFloat()); break;
             default: host.set (arpMode, (float) r.nextInt (16)); break;
         }
 
-        song.previewDirty = true;
+        song.markPreviewDirty();
         host.render();
         std::this_thread::sleep_for (std::chrono::microseconds (300));
     }
@@ -250,19 +267,22 @@ TEST (PlaybackConcurrency, HostThreadSaveRightAfterALoadGivesTheLoadedDocument)
     HeadlessProcessor host;
     auto& processor = host.processor;
 
+    auto& song = host.song;
+
     host.set (arpGate, 0.3f);
-    processor.song.liveCells[0][3] = 5;
-    processor.song.markers[2].used = true;
-    processor.song.markers[2].stepPos = 24;
+    song.editLive ([] (LiveLayer& live) { live.cells[0][3] = 5; });
+    song.editMarkers ([] (Markers& markers) {
+        markers[2].used = true;
+        markers[2].stepPos = 24;
+    });
     host.render();
 
     juce::MemoryBlock document;
     processor.getStateInformation (document);
 
     host.set (arpGate, 0.8f);
-    processor.song.liveCells[0][3] = 1;
-    processor.song.markers[2].used = false;
-    processor.song.previewDirty = true;
+    song.editLive ([] (LiveLayer& live) { live.cells[0][3] = 1; });
+    song.editMarkers ([] (Markers& markers) { markers[2].used = false; });
     host.render();
 
     auto saveOnHostThread = [&processor] {
@@ -276,7 +296,7 @@ TEST (PlaybackConcurrency, HostThreadSaveRightAfterALoadGivesTheLoadedDocument)
 
     host.render();
     EXPECT_EQ (saveOnHostThread(), document);
-    EXPECT_EQ (processor.song.liveCells[0][3], 5);
+    EXPECT_EQ (song.liveCells()[0][3], 5);
     EXPECT_FLOAT_EQ (host.get (arpGate), 0.3f);
 
     // Host automation after the message thread's last turn is saved too.

@@ -24,7 +24,7 @@ std::vector<TimedEvent> noteOnsFrom (const std::vector<TimedEvent>& events, juce
 
 int notesOfTheShownPattern (PondwalkerAudioProcessor& processor)
 {
-    const auto* pattern = processor.getPatterns().acquireForView (true);
+    const auto* pattern = processor.getEditorContext().patterns.acquireForView (true);
     return pattern != nullptr ? (int) pattern->notes.size() : -1;
 }
 } // namespace
@@ -96,13 +96,13 @@ TEST (PlaybackEdges, FreeRatePlayheadSurvivesARerender)
     host.press (64);
     host.run (9 * sixteenth + 1000, 500);
 
-    const auto before = host.processor.getPlayheadStep();
+    const auto before = host.processor.getEditorContext().playback.getPlayheadStep();
     ASSERT_GE (before, 0);
 
     host.set (arpGate, 0.3f);
     host.render();
     host.run (500, 500);
-    EXPECT_EQ (host.processor.getPlayheadStep(), before);
+    EXPECT_EQ (host.processor.getEditorContext().playback.getPlayheadStep(), before);
 }
 
 // Play renders the root by itself; Stop takes it away again, so that what
@@ -139,7 +139,7 @@ TEST (PlaybackEdges, ALoopPastTheLengthLimitRenderedInTheBlockDoesNotAllocate)
     host.process (512);
     host.render();
 
-    const auto* shown = host.processor.getPatterns().acquireForView (true);
+    const auto* shown = host.processor.getEditorContext().patterns.acquireForView (true);
     ASSERT_NE (shown, nullptr);
     ASSERT_EQ (shown->length, maxRenderedLoopLength) << "the song's loop must reach the limit";
 

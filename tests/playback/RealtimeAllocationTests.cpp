@@ -15,8 +15,8 @@ TEST (RealtimeAllocation, ProcessBlockNeverAllocates)
     host.set (synthEnabled, 1.0f);
     host.set (arpRate, 0.0f);
     host.set (arpCcLaneNumber, 74.0f);
-    host.processor.song.liveLanes[0].fill (90);
-    host.processor.song.previewDirty = true;
+    host.processor.getEditorContext().song.editLive ([&] (LiveLayer& live) { live.lanes[0].fill (90); });
+    host.processor.getEditorContext().song.markPreviewDirty();
     host.playHead.playing = true;
 
     juce::Random r (7);
@@ -35,7 +35,7 @@ TEST (RealtimeAllocation, ProcessBlockNeverAllocates)
             case 2: case 17: case 18: case 19: case 20: host.release (48 + r.nextInt (36), r.nextInt (8192)); break;
             case 3: host.playHead.timeInSamples = r.nextInt (2000000); break;
             case 4: host.playHead.playing = r.nextInt (4) != 0; break;
-            case 11: host.processor.panicRequested = true; break;
+            case 11: host.processor.getEditorContext().requests.panic = true; break;
             case 5: host.set (midiChannel, (float) r.nextInt (17)); break;
             case 6: host.set (arpRate, (float) r.nextInt (15)); break;
             case 7: host.set (arpEnabled, r.nextBool() ? 1.0f : 0.0f); break;

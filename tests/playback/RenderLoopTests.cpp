@@ -70,14 +70,14 @@ TEST_F (RenderLoopTest, StoppedHostWithKeysHeldSendsNothingButRenders)
     const auto events = host.run (48000);
     EXPECT_TRUE (events.empty());
 
-    const auto held = host.processor.getHeldNotesSnapshot();
+    const auto held = host.processor.getEditorContext().playback.getHeldNotes();
     EXPECT_EQ (held.notes, (PitchList { 60, 64, 67 }));
 
-    const auto* pattern = host.processor.getPatterns().acquireForView (true);
+    const auto* pattern = host.processor.getEditorContext().patterns.acquireForView (true);
     ASSERT_NE (pattern, nullptr);
     EXPECT_EQ (pattern->heldNotesRevision, held.revision);
     EXPECT_FALSE (pattern->notes.empty());
-    EXPECT_EQ (host.processor.getPlayheadStep(), -1);
+    EXPECT_EQ (host.processor.getEditorContext().playback.getPlayheadStep(), -1);
 }
 
 TEST_F (RenderLoopTest, SixteenthsComeEvery6000SamplesWithHalfGates)
@@ -104,19 +104,19 @@ TEST_F (RenderLoopTest, SixteenthsComeEvery6000SamplesWithHalfGates)
     EXPECT_EQ (ons[0].event.data1, 60);
     EXPECT_EQ (ons[1].event.data1, 63);
     EXPECT_EQ (ons[2].event.data1, 67);
-    EXPECT_EQ (host.processor.getDisplayChord(), (PitchList { 60, 63, 67 }));
+    EXPECT_EQ (host.processor.getEditorContext().playback.getDisplayChord(), (PitchList { 60, 63, 67 }));
 }
 
 TEST_F (RenderLoopTest, TransportStartPlaysFromTheHostPositionWithoutLeftovers)
 {
     host.set (arpSceneIndex, 3.0f);
-    EXPECT_EQ (host.processor.song.playingSceneOverride.load(), 2);
+    EXPECT_EQ (host.processor.getEditorContext().song.playingSceneOverride(), 2);
 
     holdWhileStopped ({ 60 });
     startAt (5 * sixteenth + 100);
     auto events = host.run (2 * sixteenth);
 
-    EXPECT_EQ (host.processor.song.playingSceneOverride.load(), -1) << "a transport start ends a forced scene";
+    EXPECT_EQ (host.processor.getEditorContext().song.playingSceneOverride(), -1) << "a transport start ends a forced scene";
     ASSERT_FALSE (events.empty());
     EXPECT_TRUE (events.front().event.isNoteOn()) << "nothing stale before the first note";
     EXPECT_EQ (events.front().time, sixteenth - 100) << "the next step from the host position";
@@ -126,14 +126,14 @@ TEST_F (RenderLoopTest, TransportStartPlaysFromTheHostPositionWithoutLeftovers)
     host.playHead.playing = false;
     const auto stopBlock = host.process (512);
     EXPECT_EQ (pitchesOf (stopBlock, false).size(), 1u);
-    EXPECT_EQ (host.processor.getPlayheadStep(), -1);
+    EXPECT_EQ (host.processor.getEditorContext().playback.getPlayheadStep(), -1);
 
     startAt (20 * sixteenth);
     events = host.run (sixteenth);
     ASSERT_FALSE (events.empty());
     EXPECT_TRUE (events.front().event.isNoteOn());
     EXPECT_EQ (events.front().time, 0);
-    EXPECT_EQ (host.processor.getPlayheadStep(), 20);
+    EXPECT_EQ (host.processor.getEditorContext().playback.getPlayheadStep(), 20);
 }
 
 TEST_F (RenderLoopTest, ChannelChangeEndsNotesOnTheOldChannel)
@@ -245,15 +245,16 @@ TEST_F (RenderLoopTest, KeyPressedTenMillisecondsLateCatchesTheStepUp)
 TEST_F (RenderLoopTest, ArpOffWithTheArrangerFollowsTheMarkers)
 {
     host.set (arpEnabled, 0.0f);
-    auto& marker = host.processor.song.markers[1];
-    marker.used = true;
-    marker.stepPos = 16;
     MarkerAction up;
     up.action = ActionKind::transpose;
     up.transposeUnit = 0;
     up.transposeAmount = 2;
-    marker.actions = { up };
-    host.processor.song.previewDirty = true;
+    host.processor.getEditorContext().song.editMarkers ([&up] (Markers& markers) {
+        auto& marker = markers[1];
+        marker.used = true;
+        marker.stepPos = 16;
+        marker.actions = { up };
+    });
 
     holdWhileStopped ({ 60 });
     startAt (15 * sixteenth);
@@ -276,7 +277,7 @@ TEST_F (RenderLoopTest, ArpOffWithTheArrangerFollowsTheMarkers)
     }
 
     EXPECT_EQ (newPitches, (std::vector<int> { 62, 65, 69 }));
-    EXPECT_EQ (host.processor.getDisplayChord(), (PitchList { 62, 65, 69 }));
+    EXPECT_EQ (host.processor.getEditorContext().playback.getDisplayChord(), (PitchList { 62, 65, 69 }));
 }
 
 TEST_F (RenderLoopTest, ArpOffWithoutTheArrangerReattacksOnlyChangedNotes)
@@ -318,10 +319,10 @@ TEST_F (RenderLoopTest, PanicEndsEverythingAtSampleZeroAndDropsTheInput)
 
         h.send (juce::MidiMessage::pitchWheel (1, 9000), 10);
         h.press (72, 100, 20);
-        h.processor.panicRequested = true;
+        h.processor.getEditorContext().requests.panic = true;
         const auto events = h.process (512);
 
-        EXPECT_FALSE (h.processor.panicRequested.load());
+        EXPECT_FALSE (h.processor.getEditorContext().requests.panic.load());
         ASSERT_EQ (events.size(), c.sounding.size() + 2);
         EXPECT_EQ (pitchesOf (events, false), c.sounding);
 
@@ -333,7 +334,7 @@ TEST_F (RenderLoopTest, PanicEndsEverythingAtSampleZeroAndDropsTheInput)
 
         EXPECT_TRUE (events[events.size() - 2].isController (123));
         EXPECT_TRUE (events.back().isController (120));
-        EXPECT_TRUE (h.processor.getHeldNotesSnapshot().notes.isEmpty());
+        EXPECT_TRUE (h.processor.getEditorContext().playback.getHeldNotes().notes.isEmpty());
         EXPECT_TRUE (h.run (2 * sixteenth).empty()) << "nothing is held any more";
     }
 }
@@ -346,8 +347,8 @@ TEST_F (RenderLoopTest, TriggersRaiseOneRequestPerRisingEdge)
         std::atomic<bool>& request;
     };
 
-    for (const auto& t : { Trigger { arpRandomize, host.processor.randomizeRequested },
-                           Trigger { arpMutate, host.processor.mutateRequested } })
+    for (const auto& t : { Trigger { arpRandomize, host.processor.getEditorContext().requests.randomize },
+                           Trigger { arpMutate, host.processor.getEditorContext().requests.mutate } })
     {
         host.set (t.id, 1.0f);
         host.process (64);
@@ -378,33 +379,33 @@ TEST_F (RenderLoopTest, FreeRateStepsAtItsOwnClock)
     for (size_t i = 0; i < ons.size(); ++i)
         EXPECT_EQ (ons[i].time, (juce::int64) i * 24000);
 
-    EXPECT_GE (host.processor.getPlayheadStep(), 0);
+    EXPECT_GE (host.processor.getEditorContext().playback.getPlayheadStep(), 0);
 }
 
 TEST_F (RenderLoopTest, FirstCustomScaleCopiesTheLastBuiltInOne)
 {
-    auto& song = host.processor.song;
+    auto& song = host.processor.getEditorContext().song;
     host.set (scale, (float) ScaleIndex::dorian);
-    const auto revision = song.scaleRevision.load();
+    const auto revision = song.scaleRevision();
 
     host.set (scale, (float) ScaleIndex::custom);
-    EXPECT_EQ (song.customScale.load(), scaleMask (ScaleIndex::dorian));
-    EXPECT_EQ (song.scaleRevision.load(), revision + 1);
-    EXPECT_EQ (host.processor.currentScaleInfo(), scaleFor (ScaleIndex::custom, scaleMask (ScaleIndex::dorian)));
+    EXPECT_EQ (song.customScale(), scaleMask (ScaleIndex::dorian));
+    EXPECT_EQ (song.scaleRevision(), revision + 1);
+    EXPECT_EQ (currentScaleInfo (song.intValue (scale), song.customScale()), scaleFor (ScaleIndex::custom, scaleMask (ScaleIndex::dorian)));
 
     // An edited custom scale stays when "Custom" is chosen again.
     song.setCustomScale (0b101010110101);
-    const auto edited = song.customScale.load();
-    const auto editedRevision = song.scaleRevision.load();
+    const auto edited = song.customScale();
+    const auto editedRevision = song.scaleRevision();
     host.set (scale, (float) ScaleIndex::major);
     host.set (scale, (float) ScaleIndex::custom);
-    EXPECT_EQ (song.customScale.load(), edited);
-    EXPECT_EQ (song.scaleRevision.load(), editedRevision);
+    EXPECT_EQ (song.customScale(), edited);
+    EXPECT_EQ (song.scaleRevision(), editedRevision);
 
     host.set (scale, (float) ScaleIndex::pentatonicMajor);
-    EXPECT_EQ (host.processor.currentScaleSize(), 5);
+    EXPECT_EQ (currentScaleSize (song.intValue (root), song.intValue (scale), song.customScale()), 5);
     host.set (root, 0.0f);
-    EXPECT_EQ (host.processor.currentScaleSize(), 7) << "root Off counts seven degrees";
+    EXPECT_EQ (currentScaleSize (song.intValue (root), song.intValue (scale), song.customScale()), 7) << "root Off counts seven degrees";
 }
 
 // The editor's MIDI export writes the tempo the last block played at.
@@ -412,10 +413,10 @@ TEST_F (RenderLoopTest, TheLastBlocksTempoIsReportedAndPrepareResetsIt)
 {
     host.playHead.bpm = 93.0;
     host.process (512);
-    EXPECT_EQ (host.processor.getTransportTempo(), 93.0);
+    EXPECT_EQ (host.processor.getEditorContext().playback.getTransportTempo(), 93.0);
 
     host.prepare (512);
-    EXPECT_EQ (host.processor.getTransportTempo(), 120.0);
+    EXPECT_EQ (host.processor.getEditorContext().playback.getTransportTempo(), 120.0);
 }
 
 // Hosts report a slightly negative position during pre-roll and count-in.
@@ -435,8 +436,8 @@ TEST_F (RenderLoopTest, NegativeHostPositionsGiveAValidColumnAndNotesOnTheGrid)
             events.push_back ({ done + e.sample, e });
 
         host.render();
-        const auto step = host.processor.getPlayheadStep();
-        const auto* pattern = host.processor.getPatterns().acquireForView (true);
+        const auto step = host.processor.getEditorContext().playback.getPlayheadStep();
+        const auto* pattern = host.processor.getEditorContext().patterns.acquireForView (true);
         ASSERT_NE (pattern, nullptr);
         EXPECT_GE (step, 0) << "after " << done;
         EXPECT_LT (step, pattern->length) << "after " << done;

@@ -194,7 +194,7 @@ TEST (SampleExactSteps, EveryNoteOnTheSampleNearestItsGridPositionAtEveryBlockSi
                 host.process (blockSize);
                 host.render();
 
-                const auto* pattern = host.processor.getPatterns().acquireForView (true);
+                const auto* pattern = host.processor.getEditorContext().patterns.acquireForView (true);
                 ASSERT_NE (pattern, nullptr);
                 ASSERT_FALSE (pattern->notes.empty());
                 const auto expected = expectedEvents (*pattern, map, runLengthFor (blockSize));

@@ -96,7 +96,7 @@ void randomChange (HeadlessProcessor& host, juce::Random& r)
         case 15: host.set (arpTies, r.nextBool() ? 1.0f : 0.0f); break;
         case 16: host.set (midiChannel, r.nextInt (4) == 0 ? 0.0f : (float) (1 + r.nextInt (16))); break;
         case 17: host.set (globalTranspose, (float) r.nextInt (5)); break;
-        case 18: if (r.nextInt (4) == 0) host.processor.panicRequested = true; break;
+        case 18: if (r.nextInt (4) == 0) host.processor.getEditorContext().requests.panic = true; break;
         case 19: host.set (arpArrangerEnabled, r.nextBool() ? 1.0f : 0.0f); break;
         case 20: host.set (arpSwing, r.nextFloat()); break;
         case 21: host.set (arpFreeHz, 0.1f + 49.9f * r.nextFloat()); break;

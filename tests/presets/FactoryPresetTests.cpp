@@ -32,7 +32,7 @@ protected:
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getNonexistentChildFile ("pondwalker-factory", "", false);
     PondwalkerAudioProcessor processor;
-    PresetLibrary library { processor.song, folder.getChildFile ("UserPresets.json") };
+    PresetLibrary library { processor.getEditorContext().song, folder.getChildFile ("UserPresets.json") };
 
     static juce::var factoryDocument()
     {
@@ -91,7 +91,7 @@ TEST_F (FactoryPresetTest, DefaultAndEmptyHoldWhatANewInstanceRelyOn)
         EXPECT_TRUE (entry.isFactory);
 
     ASSERT_TRUE (library.loadById ("0ea384eb"));
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
     const std::vector<std::pair<const char*, float>> defaults {
         { ParamIds::root, 1.0f }, { ParamIds::scale, 1.0f }, { ParamIds::velocityMode, 0.0f },
@@ -109,19 +109,19 @@ TEST_F (FactoryPresetTest, DefaultAndEmptyHoldWhatANewInstanceRelyOn)
     Scene expected;
     expected.chordRowType = 0;
 
-    for (const auto& scene : song.scenes)
+    for (const auto& scene : song.scenes())
         EXPECT_TRUE (scenesMatch (scene, expected));
 
     EXPECT_TRUE (scenesMatch (song.captureLiveScene(), expected));
-    EXPECT_EQ (song.customScale.load(), 0);
-    EXPECT_EQ (Arrangement::countMarkers (song.markers), 1);
-    EXPECT_EQ (song.markers[0].actions, (std::vector<MarkerAction> { MarkerAction { 0, 0, false, 0, 4, 0, 0 } }));
+    EXPECT_EQ (song.customScale(), 0);
+    EXPECT_EQ (Arrangement::countMarkers (song.markers()), 1);
+    EXPECT_EQ (song.markers()[0].actions, (std::vector<MarkerAction> { MarkerAction { 0, 0, false, 0, 4, 0, 0 } }));
 
     ASSERT_TRUE (library.loadById ("e3583ce4"));
     EXPECT_NEAR (song.plainValue (ParamIds::synthCharacter), 0.3f, 1.0e-3f);
     EXPECT_NEAR (song.plainValue (ParamIds::synthSpace), 0.3f, 1.0e-3f);
 
-    for (const auto& scene : song.scenes)
+    for (const auto& scene : song.scenes())
         EXPECT_EQ (scene.cells, GridCells {});
 }
 
@@ -132,12 +132,12 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
         const auto& name = library.entries()[(size_t) index].name;
         SCOPED_TRACE (name.toStdString());
         ASSERT_TRUE (library.loadByIndex (index));
-        const auto& song = processor.song;
+        const auto& song = processor.getEditorContext().song;
 
         const auto complexGrid = song.boolValue (ParamIds::arpComplex);
         std::set<int> targets;
 
-        for (const auto& scene : song.scenes)
+        for (const auto& scene : song.scenes())
         {
             EXPECT_TRUE (juce::isPositiveAndBelow (scene.chordType, 10));
             EXPECT_TRUE (juce::isPositiveAndBelow (scene.mode, 16));
@@ -176,11 +176,11 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
         if (arranged)
         {
             const auto lengthSteps = (song.intValue (ParamIds::arpLength) + 1) * 16;
-            const auto count = Arrangement::countMarkers (song.markers);
+            const auto count = Arrangement::countMarkers (song.markers());
             EXPECT_GE (count, 2);
             EXPECT_LE (count, 9);
 
-            for (const auto& marker : song.markers)
+            for (const auto& marker : song.markers())
             {
                 if (! marker.used)
                     continue;
@@ -196,7 +196,7 @@ TEST_F (FactoryPresetTest, EveryPresetLoadsIntoAPlayablePatch)
                 {
                     if (a < b)
                     {
-                        EXPECT_NE (song.scenes[(size_t) a], song.scenes[(size_t) b]);
+                        EXPECT_NE (song.scenes()[(size_t) a], song.scenes()[(size_t) b]);
                     }
                 }
         }
@@ -221,7 +221,7 @@ TEST_F (FactoryPresetTest, EveryPresetButEmptyPlaysItsOwnPatternFromACMajorTriad
         ASSERT_TRUE (library.loadByIndex (index));
 
         PatternPreview preview;
-        renderPreview (preview, makeRenderInput (processor.song, held, false, false));
+        renderPreview (preview, makeRenderInput (processor.getEditorContext().song, held, false, false));
 
         if (name == "Empty")
         {

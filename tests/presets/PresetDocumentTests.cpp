@@ -17,39 +17,39 @@ protected:
 
 TEST_F (PresetDocumentTest, CaptureThenApplyReproducesThePatch)
 {
-    setUpVariedPatch (source.song, 5);
-    const auto text = juce::JSON::toString (PresetDocument::capturePreset (source.song), false, 15);
+    setUpVariedPatch (source.getEditorContext().song, 5);
+    const auto text = juce::JSON::toString (PresetDocument::capturePreset (source.getEditorContext().song), false, 15);
 
-    target.song.currentSceneIndex = 9;
-    target.song.playingSceneOverride = 3;
-    PresetDocument::applyPreset (target.song, juce::JSON::parse (text));
+    target.getEditorContext().song.switchScene (9);
+    target.getEditorContext().song.setPlayingSceneOverride (3);
+    PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse (text));
 
-    const auto freeHz = source.song.plainValue (ParamIds::arpFreeHz);
-    auto expected = source.song.scenes;
-    expected[5] = source.song.captureLiveScene();
+    const auto freeHz = source.getEditorContext().song.plainValue (ParamIds::arpFreeHz);
+    auto expected = source.getEditorContext().song.scenes();
+    expected[5] = source.getEditorContext().song.captureLiveScene();
 
     for (int i = 0; i < sceneCount; ++i)
     {
         expected[(size_t) i].freeHz = freeHz;
-        EXPECT_TRUE (scenesMatch (target.song.scenes[(size_t) i], expected[(size_t) i])) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (target.getEditorContext().song.scenes()[(size_t) i], expected[(size_t) i])) << "scene " << i;
     }
 
-    EXPECT_EQ (target.song.currentSceneIndex, 0);
-    EXPECT_TRUE (scenesMatch (target.song.captureLiveScene(), target.song.scenes[0]));
-    EXPECT_EQ (target.song.markers, source.song.markers);
-    EXPECT_EQ (target.song.customScale.load(), source.song.customScale.load());
-    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 0);
+    EXPECT_TRUE (scenesMatch (target.getEditorContext().song.captureLiveScene(), target.getEditorContext().song.scenes()[0]));
+    EXPECT_EQ (target.getEditorContext().song.markers(), source.getEditorContext().song.markers());
+    EXPECT_EQ (target.getEditorContext().song.customScale(), source.getEditorContext().song.customScale());
+    EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 
     for (auto* id : ParamIds::globalList)
-        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+        EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 }
 
 TEST_F (PresetDocumentTest, CapturedObjectLayout)
 {
-    setUpVariedPatch (source.song, 0);
-    source.song.setPlainValue (ParamIds::synthCutoff, 920.0f);
-    source.song.setPlainValue (ParamIds::arpFreeHz, 2.0f);
-    auto preset = PresetDocument::capturePreset (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 0);
+    source.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 920.0f);
+    source.getEditorContext().song.setPlainValue (ParamIds::arpFreeHz, 2.0f);
+    auto preset = PresetDocument::capturePreset (source.getEditorContext().song);
 
     EXPECT_EQ (propertyNames (preset), juce::StringArray ({ "version", "params", "customScale", "scenes", "markers" }));
     EXPECT_EQ ((int) preset["version"], 1);
@@ -84,10 +84,10 @@ TEST_F (PresetDocumentTest, CapturedObjectLayout)
     const auto text = juce::JSON::toString (preset, false, 15);
     EXPECT_TRUE (text.contains ("\"synthcutoff\": 920.0"));
     EXPECT_TRUE (text.contains ("\"freeHz\": 2.0"));
-    EXPECT_TRUE (text.contains ("\"cells_r4\": \"" + NumberText::formatRow (source.song.liveCells[4]) + "\""));
+    EXPECT_TRUE (text.contains ("\"cells_r4\": \"" + NumberText::formatRow (source.getEditorContext().song.liveCells()[4]) + "\""));
 
-    source.song.setCustomScale (0);
-    EXPECT_FALSE (PresetDocument::capturePreset (source.song).hasProperty ("customScale"));
+    source.getEditorContext().song.setCustomScale (0);
+    EXPECT_FALSE (PresetDocument::capturePreset (source.getEditorContext().song).hasProperty ("customScale"));
 }
 
 //==============================================================================
@@ -125,7 +125,7 @@ TEST_F (PresetDocumentTest, ReadingRules)
               {"action": 0, "sceneTarget": 3}, {"action": 3, "transposeAmount": 2}]}]})",
           [] (const SongModel& s)
           {
-              const auto& m = s.markers[4];
+              const auto& m = s.markers()[4];
               ASSERT_TRUE (m.used);
               EXPECT_EQ (m.stepPos, 255);
               ASSERT_EQ (m.actions.size(), 3u);
@@ -140,13 +140,13 @@ TEST_F (PresetDocumentTest, ReadingRules)
               {"slot": 11, "stepPos": 8}, "not a marker", {"slot": 6, "actions": "none"}]})",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.markers[0].stepPos, 0);
-              ASSERT_EQ (s.markers[0].actions.size(), 2u);
-              EXPECT_EQ (s.markers[0].actions[0].sceneTarget, 2);
-              EXPECT_EQ (s.markers[0].actions[1].paramKind, 12);
-              EXPECT_TRUE (s.markers[6].used);
-              EXPECT_EQ (s.markers[6].actions, std::vector<MarkerAction> { MarkerAction {} });
-              EXPECT_EQ (Arrangement::countMarkers (s.markers), 2);
+              EXPECT_EQ (s.markers()[0].stepPos, 0);
+              ASSERT_EQ (s.markers()[0].actions.size(), 2u);
+              EXPECT_EQ (s.markers()[0].actions[0].sceneTarget, 2);
+              EXPECT_EQ (s.markers()[0].actions[1].paramKind, 12);
+              EXPECT_TRUE (s.markers()[6].used);
+              EXPECT_EQ (s.markers()[6].actions, std::vector<MarkerAction> { MarkerAction {} });
+              EXPECT_EQ (Arrangement::countMarkers (s.markers()), 2);
           } },
         { "\"cells_r2\": \"1,2\" and a missing Step row",
           R"({"scenes": [{}, {"cells_r2": "1,2"}]})",
@@ -155,30 +155,30 @@ TEST_F (PresetDocumentTest, ReadingRules)
               std::array<int, 16> row {};
               row[0] = 1;
               row[1] = 2;
-              EXPECT_EQ (s.scenes[1].cells[2], row);
-              EXPECT_EQ (s.scenes[1].cells[4], (std::array<int, 16> {}));
+              EXPECT_EQ (s.scenes()[1].cells[2], row);
+              EXPECT_EQ (s.scenes()[1].cells[4], (std::array<int, 16> {}));
           } },
         { "customScale 0 leaves the scale undefined", R"({"customScale": 0})",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 0); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 0); } },
         { "missing customScale leaves the scale undefined", R"({})",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 0); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 0); } },
         { "customScale is normalised", R"({"customScale": 4096})",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 1); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 1); } },
         { "scenes without chordRowType take the preset's arpchordrowtype",
           R"({"params": {"arpchordrowtype": 3}, "scenes": [{}, {"chordRowType": 7}]})",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.scenes[0].chordRowType, 3);
-              EXPECT_EQ (s.scenes[1].chordRowType, 7);
-              EXPECT_EQ (s.scenes[15].chordRowType, 3);
+              EXPECT_EQ (s.scenes()[0].chordRowType, 3);
+              EXPECT_EQ (s.scenes()[1].chordRowType, 7);
+              EXPECT_EQ (s.scenes()[15].chordRowType, 3);
           } },
         { "or, without it, the parameter's current value", R"({"scenes": [{}]})",
-          [] (const SongModel& s) { EXPECT_EQ (s.scenes[2].chordRowType, 5); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.scenes()[2].chordRowType, 5); } },
         { "missing scene keys read as 0 and false; fewer scenes leave defaults",
           R"({"scenes": [{"rate": 14, "mode": 2}, {"rate": 6, "syncedRate": 20}]})",
           [] (const SongModel& s)
           {
-              const auto& first = s.scenes[0];
+              const auto& first = s.scenes()[0];
               EXPECT_FALSE (first.inputEnabled);
               EXPECT_FALSE (first.arpEnabled);
               EXPECT_EQ (first.octaves, 0);
@@ -187,11 +187,11 @@ TEST_F (PresetDocumentTest, ReadingRules)
               EXPECT_EQ (first.freeHz, 2.0f);
               EXPECT_EQ (first.syncedRate, 3);
               EXPECT_EQ (first.ccLanes, emptyLanes());
-              EXPECT_EQ (s.scenes[1].syncedRate, 13);
+              EXPECT_EQ (s.scenes()[1].syncedRate, 13);
               Scene expected;
               expected.chordRowType = 5;
-              EXPECT_EQ (s.scenes[7], expected);
-              EXPECT_EQ (s.currentSceneIndex, 0);
+              EXPECT_EQ (s.scenes()[7], expected);
+              EXPECT_EQ (s.currentSceneIndex(), 0);
               EXPECT_EQ (s.intValue (ParamIds::arpOctaves), 1);
               EXPECT_EQ (s.intValue (ParamIds::arpMode), 2);
           } },
@@ -199,7 +199,7 @@ TEST_F (PresetDocumentTest, ReadingRules)
           R"({"scenes": [{"cc_lane_1": "200,-9", "ties_r3": "0,3,-1"}]})",
           [] (const SongModel& s)
           {
-              const auto& scene = s.scenes[0];
+              const auto& scene = s.scenes()[0];
               EXPECT_EQ (scene.ccLanes[0], emptyLanes()[0]);
               EXPECT_EQ (scene.ccLanes[1][0], 127);
               EXPECT_EQ (scene.ccLanes[1][1], -1);
@@ -207,13 +207,13 @@ TEST_F (PresetDocumentTest, ReadingRules)
               EXPECT_EQ (scene.ties[3][1], 1);
               EXPECT_EQ (scene.ties[3][2], 1);
               EXPECT_EQ (scene.ties[3][3], 0);
-              EXPECT_EQ (s.liveLanes, scene.ccLanes);
+              EXPECT_EQ (s.liveLanes(), scene.ccLanes);
           } },
         { "values convert the way var does",
           R"({"scenes": [{"bass": "3", "arpEnabled": 1, "voicing": {"x": 1}, "octaves": true, "cells_r0": 5}]})",
           [] (const SongModel& s)
           {
-              const auto& scene = s.scenes[0];
+              const auto& scene = s.scenes()[0];
               EXPECT_EQ (scene.bass, 3);
               EXPECT_TRUE (scene.arpEnabled);
               EXPECT_EQ (scene.voicing, 0);
@@ -228,10 +228,10 @@ TEST_F (PresetDocumentTest, ReadingRules)
               EXPECT_EQ (s.plainValue (ParamIds::synthCutoff), 3000.0f);
               EXPECT_EQ (s.intValue (ParamIds::arpCcLaneNumber), 127);
               EXPECT_EQ (s.intValue (ParamIds::root), 0);
-              EXPECT_EQ (s.scenes[0].gate, 0.0f);
-              EXPECT_EQ (s.scenes[0].octave, std::numeric_limits<int>::max());
-              EXPECT_EQ (s.scenes[0].mode, std::numeric_limits<int>::min());
-              EXPECT_EQ (s.scenes[0].freeHz, 2.0f);
+              EXPECT_EQ (s.scenes()[0].gate, 0.0f);
+              EXPECT_EQ (s.scenes()[0].octave, std::numeric_limits<int>::max());
+              EXPECT_EQ (s.scenes()[0].mode, std::numeric_limits<int>::min());
+              EXPECT_EQ (s.scenes()[0].freeHz, 2.0f);
               EXPECT_EQ (s.intValue (ParamIds::arpOctave), 2);
           } },
         { "scenes that are not an array give default scenes", R"({"scenes": {"0": {}}})",
@@ -239,8 +239,8 @@ TEST_F (PresetDocumentTest, ReadingRules)
           {
               Scene expected;
               expected.chordRowType = 5;
-              EXPECT_EQ (s.scenes[0], expected);
-              EXPECT_EQ (s.liveCells, defaultCells());
+              EXPECT_EQ (s.scenes()[0], expected);
+              EXPECT_EQ (s.liveCells(), defaultCells());
           } },
     };
 
@@ -248,44 +248,44 @@ TEST_F (PresetDocumentTest, ReadingRules)
     {
         SCOPED_TRACE (c.name);
         PondwalkerAudioProcessor fresh;
-        setUpVariedPatch (fresh.song, 6);
-        fresh.song.setPlainValue (ParamIds::arpChordRowType, 5.0f);
-        fresh.song.setPlainValue (ParamIds::arpCcLane2Number, 5.0f);
-        fresh.song.setPlainValue (ParamIds::theme, 0.0f);
-        fresh.song.setPlainValue (ParamIds::arpSpice, 0.2f);
-        fresh.song.setPlainValue (ParamIds::synthCutoff, 3000.0f);
-        fresh.song.setCustomScale (0x0F0);
+        setUpVariedPatch (fresh.getEditorContext().song, 6);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::arpChordRowType, 5.0f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::arpCcLane2Number, 5.0f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::theme, 0.0f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::arpSpice, 0.2f);
+        fresh.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 3000.0f);
+        fresh.getEditorContext().song.setCustomScale (0x0F0);
 
         auto preset = juce::JSON::parse (c.json);
         ASSERT_TRUE (preset.isObject()) << c.json;
-        PresetDocument::applyPreset (fresh.song, preset);
-        c.check (fresh.song);
+        PresetDocument::applyPreset (fresh.getEditorContext().song, preset);
+        c.check (fresh.getEditorContext().song);
     }
 }
 
 TEST_F (PresetDocumentTest, ApplyingReplacesTheModelAsAWhole)
 {
-    target.song.now = [] { return (juce::uint32) 5000; };
-    target.song.previewDirty = false;
-    const auto scenes = target.song.sceneRevision.load();
-    const auto markers = target.song.arrangementRevision.load();
+    target.getEditorContext().song.setClock ([] { return (juce::uint32) 5000; });
+    target.getEditorContext().song.takePreviewDirty();
+    const auto scenes = target.getEditorContext().song.sceneRevision();
+    const auto markers = target.getEditorContext().song.arrangementRevision();
 
-    PresetDocument::applyPreset (target.song, juce::JSON::parse ("{}"));
+    PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse ("{}"));
 
-    EXPECT_EQ (target.song.hostMoveQuietUntil, 5200u);
-    EXPECT_EQ (target.song.sceneRevision.load(), scenes + 1);
-    EXPECT_EQ (target.song.arrangementRevision.load(), markers + 1);
-    EXPECT_TRUE (target.song.previewDirty.load());
+    EXPECT_EQ (target.getEditorContext().song.quietHostMovesEnd(), 5200u);
+    EXPECT_EQ (target.getEditorContext().song.sceneRevision(), scenes + 1);
+    EXPECT_EQ (target.getEditorContext().song.arrangementRevision(), markers + 1);
+    EXPECT_TRUE (target.getEditorContext().song.isPreviewDirty());
 }
 
 TEST_F (PresetDocumentTest, AnythingButAnObjectChangesNothing)
 {
-    setUpVariedPatch (target.song, 3);
-    const auto before = saveState (target.song);
+    setUpVariedPatch (target.getEditorContext().song, 3);
+    const auto before = saveState (target.getEditorContext().song);
 
     for (auto text : { "[1, 2]", "\"preset\"", "42", "", "{broken" })
-        PresetDocument::applyPreset (target.song, juce::JSON::parse (text));
+        PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse (text));
 
-    EXPECT_EQ (saveState (target.song), before);
+    EXPECT_EQ (saveState (target.getEditorContext().song), before);
 }
 } // namespace

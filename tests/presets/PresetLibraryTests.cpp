@@ -53,7 +53,7 @@ TEST_F (PresetLibraryTest, DefaultUserFileLocation)
 
 TEST_F (PresetLibraryTest, ANameOfOnlySpacesSavesNothing)
 {
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
 
     EXPECT_EQ (library.saveNew ("   "), juce::String());
     EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
@@ -62,8 +62,8 @@ TEST_F (PresetLibraryTest, ANameOfOnlySpacesSavesNothing)
 
 TEST_F (PresetLibraryTest, SavingTwiceWithOneNameGivesTwoPresets)
 {
-    PresetLibrary library (processor.song, userFile);
-    setUpVariedPatch (processor.song, 2);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
+    setUpVariedPatch (processor.getEditorContext().song, 2);
 
     const auto first = library.saveNew ("  Pulse ");
     const auto second = library.saveNew ("Pulse");
@@ -98,7 +98,7 @@ TEST_F (PresetLibraryTest, SavingTwiceWithOneNameGivesTwoPresets)
 
 TEST_F (PresetLibraryTest, DeletingTheLastUserPresetLeavesAnEmptyList)
 {
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
     const auto id = library.saveNew ("Only");
 
     EXPECT_FALSE (library.remove (""));
@@ -135,7 +135,7 @@ TEST_F (PresetLibraryTest, ReadingUserFiles)
     {
         SCOPED_TRACE (c.name);
         writeUserFile (c.text);
-        PresetLibrary library (processor.song, userFile);
+        PresetLibrary library (processor.getEditorContext().song, userFile);
         juce::StringArray names;
 
         for (size_t i = (size_t) library.factoryCount(); i < library.entries().size(); ++i)
@@ -154,36 +154,36 @@ TEST_F (PresetLibraryTest, AUserFileInAnotherEncodingKeepsItsPresets)
     const char latin1[] = "{\"presets\": [{\"id\": \"0000000c\", \"name\": \"Caf\xe9\", \"params\": {\"root\": 6}}]}";
     userFile.replaceWithData (latin1, sizeof (latin1) - 1);
 
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
     ASSERT_EQ ((int) library.entries().size(), library.factoryCount() + 1);
     EXPECT_EQ (library.entries().back().name, "Caf" + juce::String::charToString ((juce::juce_wchar) 0xfffd));
     EXPECT_TRUE (library.loadById ("0000000c"));
-    EXPECT_EQ (processor.song.intValue (ParamIds::root), 6);
+    EXPECT_EQ (processor.getEditorContext().song.intValue (ParamIds::root), 6);
 }
 
 TEST_F (PresetLibraryTest, LoadingByIndexAndId)
 {
     writeUserFile (threeUserPresets);
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
 
     ASSERT_TRUE (library.loadByIndex (library.factoryCount()));
-    EXPECT_EQ (processor.song.intValue (ParamIds::root), 3);
+    EXPECT_EQ (processor.getEditorContext().song.intValue (ParamIds::root), 3);
 
     EXPECT_TRUE (library.loadById ("00000003"));
-    EXPECT_EQ (processor.song.intValue (ParamIds::root), 7);
+    EXPECT_EQ (processor.getEditorContext().song.intValue (ParamIds::root), 7);
 
     EXPECT_FALSE (library.loadByIndex (-1));
     EXPECT_FALSE (library.loadByIndex ((int) library.entries().size()));
     EXPECT_FALSE (library.loadById (""));
     EXPECT_FALSE (library.loadById ("ffffffff"));
-    EXPECT_EQ (processor.song.intValue (ParamIds::root), 7);
+    EXPECT_EQ (processor.getEditorContext().song.intValue (ParamIds::root), 7);
 }
 
 TEST_F (PresetLibraryTest, RenamingKeepsIdDescriptionAndPosition)
 {
     writeUserFile (threeUserPresets);
-    PresetLibrary library (processor.song, userFile);
-    processor.song.setPlainValue (ParamIds::root, 11.0f);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
+    processor.getEditorContext().song.setPlainValue (ParamIds::root, 11.0f);
 
     EXPECT_FALSE (library.overwrite ("", "Name"));
     EXPECT_FALSE (library.overwrite ("00000002", "  "));
@@ -204,15 +204,15 @@ TEST_F (PresetLibraryTest, RenamingKeepsIdDescriptionAndPosition)
 
     check (library, library.factoryCount());
 
-    PresetLibrary reread (processor.song, userFile);
+    PresetLibrary reread (processor.getEditorContext().song, userFile);
     check (reread, reread.factoryCount());
     EXPECT_EQ (userDocument()["presets"][1]["name"].toString(), "Renamed");
 }
 
 TEST_F (PresetLibraryTest, ReloadReadsTheFileAgain)
 {
-    PresetLibrary first (processor.song, userFile);
-    PresetLibrary second (processor.song, userFile);
+    PresetLibrary first (processor.getEditorContext().song, userFile);
+    PresetLibrary second (processor.getEditorContext().song, userFile);
     const auto id = first.saveNew ("Shared");
 
     EXPECT_EQ (second.entries().size(), first.entries().size() - 1);
@@ -227,7 +227,7 @@ TEST_F (PresetLibraryTest, AnUnreadableUserFileIsKeptAsABackup)
     writeUserFile (truncated);
 
     {
-        PresetLibrary library (processor.song, userFile);
+        PresetLibrary library (processor.getEditorContext().song, userFile);
         EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
         library.saveNew ("Fresh");
     }
@@ -238,7 +238,7 @@ TEST_F (PresetLibraryTest, AnUnreadableUserFileIsKeptAsABackup)
 
     // A second damaged file does not replace the first backup.
     writeUserFile ("{\"presets\": 5}");
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
     library.saveNew ("Again");
 
     EXPECT_EQ (backup.loadFileAsString(), truncated);
@@ -259,7 +259,7 @@ TEST_F (PresetLibraryTest, AUserFileNestedTooDeepIsKeptAsABackup)
                       + juce::String::repeatedString ("]", 10000) + "}]}";
     writeUserFile (deep);
 
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
     EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
     library.saveNew ("Fresh");
 
@@ -294,7 +294,7 @@ TEST_F (PresetLibraryTest, AUserFileWhoseBytesReadAsNoTextIsKeptAsABackup)
         userFile.getParentDirectory().createDirectory();
         ASSERT_TRUE (userFile.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
 
-        PresetLibrary library (processor.song, userFile);
+        PresetLibrary library (processor.getEditorContext().song, userFile);
         EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
         library.saveNew ("Fresh");
 
@@ -311,7 +311,7 @@ TEST_F (PresetLibraryTest, AFolderThatCannotBeWrittenKeepsTheListInMemory)
     const auto blocker = folder.getChildFile ("Brindlewick");
     blocker.replaceWithText ("a file where the folder should be");
 
-    PresetLibrary library (processor.song, userFile);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
     const auto id = library.saveNew ("Unsaved");
 
     EXPECT_TRUE (isPresetId (id));

@@ -72,11 +72,11 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& seed, juce::Random& random)
 
 void expectSoundModel (const SongModel& song)
 {
-    EXPECT_TRUE (juce::isPositiveAndBelow (song.currentSceneIndex, sceneCount));
-    EXPECT_TRUE (song.markers[0].used);
-    EXPECT_EQ (song.markers[0].stepPos, 0);
+    EXPECT_TRUE (juce::isPositiveAndBelow (song.currentSceneIndex(), sceneCount));
+    EXPECT_TRUE (song.markers()[0].used);
+    EXPECT_EQ (song.markers()[0].stepPos, 0);
 
-    for (const auto& marker : song.markers)
+    for (const auto& marker : song.markers())
     {
         if (! marker.used)
             continue;
@@ -109,12 +109,12 @@ void expectSoundModel (const SongModel& song)
         EXPECT_TRUE (juce::isPositiveAndNotGreaterThan (scene.syncedRate, 13));
     };
 
-    for (const auto& scene : song.scenes)
+    for (const auto& scene : song.scenes())
         expectRows (scene);
 
     expectRows (song.captureLiveScene());
 
-    for (auto* parameter : song.params.processor.getParameters())
+    for (auto* parameter : song.parameters().processor.getParameters())
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
 }
 
@@ -124,21 +124,26 @@ void expectSoundModel (const SongModel& song)
 // which a load into an instance with another scale does.
 void expectSameSong (const SongModel& actual, const SongModel& expected)
 {
-    for (size_t i = 0; i < expected.scenes.size(); ++i)
+    // The current slot is refreshed from the live layer by every save.
+    const auto slotOf = [] (const SongModel& song, int i) {
+        return i == song.currentSceneIndex() ? song.captureLiveScene() : song.scenes()[(size_t) i];
+    };
+
+    for (int i = 0; i < sceneCount; ++i)
     {
-        auto scene = expected.scenes[i];
+        auto scene = slotOf (expected, i);
         scene.freeHz = expected.plainValue (ParamIds::arpFreeHz);
-        EXPECT_TRUE (scenesMatch (actual.scenes[i], scene)) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (slotOf (actual, i), scene)) << "scene " << i;
     }
 
-    EXPECT_EQ (actual.markers, expected.markers);
-    EXPECT_EQ (actual.liveCells, expected.liveCells);
-    EXPECT_EQ (actual.liveLanes, expected.liveLanes);
-    EXPECT_EQ (actual.liveTies, expected.liveTies);
-    EXPECT_EQ (actual.currentSceneIndex, expected.currentSceneIndex);
+    EXPECT_EQ (actual.markers(), expected.markers());
+    EXPECT_EQ (actual.liveCells(), expected.liveCells());
+    EXPECT_EQ (actual.liveLanes(), expected.liveLanes());
+    EXPECT_EQ (actual.liveTies(), expected.liveTies());
+    EXPECT_EQ (actual.currentSceneIndex(), expected.currentSceneIndex());
 
-    if (expected.customScale.load() != 0)
-        EXPECT_EQ (actual.customScale.load(), expected.customScale.load());
+    if (expected.customScale() != 0)
+        EXPECT_EQ (actual.customScale(), expected.customScale());
 
     for (auto* id : ParamIds::globalList)
         EXPECT_EQ (actual.plainValue (id), expected.plainValue (id)) << id;
@@ -155,7 +160,7 @@ protected:
 
     void loadStateAndCheck (const juce::MemoryBlock& bytes)
     {
-        PluginState::read (processor.song, bytes.getData(), (int) bytes.getSize());
+        PluginState::read (processor.getEditorContext().song, bytes.getData(), (int) bytes.getSize());
 
         juce::MemoryBlock wrapped;
         juce::MemoryOutputStream out (wrapped, false);
@@ -164,16 +169,13 @@ protected:
         out << bytes;
         out.writeByte (0);
         out.flush();
-        PluginState::read (processor.song, wrapped.getData(), (int) wrapped.getSize());
+        PluginState::read (processor.getEditorContext().song, wrapped.getData(), (int) wrapped.getSize());
 
-        expectSoundModel (processor.song);
-
-        // The current slot is refreshed from the live layer by every save.
-        processor.song.scenes[(size_t) processor.song.currentSceneIndex] = processor.song.captureLiveScene();
+        expectSoundModel (processor.getEditorContext().song);
 
         PondwalkerAudioProcessor other;
-        ASSERT_TRUE (loadState (other.song, saveState (processor.song)));
-        expectSameSong (other.song, processor.song);
+        ASSERT_TRUE (loadState (other.getEditorContext().song, saveState (processor.getEditorContext().song)));
+        expectSameSong (other.getEditorContext().song, processor.getEditorContext().song);
     }
 
     void applyPresetAndCheck (const juce::MemoryBlock& bytes)
@@ -181,19 +183,19 @@ protected:
         const auto text = Utf8Text::decode (bytes.getData(), bytes.getSize());
         juce::var parsed;
         ShallowJson::parse (text, parsed);
-        PresetDocument::applyPreset (processor.song, parsed);
+        PresetDocument::applyPreset (processor.getEditorContext().song, parsed);
 
         bool wellFormed = false;
 
         for (const auto& entry : PresetLibrary::parseDocument (text, false, wellFormed))
-            PresetDocument::applyPreset (processor.song, entry.data);
+            PresetDocument::applyPreset (processor.getEditorContext().song, entry.data);
 
-        expectSoundModel (processor.song);
+        expectSoundModel (processor.getEditorContext().song);
 
         PondwalkerAudioProcessor other;
-        const auto captured = PresetDocument::capturePreset (processor.song);
-        PresetDocument::applyPreset (other.song, juce::JSON::parse (juce::JSON::toString (captured, false, 15)));
-        expectSameSong (other.song, processor.song);
+        const auto captured = PresetDocument::capturePreset (processor.getEditorContext().song);
+        PresetDocument::applyPreset (other.getEditorContext().song, juce::JSON::parse (juce::JSON::toString (captured, false, 15)));
+        expectSameSong (other.getEditorContext().song, processor.getEditorContext().song);
     }
 };
 

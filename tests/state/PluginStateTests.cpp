@@ -18,7 +18,7 @@ protected:
     // replaced: a base that tests edit into malformed or older documents.
     juce::String documentWith (const juce::String& rootAttributes, const juce::String& children)
     {
-        auto xml = stateXml (saveState (target.song));
+        auto xml = stateXml (saveState (target.getEditorContext().song));
         xml->deleteAllChildElementsWithTagName ("Scenes");
         xml->deleteAllChildElementsWithTagName ("Markers");
 
@@ -35,62 +35,62 @@ protected:
 
 TEST_F (PluginStateTest, RoundTripReproducesTheWholePatch)
 {
-    setUpVariedPatch (source.song, 5);
-    const auto block = saveState (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 5);
+    const auto block = saveState (source.getEditorContext().song);
 
-    ASSERT_TRUE (loadState (target.song, block));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
 
-    const auto freeHz = source.song.plainValue (ParamIds::arpFreeHz);
-    auto expectedScenes = source.song.scenes;
-    expectedScenes[5] = source.song.captureLiveScene();
+    const auto freeHz = source.getEditorContext().song.plainValue (ParamIds::arpFreeHz);
+    auto expectedScenes = source.getEditorContext().song.scenes();
+    expectedScenes[5] = source.getEditorContext().song.captureLiveScene();
 
     for (int i = 0; i < sceneCount; ++i)
     {
         expectedScenes[(size_t) i].freeHz = freeHz;
-        EXPECT_TRUE (scenesMatch (target.song.scenes[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
+        EXPECT_TRUE (scenesMatch (target.getEditorContext().song.scenes()[(size_t) i], expectedScenes[(size_t) i])) << "scene " << i;
     }
 
-    EXPECT_EQ (target.song.liveCells, source.song.liveCells);
-    EXPECT_EQ (target.song.liveLanes, source.song.liveLanes);
-    EXPECT_EQ (target.song.liveTies, source.song.liveTies);
-    EXPECT_EQ (target.song.markers, source.song.markers);
-    EXPECT_EQ (target.song.customScale.load(), CustomScale::normalise (0x5AD));
-    EXPECT_EQ (target.song.currentSceneIndex, 5);
-    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+    EXPECT_EQ (target.getEditorContext().song.liveCells(), source.getEditorContext().song.liveCells());
+    EXPECT_EQ (target.getEditorContext().song.liveLanes(), source.getEditorContext().song.liveLanes());
+    EXPECT_EQ (target.getEditorContext().song.liveTies(), source.getEditorContext().song.liveTies());
+    EXPECT_EQ (target.getEditorContext().song.markers(), source.getEditorContext().song.markers());
+    EXPECT_EQ (target.getEditorContext().song.customScale(), CustomScale::normalise (0x5AD));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 5);
+    EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 
     for (auto* id : ParamIds::globalList)
-        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+        EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 
     for (auto* id : ParamIds::sceneList)
-        EXPECT_FLOAT_EQ (target.song.plainValue (id), source.song.plainValue (id)) << id;
+        EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 }
 
 TEST_F (PluginStateTest, LoadingBumpsRevisionsAndOpensTheQuietWindow)
 {
-    setUpVariedPatch (source.song, 2);
-    const auto scenesBefore = target.song.sceneRevision.load();
-    const auto markersBefore = target.song.arrangementRevision.load();
-    target.song.now = [] { return (juce::uint32) 1000; };
-    target.song.previewDirty = false;
-    target.song.playingSceneOverride = 4;
+    setUpVariedPatch (source.getEditorContext().song, 2);
+    const auto scenesBefore = target.getEditorContext().song.sceneRevision();
+    const auto markersBefore = target.getEditorContext().song.arrangementRevision();
+    target.getEditorContext().song.setClock ([] { return (juce::uint32) 1000; });
+    target.getEditorContext().song.takePreviewDirty();
+    target.getEditorContext().song.setPlayingSceneOverride (4);
 
-    ASSERT_TRUE (loadState (target.song, saveState (source.song)));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saveState (source.getEditorContext().song)));
 
-    EXPECT_GT (target.song.sceneRevision.load(), scenesBefore);
-    EXPECT_GT (target.song.arrangementRevision.load(), markersBefore);
-    EXPECT_TRUE (target.song.previewDirty.load());
-    EXPECT_EQ (target.song.hostMoveQuietUntil, 1200u);
-    EXPECT_EQ (target.song.playingSceneOverride.load(), -1);
+    EXPECT_GT (target.getEditorContext().song.sceneRevision(), scenesBefore);
+    EXPECT_GT (target.getEditorContext().song.arrangementRevision(), markersBefore);
+    EXPECT_TRUE (target.getEditorContext().song.isPreviewDirty());
+    EXPECT_EQ (target.getEditorContext().song.quietHostMovesEnd(), 1200u);
+    EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 }
 
 TEST_F (PluginStateTest, ReloadingAndSavingKeepsOneSongAndTheSameBytes)
 {
-    setUpVariedPatch (source.song, 7);
-    const auto saved = saveState (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 7);
+    const auto saved = saveState (source.getEditorContext().song);
 
-    ASSERT_TRUE (loadState (target.song, saved));
-    ASSERT_TRUE (loadState (target.song, saved));
-    const auto resaved = saveState (target.song);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saved));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saved));
+    const auto resaved = saveState (target.getEditorContext().song);
 
     auto xml = stateXml (resaved);
     ASSERT_NE (xml, nullptr);
@@ -111,14 +111,14 @@ TEST_F (PluginStateTest, ReloadingAndSavingKeepsOneSongAndTheSameBytes)
 
 TEST_F (PluginStateTest, DocumentLayout)
 {
-    setUpVariedPatch (source.song, 3);
-    source.song.setCustomScale (0);
-    auto xml = stateXml (saveState (source.song));
+    setUpVariedPatch (source.getEditorContext().song, 3);
+    source.getEditorContext().song.setCustomScale (0);
+    auto xml = stateXml (saveState (source.getEditorContext().song));
     ASSERT_NE (xml, nullptr);
 
     EXPECT_FALSE (xml->hasAttribute ("customScale"));
     EXPECT_EQ (xml->getStringAttribute ("currentSceneIndex"), "3");
-    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.song.liveCells[4]));
+    EXPECT_EQ (xml->getStringAttribute ("cells_r4"), NumberText::formatRow (source.getEditorContext().song.liveCells()[4]));
 
     // Every parameter, as the parameter tree writes it.
     int paramChildren = 0;
@@ -144,8 +144,8 @@ TEST_F (PluginStateTest, DocumentLayout)
         EXPECT_EQ (scene->getAttributeName (i), expectedOrder[i]);
 
     EXPECT_EQ (scene->getStringAttribute ("idx"), "9");
-    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.song.scenes[9].inputEnabled ? "1" : "0");
-    EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.song.plainValue (ParamIds::arpFreeHz));
+    EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.getEditorContext().song.scenes()[9].inputEnabled ? "1" : "0");
+    EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.getEditorContext().song.plainValue (ParamIds::arpFreeHz));
 
     auto* markers = xml->getChildByName ("Markers");
     ASSERT_NE (markers, nullptr);
@@ -172,14 +172,14 @@ TEST_F (PluginStateTest, ReadingRules)
 
     const std::vector<ReadCase> cases {
         { "missing customScale leaves the scale undefined", "", "",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 0); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 0); } },
         { "customScale is normalised", R"(customScale="8192")", "",
-          [] (const SongModel& s) { EXPECT_EQ (s.customScale.load(), 1); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.customScale(), 1); } },
         { "missing Markers leaves only marker 1", "", "",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (Arrangement::countMarkers (s.markers), 1);
-              EXPECT_EQ (s.markers, defaultMarkers());
+              EXPECT_EQ (Arrangement::countMarkers (s.markers()), 1);
+              EXPECT_EQ (s.markers(), defaultMarkers());
           } },
         { "seven actions keep the first six", "",
           "<Markers><Marker slot=\"2\" stepPos=\"40\">"
@@ -189,7 +189,7 @@ TEST_F (PluginStateTest, ReadingRules)
           R"(<Action action="2" transposeAmount="6"/></Marker></Markers>)",
           [] (const SongModel& s)
           {
-              const auto& actions = s.markers[2].actions;
+              const auto& actions = s.markers()[2].actions;
               ASSERT_EQ (actions.size(), 6u);
               EXPECT_EQ (actions[0].sceneTarget, 5);
               EXPECT_EQ (actions[5].transposeAmount, 5);
@@ -198,84 +198,84 @@ TEST_F (PluginStateTest, ReadingRules)
           R"(<Markers><Marker slot="3" stepPos="300" action="0" sceneTarget="40" transposeAmount="-30"/></Markers>)",
           [] (const SongModel& s)
           {
-              ASSERT_TRUE (s.markers[3].used);
-              EXPECT_EQ (s.markers[3].stepPos, 255);
-              ASSERT_EQ (s.markers[3].actions.size(), 1u);
-              EXPECT_EQ (s.markers[3].actions[0].sceneTarget, 16);
-              EXPECT_EQ (s.markers[3].actions[0].transposeAmount, -24);
+              ASSERT_TRUE (s.markers()[3].used);
+              EXPECT_EQ (s.markers()[3].stepPos, 255);
+              ASSERT_EQ (s.markers()[3].actions.size(), 1u);
+              EXPECT_EQ (s.markers()[3].actions[0].sceneTarget, 16);
+              EXPECT_EQ (s.markers()[3].actions[0].transposeAmount, -24);
           } },
         { "marker 1 stays at the start; bad slots are skipped", "",
           R"(<Markers><Marker slot="0" stepPos="64"><Action action="0" sceneTarget="2"/></Marker>)"
           R"(<Marker slot="11" stepPos="8"/><Marker slot="-1"/><Marker stepPos="8"/></Markers>)",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.markers[0].stepPos, 0);
-              EXPECT_EQ (s.markers[0].actions[0].sceneTarget, 2);
-              EXPECT_EQ (Arrangement::countMarkers (s.markers), 1);
+              EXPECT_EQ (s.markers()[0].stepPos, 0);
+              EXPECT_EQ (s.markers()[0].actions[0].sceneTarget, 2);
+              EXPECT_EQ (Arrangement::countMarkers (s.markers()), 1);
           } },
         { "a Scene without chordRowType takes the parameter", "", scene3,
-          [] (const SongModel& s) { EXPECT_EQ (s.scenes[3].chordRowType, 6); } },
+          [] (const SongModel& s) { EXPECT_EQ (s.scenes()[3].chordRowType, 6); } },
         { "a Scene's grid starts from the default grid", "", scene3,
           [] (const SongModel& s)
           {
-              const auto& cells = s.scenes[3].cells;
+              const auto& cells = s.scenes()[3].cells;
               EXPECT_EQ (cells[4][0], 0);
               EXPECT_EQ (cells[4][1], 1);
               EXPECT_EQ (cells[4][2], 0);
               EXPECT_EQ (cells[3], (std::array<int, 16> {}));
-              EXPECT_EQ (s.scenes[3].chordType, 7);
+              EXPECT_EQ (s.scenes()[3].chordType, 7);
           } },
         { "no root-level rows: the current scene's grid is empty", R"(currentSceneIndex="3")", scene3,
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.liveCells, GridCells {});
-              EXPECT_EQ (s.scenes[3].cells, GridCells {});
-              EXPECT_EQ (s.liveLanes, emptyLanes());
+              EXPECT_EQ (s.liveCells(), GridCells {});
+              EXPECT_EQ (s.scenes()[3].cells, GridCells {});
+              EXPECT_EQ (s.liveLanes(), emptyLanes());
           } },
         { "root rows: values unchecked, short lists, bad tokens, limits",
           R"(cells_r2="99,x,-5,7,,3" cc_lane_0="200,-7,5" ties_r1="0,2,-1" currentSceneIndex="44")", "",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.currentSceneIndex, 15);
-              EXPECT_EQ (s.liveCells[2][0], 99);
-              EXPECT_EQ (s.liveCells[2][1], 0);
-              EXPECT_EQ (s.liveCells[2][2], -5);
-              EXPECT_EQ (s.liveCells[2][5], 3);
-              EXPECT_EQ (s.liveCells[4], (std::array<int, 16> {}));
-              EXPECT_EQ (s.liveLanes[0][0], 127);
-              EXPECT_EQ (s.liveLanes[0][1], -1);
-              EXPECT_EQ (s.liveLanes[0][2], 5);
-              EXPECT_EQ (s.liveLanes[0][3], -1);
-              EXPECT_EQ (s.liveTies[1][1], 1);
-              EXPECT_EQ (s.liveTies[1][2], 1);
-              EXPECT_EQ (s.liveTies[1][3], 0);
+              EXPECT_EQ (s.currentSceneIndex(), 15);
+              EXPECT_EQ (s.liveCells()[2][0], 99);
+              EXPECT_EQ (s.liveCells()[2][1], 0);
+              EXPECT_EQ (s.liveCells()[2][2], -5);
+              EXPECT_EQ (s.liveCells()[2][5], 3);
+              EXPECT_EQ (s.liveCells()[4], (std::array<int, 16> {}));
+              EXPECT_EQ (s.liveLanes()[0][0], 127);
+              EXPECT_EQ (s.liveLanes()[0][1], -1);
+              EXPECT_EQ (s.liveLanes()[0][2], 5);
+              EXPECT_EQ (s.liveLanes()[0][3], -1);
+              EXPECT_EQ (s.liveTies()[1][1], 1);
+              EXPECT_EQ (s.liveTies()[1][2], 1);
+              EXPECT_EQ (s.liveTies()[1][3], 0);
           } },
         { "extreme numbers read without overflow",
           R"(cells_r0="-2147483648,2147483648,99999999999" currentSceneIndex="-2147483648")",
           R"(<Scenes><Scene idx="4" gate="nan" freeHz="1e999" bass="-2147483648"/></Scenes>)",
           [] (const SongModel& s)
           {
-              EXPECT_EQ (s.currentSceneIndex, 0);
-              EXPECT_EQ (s.liveCells[0][0], std::numeric_limits<int>::min());
-              EXPECT_EQ (s.scenes[4].bass, std::numeric_limits<int>::min());
-              EXPECT_TRUE (std::isfinite (s.scenes[4].gate));
-              EXPECT_TRUE (std::isfinite (s.scenes[4].freeHz));
+              EXPECT_EQ (s.currentSceneIndex(), 0);
+              EXPECT_EQ (s.liveCells()[0][0], std::numeric_limits<int>::min());
+              EXPECT_EQ (s.scenes()[4].bass, std::numeric_limits<int>::min());
+              EXPECT_TRUE (std::isfinite (s.scenes()[4].gate));
+              EXPECT_TRUE (std::isfinite (s.scenes()[4].freeHz));
           } },
     };
 
     // The documents carry `arpchordrowtype` 6; the loading instance starts
     // with a custom scale and an extra marker that a document must replace.
-    target.song.setPlainValue (ParamIds::arpChordRowType, 6.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpChordRowType, 6.0f);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         PondwalkerAudioProcessor fresh;
-        fresh.song.setCustomScale (0x0F0);
-        fresh.song.markers[5].used = true;
+        fresh.getEditorContext().song.setCustomScale (0x0F0);
+        fresh.getEditorContext().song.editMarkers ([&] (Markers& markers) { markers[5].used = true; });
         const auto text = documentWith (c.rootAttributes, c.children);
-        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text))) << text;
-        c.check (fresh.song);
+        ASSERT_TRUE (loadState (fresh.getEditorContext().song, blobFromXml (text))) << text;
+        c.check (fresh.getEditorContext().song);
     }
 }
 
@@ -294,13 +294,13 @@ TEST_F (PluginStateTest, AnOlderScenesMissingSettingsComeFromTheParameterAndItsR
     for (const auto& c : { Case { 8.0f, 5, 8, 5 }, Case { 0.0f, 14, 0, 3 }, Case { 4.0f, 13, 4, 13 } })
     {
         SCOPED_TRACE (c.rate);
-        target.song.setPlainValue (ParamIds::arpChordRowType, c.chordRowParameter);
+        target.getEditorContext().song.setPlainValue (ParamIds::arpChordRowType, c.chordRowParameter);
         const auto text = documentWith ("", "<Scenes><Scene idx=\"2\" rate=\"" + juce::String (c.rate) + "\"/></Scenes>");
 
         PondwalkerAudioProcessor fresh;
-        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
-        EXPECT_EQ (fresh.song.scenes[2].chordRowType, c.expectedChordRowType);
-        EXPECT_EQ (fresh.song.scenes[2].syncedRate, c.expectedSyncedRate);
+        ASSERT_TRUE (loadState (fresh.getEditorContext().song, blobFromXml (text)));
+        EXPECT_EQ (fresh.getEditorContext().song.scenes()[2].chordRowType, c.expectedChordRowType);
+        EXPECT_EQ (fresh.getEditorContext().song.scenes()[2].syncedRate, c.expectedSyncedRate);
     }
 }
 
@@ -338,47 +338,47 @@ TEST_F (PluginStateTest, ActionReadingRules)
         PondwalkerAudioProcessor fresh;
         const auto text = documentWith ("", juce::String ("<Markers><Marker slot=\"2\" stepPos=\"40\">") + c.actions
                                                 + "</Marker></Markers>");
-        ASSERT_TRUE (loadState (fresh.song, blobFromXml (text)));
-        EXPECT_TRUE (fresh.song.markers[2].used);
-        EXPECT_EQ (fresh.song.markers[2].actions, c.expected);
+        ASSERT_TRUE (loadState (fresh.getEditorContext().song, blobFromXml (text)));
+        EXPECT_TRUE (fresh.getEditorContext().song.markers()[2].used);
+        EXPECT_EQ (fresh.getEditorContext().song.markers()[2].actions, c.expected);
     }
 }
 
 TEST_F (PluginStateTest, ParametersMissingFromTheDocumentTakeTheirDefaults)
 {
-    target.song.setPlainValue (ParamIds::arpTies, 1.0f);
-    target.song.setPlainValue (ParamIds::arpCcLane2Number, 20.0f);
-    target.song.setPlainValue (ParamIds::arpSwing, 0.4f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpTies, 1.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpCcLane2Number, 20.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::arpSwing, 0.4f);
 
-    auto xml = stateXml (saveState (target.song));
+    auto xml = stateXml (saveState (target.getEditorContext().song));
 
     for (auto id : { ParamIds::arpTies, ParamIds::arpCcLane2Number })
         xml->removeChildElement (xml->getChildByAttribute ("id", id), true);
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    ASSERT_TRUE (loadState (target.song, block));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
 
-    EXPECT_FALSE (target.song.boolValue (ParamIds::arpTies));
-    EXPECT_EQ (target.song.intValue (ParamIds::arpCcLane2Number), -2);
-    EXPECT_NEAR (target.song.plainValue (ParamIds::arpSwing), 0.4f, 1.0e-6f);
+    EXPECT_FALSE (target.getEditorContext().song.boolValue (ParamIds::arpTies));
+    EXPECT_EQ (target.getEditorContext().song.intValue (ParamIds::arpCcLane2Number), -2);
+    EXPECT_NEAR (target.getEditorContext().song.plainValue (ParamIds::arpSwing), 0.4f, 1.0e-6f);
 }
 
 TEST_F (PluginStateTest, ParameterValuesThatAreNotNumbersTakeTheirDefaults)
 {
-    target.song.setPlainValue (ParamIds::arpMode, 5.0f);
-    target.song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
-    auto xml = stateXml (saveState (target.song));
+    target.getEditorContext().song.setPlainValue (ParamIds::arpMode, 5.0f);
+    target.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
+    auto xml = stateXml (saveState (target.getEditorContext().song));
     xml->getChildByAttribute ("id", ParamIds::arpMode)->setAttribute ("value", "nan");
     xml->getChildByAttribute ("id", ParamIds::synthCutoff)->setAttribute ("value", "1e999");
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    ASSERT_TRUE (loadState (target.song, block));
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
 
-    EXPECT_EQ (target.song.plainValue (ParamIds::arpMode), 0.0f);
-    EXPECT_EQ (target.song.plainValue (ParamIds::synthCutoff), 920.0f);
-    EXPECT_EQ (target.song.scenes[0].mode, 0);
+    EXPECT_EQ (target.getEditorContext().song.plainValue (ParamIds::arpMode), 0.0f);
+    EXPECT_EQ (target.getEditorContext().song.plainValue (ParamIds::synthCutoff), 920.0f);
+    EXPECT_EQ (target.getEditorContext().song.scenes()[0].mode, 0);
 }
 
 juce::MemoryBlock blobFromText (const std::string& text)
@@ -396,14 +396,14 @@ juce::MemoryBlock blobFromText (const std::string& text)
 // exactly as it was: the instance keeps playing what it played.
 TEST_F (PluginStateTest, DataThatIsNoWholeStateChangesNothing)
 {
-    setUpVariedPatch (source.song, 1);
-    const auto saved = saveState (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 1);
+    const auto saved = saveState (source.getEditorContext().song);
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
     const auto cutAt = [&text] (const char* marker, int extra) { return text.substring (0, text.indexOf (marker) + extra).toStdString(); };
 
-    setUpVariedPatch (target.song, 4);
-    const auto before = saveState (target.song);
-    const auto revision = target.song.sceneRevision.load();
+    setUpVariedPatch (target.getEditorContext().song, 4);
+    const auto before = saveState (target.getEditorContext().song);
+    const auto revision = target.getEditorContext().song.sceneRevision();
 
     const char garbage[] = "not a state at all";
     auto foreignRoot = stateXml (saved);
@@ -446,36 +446,36 @@ TEST_F (PluginStateTest, DataThatIsNoWholeStateChangesNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_FALSE (PluginState::read (target.song, c.data, c.size));
-        EXPECT_EQ (target.song.sceneRevision.load(), revision);
-        EXPECT_EQ (saveState (target.song), before);
+        EXPECT_FALSE (PluginState::read (target.getEditorContext().song, c.data, c.size));
+        EXPECT_EQ (target.getEditorContext().song.sceneRevision(), revision);
+        EXPECT_EQ (saveState (target.getEditorContext().song), before);
     }
 
     // Every size short of the whole document.
     for (int size = 0; size < (int) saved.getSize() - 1 && ! HasFailure(); ++size)
-        EXPECT_FALSE (PluginState::read (target.song, saved.getData(), size)) << size;
+        EXPECT_FALSE (PluginState::read (target.getEditorContext().song, saved.getData(), size)) << size;
 
-    EXPECT_EQ (saveState (target.song), before);
+    EXPECT_EQ (saveState (target.getEditorContext().song), before);
 }
 
 // A host's wrapper may hand over more than the document: JUCE's VST3
 // wrapper works the size out from its own trailer, which may be damaged.
 TEST_F (PluginStateTest, BytesAfterTheDocumentAreIgnored)
 {
-    setUpVariedPatch (source.song, 1);
-    auto blob = saveState (source.song);
+    setUpVariedPatch (source.getEditorContext().song, 1);
+    auto blob = saveState (source.getEditorContext().song);
     const auto documentSize = (int) blob.getSize();
     const char trailer[] = "\xff\xff\xff\xff<PARAMS currentSceneIndex=\"7\"/>";
     blob.append (trailer, sizeof (trailer));
 
-    ASSERT_TRUE (PluginState::read (target.song, blob.getData(), (int) blob.getSize()));
-    EXPECT_EQ (target.song.currentSceneIndex, 1);
-    EXPECT_EQ (saveState (target.song), saveState (source.song));
+    ASSERT_TRUE (PluginState::read (target.getEditorContext().song, blob.getData(), (int) blob.getSize()));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 1);
+    EXPECT_EQ (saveState (target.getEditorContext().song), saveState (source.getEditorContext().song));
 
     // Without the document's closing zero byte the text still fits.
     PondwalkerAudioProcessor other;
-    ASSERT_TRUE (PluginState::read (other.song, blob.getData(), documentSize - 1));
-    EXPECT_EQ (saveState (other.song), saveState (source.song));
+    ASSERT_TRUE (PluginState::read (other.getEditorContext().song, blob.getData(), documentSize - 1));
+    EXPECT_EQ (saveState (other.getEditorContext().song), saveState (source.getEditorContext().song));
 }
 
 TEST_F (PluginStateTest, MalformedUtf8InTheDocumentStillLoads)
@@ -485,11 +485,11 @@ TEST_F (PluginStateTest, MalformedUtf8InTheDocumentStillLoads)
     const auto block = blobFromText ("<?xml version=\"1\xfa.0\" encoding=\"UTF-8\"?>\n"
                                      "<PARAMS currentSceneIndex=\"3\" cells_r2=\"1,\xe9,2\"/>");
 
-    ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex, 3);
-    EXPECT_EQ (target.song.liveCells[2][0], 1);
-    EXPECT_EQ (target.song.liveCells[2][1], 0);
-    EXPECT_EQ (target.song.liveCells[2][2], 2);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 3);
+    EXPECT_EQ (target.getEditorContext().song.liveCells()[2][0], 1);
+    EXPECT_EQ (target.getEditorContext().song.liveCells()[2][1], 0);
+    EXPECT_EQ (target.getEditorContext().song.liveCells()[2][2], 2);
 }
 
 TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
@@ -499,37 +499,37 @@ TEST_F (PluginStateTest, CommentsAndInstructionsInsideElementsAreSkipped)
     const auto block = blobFromText ("<PARAMS currentSceneIndex=\"2\"><!-- note -->text<?pi x?>more"
                                      "<Markers><Marker slot=\"1\" stepPos=\"16\"/></Markers></PARAMS>");
 
-    ASSERT_TRUE (loadState (target.song, block));
-    EXPECT_EQ (target.song.currentSceneIndex, 2);
-    EXPECT_TRUE (target.song.markers[1].used);
-    EXPECT_EQ (target.song.markers[1].stepPos, 16);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
+    EXPECT_EQ (target.getEditorContext().song.currentSceneIndex(), 2);
+    EXPECT_TRUE (target.getEditorContext().song.markers()[1].used);
+    EXPECT_EQ (target.getEditorContext().song.markers()[1].stepPos, 16);
 }
 
 TEST_F (PluginStateTest, ADocumentDeeperThanAnyStateIsRefused)
 {
-    setUpVariedPatch (target.song, 4);
-    const auto before = saveState (target.song);
+    setUpVariedPatch (target.getEditorContext().song, 4);
+    const auto before = saveState (target.getEditorContext().song);
 
     std::string deep = "<PARAMS currentSceneIndex=\"1\">";
 
     for (int i = 0; i < 20000; ++i)
         deep += "<a>";
 
-    EXPECT_FALSE (loadState (target.song, blobFromText (deep)));
-    EXPECT_EQ (saveState (target.song), before);
+    EXPECT_FALSE (loadState (target.getEditorContext().song, blobFromText (deep)));
+    EXPECT_EQ (saveState (target.getEditorContext().song), before);
 }
 
 TEST_F (PluginStateTest, FreeRateRemembersTheCurrentSlotsSyncedRate)
 {
-    setUpVariedPatch (source.song, 2);
-    auto live = source.song.captureLiveScene();
+    setUpVariedPatch (source.getEditorContext().song, 2);
+    auto live = source.getEditorContext().song.captureLiveScene();
     live.rate = ParamIds::freeRateIndex;
-    source.song.applySceneToLive (live);
-    source.song.rememberedSyncedRate = 8;
+    source.getEditorContext().song.applySceneToLive (live);
+    source.getEditorContext().song.rememberSyncedRate (8);
 
-    ASSERT_TRUE (loadState (target.song, saveState (source.song)));
-    EXPECT_EQ (target.song.rememberedSyncedRate.load(), 8);
-    EXPECT_EQ (target.song.scenes[2].rate, ParamIds::freeRateIndex);
-    EXPECT_EQ (target.song.scenes[2].syncedRate, 8);
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saveState (source.getEditorContext().song)));
+    EXPECT_EQ (target.getEditorContext().song.rememberedSyncedRate(), 8);
+    EXPECT_EQ (target.getEditorContext().song.scenes()[2].rate, ParamIds::freeRateIndex);
+    EXPECT_EQ (target.getEditorContext().song.scenes()[2].syncedRate, 8);
 }
 } // namespace

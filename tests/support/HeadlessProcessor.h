@@ -145,11 +145,11 @@ public:
     // Message thread: a parameter set as the editor or the host would.
     void set (const char* id, float plainValue)
     {
-        if (auto* parameter = processor.parameters.getParameter (id))
+        if (auto* parameter = processor.getEditorContext().parameters.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
-    float get (const char* id) const { return processor.song.plainValue (id); }
+    float get (const char* id) const { return song.plainValue (id); }
 
     // Input for the next block.
     void send (const juce::MidiMessage& message, int sample = 0) { pending.addEvent (message, sample); }
@@ -219,19 +219,13 @@ public:
     {
         resetToTableDefaults (processor);
 
-        auto& song = processor.song;
-        song.liveCells = defaultCells();
-        song.liveLanes = emptyLanes();
-        song.liveTies = {};
-        song.scenes = {};
-        song.currentSceneIndex = 0;
-        song.markers = defaultMarkers();
-        song.customScale = 0;
-        song.previewDirty = true;
+        song.setCustomScale (0);
+        song.loadScenesAndMarkers ({}, defaultMarkers());
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     PondwalkerAudioProcessor processor;
+    SongModel& song = processor.getEditorContext().song;
     ControlledPlayHead playHead;
     const double sampleRate;
 

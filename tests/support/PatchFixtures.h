@@ -46,13 +46,17 @@ inline Scene variedScene (int seed)
 
 inline void setUpVariedPatch (SongModel& song, int currentScene)
 {
+    auto slots = song.makeSnapshot();
+    slots.currentSceneIndex = currentScene;
+
     for (int i = 0; i < sceneCount; ++i)
-        song.scenes[(size_t) i] = variedScene (i + 1);
+        slots.scenes[(size_t) i] = variedScene (i + 1);
+
+    song.restoreSnapshot (slots);
 
     // The live layer is edited away from its slot, as in use.
     auto live = variedScene (40);
     live.rate = 9;
-    song.currentSceneIndex = currentScene;
     song.applySceneToLive (live);
 
     song.setPlainValue (ParamIds::root, 4.0f);
@@ -80,7 +84,7 @@ inline void setUpVariedPatch (SongModel& song, int currentScene)
     third.stepPos = 255;
     third.actions = { MarkerAction { 0, 15, false, 0, 1, 0, 1 } };
 
-    song.markers = markers;
+    song.setMarkers (markers);
 }
 
 inline juce::MemoryBlock saveState (const SongModel& song)

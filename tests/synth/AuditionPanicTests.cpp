@@ -27,7 +27,7 @@ TEST (AuditionPanic, SilencesTheVoicesFromTheNextBlock)
     host.process (480);
     ASSERT_GT (blockPeak (host.audio), 0.01f);
 
-    host.processor.panicRequested = true;
+    host.processor.getEditorContext().requests.panic = true;
     host.process (480);
     EXPECT_EQ (blockPeak (host.audio), 0.0f);
 

@@ -48,7 +48,7 @@ int main (int argc, char* argv[])
 
     const auto scratch = juce::File::createTempFile (".json");
     PondwalkerAudioProcessor processor;
-    PresetLibrary library (processor.song, scratch);
+    PresetLibrary library (processor.getEditorContext().song, scratch);
 
     HeldNotesSnapshot held;
     held.notes = PitchList { 60, 64, 67 };
@@ -64,7 +64,7 @@ int main (int argc, char* argv[])
 
         library.loadByIndex (index);
         PatternPreview preview;
-        renderPreview (preview, makeRenderInput (processor.song, held, false, false));
+        renderPreview (preview, makeRenderInput (processor.getEditorContext().song, held, false, false));
         printPattern (name, preview);
     }
 

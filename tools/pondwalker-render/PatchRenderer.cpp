@@ -37,7 +37,7 @@ bool isPresetObject (const juce::var& value)
 } // namespace
 
 PatchRenderer::PatchRenderer (const juce::File& userPresetFile)
-    : library (processor.song, userPresetFile == juce::File() ? PresetLibrary::defaultUserPresetFile() : userPresetFile)
+    : library (processor.getEditorContext().song, userPresetFile == juce::File() ? PresetLibrary::defaultUserPresetFile() : userPresetFile)
 {
 }
 
@@ -129,7 +129,7 @@ bool PatchRenderer::loadPresetFile (const juce::File& file, juce::String& error)
         return false;
     }
 
-    PresetDocument::applyPreset (processor.song, preset);
+    PresetDocument::applyPreset (processor.getEditorContext().song, preset);
     const auto name = preset.getProperty ("name", {}).toString();
     patchName = name.isNotEmpty() ? name : file.getFileNameWithoutExtension();
     return true;
@@ -158,7 +158,7 @@ bool PatchRenderer::loadStateFile (const juce::File& file, juce::String& error)
     }
 
     if (data.getSize() > (size_t) std::numeric_limits<int>::max()
-        || ! PluginState::read (processor.song, data.getData(), (int) data.getSize()))
+        || ! PluginState::read (processor.getEditorContext().song, data.getData(), (int) data.getSize()))
     {
         error = file.getFullPathName() + " is not a saved Pondwalker state";
         return false;
@@ -170,7 +170,7 @@ bool PatchRenderer::loadStateFile (const juce::File& file, juce::String& error)
 
 PatternPreview PatchRenderer::render (const RenderOptions& options)
 {
-    auto& song = processor.song;
+    auto& song = processor.getEditorContext().song;
 
     if (options.arrangerEnabled)
         song.setPlainValue (ParamIds::arpArrangerEnabled, *options.arrangerEnabled ? 1.0f : 0.0f);

@@ -6,10 +6,9 @@
 #include "editor/theme/Card.h"
 #include "editor/theme/ThemePalette.h"
 #include "engine/ArrangerWalk.h"
-#include "generators/Mutate.h"
-#include "generators/Randomize.h"
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
+#include "processor/GeneratorRequests.h"
 
 ArpTab::ArpTab (EditorServices& editorServices)
     : services (editorServices), context (editorServices.context()), parameters (context.parameters), toolbar (editorServices, layout, random), gridTools (editorServices, layout), cards (editorServices, layout), scenes (editorServices, layout), grid (editorServices, layout)
@@ -33,8 +32,8 @@ ArpTab::ArpTab (EditorServices& editorServices)
     for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &cards, &gridTools, &grid, &scenes })
         addAndMakeVisible (panel);
 
-    shownScene = context.song.currentSceneIndex;
-    shownSceneRevision = context.song.sceneRevision.load();
+    shownScene = context.song.currentSceneIndex();
+    shownSceneRevision = context.song.sceneRevision();
 
     refreshAll();
     applyTheme();
@@ -60,14 +59,13 @@ void ArpTab::refreshAll()
 
 void ArpTab::afterGridEdit (const EditFeedback& feedback)
 {
-    context.song.previewDirty = true;
     refreshAll();
     services.postMessage (feedback.text, feedback.key);
 }
 
 void ArpTab::showSwitchedScene()
 {
-    shownScene = context.song.currentSceneIndex;
+    shownScene = context.song.currentSceneIndex();
     refreshAll();
 }
 
@@ -88,11 +86,11 @@ void ArpTab::tick()
     updatePlayhead();
 
     auto& song = context.song;
-    const auto revision = song.sceneRevision.load();
+    const auto revision = song.sceneRevision();
 
-    if (song.currentSceneIndex != shownScene || revision != shownSceneRevision)
+    if (song.currentSceneIndex() != shownScene || revision != shownSceneRevision)
     {
-        shownScene = song.currentSceneIndex;
+        shownScene = song.currentSceneIndex();
         shownSceneRevision = revision;
         refreshAll();
     }
@@ -100,7 +98,7 @@ void ArpTab::tick()
     if (context.requests.followPlayingScene)
     {
         const auto marker = Arrangement::activeMarkerAt (
-            song.markers, context.playback.getPlayheadStep());
+            song.markers(), context.playback.getPlayheadStep());
 
         if (marker != shownMarker)
         {
@@ -126,10 +124,10 @@ void ArpTab::followPlayingScene()
     const auto playing =
         ArrangerWalk::playingScene (song, context.playback.getPlayheadStep());
 
-    if (playing != song.currentSceneIndex)
+    if (playing != song.currentSceneIndex())
     {
         song.switchScene (playing);
-        shownScene = song.currentSceneIndex;
+        shownScene = song.currentSceneIndex();
         refreshAll();
     }
 }
@@ -142,9 +140,9 @@ void ArpTab::updatePlayhead()
     PlayheadHighlight state;
     state.playing = context.playback.isTransportPlaying() && song.boolValue (ParamIds::arpEnabled);
     state.playingScene = ArrangerWalk::playingScene (song, step);
-    state.showsPlayingScene = context.requests.followPlayingScene || state.playingScene == song.currentSceneIndex;
+    state.showsPlayingScene = context.requests.followPlayingScene || state.playingScene == song.currentSceneIndex();
     state.column =
-        playheadColumn (song.markers, song.boolValue (ParamIds::arpArrangerEnabled),
+        playheadColumn (song.markers(), song.boolValue (ParamIds::arpArrangerEnabled),
                         step, song.intValue (ParamIds::arpRate), grid.gridLength());
 
     if (state != shownPlayhead)
@@ -157,21 +155,8 @@ void ArpTab::updatePlayhead()
 
 void ArpTab::serveGeneratorRequests()
 {
-    auto& requests = context.requests;
-
-    if (requests.randomize.exchange (false))
-    {
-        const auto feedback = randomizeCurrentScene (context.song, random);
-        context.song.setPlainValue (ParamIds::arpRandomize, 0.0f);
+    for (const auto& feedback : performPendingGeneratorRequests (context.song, context.requests, random))
         afterGridEdit (feedback);
-    }
-
-    if (requests.mutate.exchange (false))
-    {
-        const auto feedback = mutateCurrentScene (context.song, random);
-        context.song.setPlainValue (ParamIds::arpMutate, 0.0f);
-        afterGridEdit (feedback);
-    }
 }
 
 void ArpTab::updateForcedValues()

@@ -10,7 +10,7 @@
 // tails), the expanded grid (six note rows) and the draw view.
 struct ArpTabLayout
 {
-    static constexpr int sceneCountInRow = 16;
+    static constexpr int sceneCountInRow = sceneCount;
 
     struct Options
     {

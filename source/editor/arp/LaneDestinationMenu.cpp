@@ -1,42 +1,17 @@
 #include "editor/arp/LaneDestinationMenu.h"
 
 #include "editor/EditorServices.h"
+#include "editor/arp/LaneDestinations.h"
 #include "editor/arp/ParameterGesture.h"
 #include "editor/widgets/InlineDialog.h"
 #include "model/ParameterIds.h"
-
-namespace
-{
-// The named destinations, in menu order: the menu's texts, the name a
-// choice reports and its description key's suffix.
-struct Item
-{
-    int destination;
-    const char* text;
-    const char* shortText;
-    const char* popupText;
-    const char* reportedName;
-    const char* keySuffix;
-};
-
-constexpr Item items[] = { { -2, "Mod: Off", "Off", "Modulation: Off", "Off", "off" },
-                           { -1, "Velocity", "Vel", "Velocity", "Velocity", "velocity" },
-                           { 1, "Mod", "Mod", "Mod (CC1)", "Mod (CC1)", "cc1" },
-                           { 74, "Cutoff", "Cutoff", "Cutoff (CC74)", "Cutoff (CC74)", "cc74" },
-                           { 71, "Resonance", "Reso", "Resonance (CC71)", "Resonance (CC71)", "cc71" },
-                           { 73, "Attack", "Attack", "Attack (CC73)", "Attack (CC73)", "cc73" },
-                           { 75, "Decay", "Decay", "Decay (CC75)", "Decay (CC75)", "cc75" },
-                           { 70, "Character", "Char", "Character (CC70)", "Character (CC70)", "cc70" } };
-
-constexpr int namedItems = (int) std::size (items);
-} // namespace
 
 LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
                                           ItemPickComboBox& comboBox)
     : services (editorServices), box (comboBox)
 {
-    for (int id = 1; id <= namedItems; ++id)
-        box.addItem (items[id - 1].text, id);
+    for (int id = 1; id <= namedLaneDestinations; ++id)
+        box.addItem (laneDestinations[id - 1].menuText, id);
 
     box.addItem ("Custom...", customItem);
     box.setJustificationType (juce::Justification::centredRight);
@@ -44,8 +19,8 @@ LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
     box.isActionItem = [] (int id) { return id == customItem; };
     box.onItemPicked = [this] (int id) { pick (id); };
     box.itemText = [this] (int id, const juce::String& text) -> juce::String {
-        if (id >= 1 && id <= namedItems)
-            return items[id - 1].popupText;
+        if (id >= 1 && id <= namedLaneDestinations)
+            return laneDestinations[id - 1].fullText;
 
         if (id == customItem)
         {
@@ -61,7 +36,7 @@ LaneDestinationMenu::LaneDestinationMenu (EditorServices& editorServices,
 
 int LaneDestinationMenu::destinationOfItem (int id) noexcept
 {
-    return id >= 1 && id <= namedItems ? items[id - 1].destination : -2;
+    return id >= 1 && id <= namedLaneDestinations ? laneDestinations[id - 1].destination : -2;
 }
 
 EditFeedback LaneDestinationMenu::choiceFeedback (int lane, int destination)
@@ -72,14 +47,14 @@ EditFeedback LaneDestinationMenu::choiceFeedback (int lane, int destination)
     if (id == customItem)
         return { prefix + "CC" + juce::String (destination), "arpcclanenumber.custom" };
 
-    const auto& item = items[id - 1];
-    return { prefix + item.reportedName, juce::String ("arpcclanenumber.") + item.keySuffix };
+    const auto& entry = laneDestinations[id - 1];
+    return { prefix + entry.feedbackName, juce::String ("arpcclanenumber.") + entry.keySuffix };
 }
 
 int LaneDestinationMenu::itemOfDestination (int destination) noexcept
 {
-    for (int id = 1; id <= namedItems; ++id)
-        if (items[id - 1].destination == destination)
+    for (int id = 1; id <= namedLaneDestinations; ++id)
+        if (laneDestinations[id - 1].destination == destination)
             return id;
 
     return customItem;
@@ -102,12 +77,12 @@ void LaneDestinationMenu::refresh (int editedLane, bool shortTexts)
     const auto current = destination (lane);
     const auto other = destination (1 - lane);
 
-    for (int id = 1; id <= namedItems; ++id)
+    for (int id = 1; id <= namedLaneDestinations; ++id)
     {
-        box.changeItemText (id, shortTexts ? items[id - 1].shortText
-                                           : items[id - 1].text);
+        box.changeItemText (id, shortTexts ? laneDestinations[id - 1].shortText
+                                           : laneDestinations[id - 1].menuText);
         // Off stays open to both lanes; any real destination only to one.
-        box.setItemEnabled (id, id == 1 || items[id - 1].destination != other);
+        box.setItemEnabled (id, id == 1 || laneDestinations[id - 1].destination != other);
     }
 
     const auto selected = itemOfDestination (current);
@@ -126,7 +101,7 @@ void LaneDestinationMenu::pick (int id)
         return;
     }
 
-    if (id >= 1 && id <= namedItems)
+    if (id >= 1 && id <= namedLaneDestinations)
         choose (lane, destinationOfItem (id));
 }
 

@@ -22,7 +22,7 @@ void SceneStrip::handleSceneClick (int index)
 {
     auto& song = context.song;
 
-    if (index == song.currentSceneIndex)
+    if (index == song.currentSceneIndex())
         return;
 
     // Posted first: the switch opens the quiet window that would swallow it.
@@ -37,7 +37,7 @@ void SceneStrip::refresh()
     const auto selected =
         follow ? ArrangerWalk::playingScene (context.song,
                                              context.playback.getPlayheadStep())
-               : context.song.currentSceneIndex;
+               : context.song.currentSceneIndex();
 
     for (auto* button : sceneButtons)
         button->setSelected (button->index == selected);

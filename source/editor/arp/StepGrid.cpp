@@ -102,14 +102,14 @@ void StepGrid::refreshGrid()
     for (auto* cell : cells)
     {
         cell->setCellValue (juce::jlimit (
-            0, 13, song.liveCells[(size_t) cell->row][(size_t) cell->column]));
+            0, 13, song.liveCells()[(size_t) cell->row][(size_t) cell->column]));
         cell->setActive (cell->column < length);
     }
 
     bool ties = false;
 
     if (song.boolValue (ParamIds::arpTies))
-        for (const auto& row : song.liveTies)
+        for (const auto& row : song.liveTies())
             for (int column = 0; column < length; ++column)
                 ties = ties || row[(size_t) column] != 0;
 
@@ -132,8 +132,8 @@ void StepGrid::refreshLane()
     {
         const auto column = (size_t) cell->column;
         cell->setDrawView (drawView);
-        cell->setValue (song.liveLanes[(size_t) editedLane][column]);
-        cell->setGhostValue (song.liveLanes[(size_t) (1 - editedLane)][column]);
+        cell->setValue (song.liveLanes()[(size_t) editedLane][column]);
+        cell->setGhostValue (song.liveLanes()[(size_t) (1 - editedLane)][column]);
         cell->setActive (cell->column < length && destination != -2);
     }
 
@@ -190,15 +190,15 @@ void StepGrid::handleCellClick (GateButton& cell)
     settings.complex = song.boolValue (ParamIds::arpComplex);
     settings.scaleSize =
         currentScaleSize (song.intValue (ParamIds::root),
-                          song.intValue (ParamIds::scale), song.customScale.load());
+                          song.intValue (ParamIds::scale), song.customScale());
     settings.gridLength = gridLength();
 
-    const auto result =
-        clickCell (song.liveCells, song.liveTies, cell.row, cell.column, settings);
+    auto live = song.liveLayer();
+    const auto result = clickCell (live.cells, live.ties, cell.row, cell.column, settings);
 
     if (result.changed)
     {
-        song.previewDirty = true;
+        song.setLiveLayer (live);
         refreshGrid();
     }
 
@@ -215,10 +215,10 @@ void StepGrid::handleCellPress (GateButton& cell, juce::Point<float> position)
     const auto row = (size_t) cell.row;
     const auto length = gridLength();
 
-    if (cell.column == length && tieDrag.beginOnHandle (song.liveCells[row], song.liveTies[row], cell.row, length, position.x))
+    if (cell.column == length && tieDrag.beginOnHandle (song.liveCells()[row], song.liveTies()[row], cell.row, length, position.x))
         return;
 
-    tieDrag.beginOnCell (song.liveCells[row], song.liveTies[row], cell.row,
+    tieDrag.beginOnCell (song.liveCells()[row], song.liveTies()[row], cell.row,
                          cell.column, length);
 }
 
@@ -244,10 +244,10 @@ void StepGrid::applyTieEdit (const std::optional<TieEdit>& edit)
     if (! edit.has_value())
         return;
 
-    auto& song = context.song;
-    song.liveCells[(size_t) edit->row] = edit->cells;
-    song.liveTies[(size_t) edit->row] = edit->ties;
-    song.previewDirty = true;
+    context.song.editLive ([&edit] (LiveLayer& live) {
+        live.cells[(size_t) edit->row] = edit->cells;
+        live.ties[(size_t) edit->row] = edit->ties;
+    });
     refreshGrid();
     post (edit->feedback);
 }
@@ -276,8 +276,8 @@ void StepGrid::mouseDown (const juce::MouseEvent& e)
     if (row >= 0)
     {
         auto& song = context.song;
-        tieDrag.beginOnHandle (song.liveCells[(size_t) row],
-                               song.liveTies[(size_t) row], row, gridLength(),
+        tieDrag.beginOnHandle (song.liveCells()[(size_t) row],
+                               song.liveTies()[(size_t) row], row, gridLength(),
                                e.position.x);
     }
 }
@@ -297,9 +297,9 @@ void StepGrid::mouseUp (const juce::MouseEvent&)
 //==============================================================================
 void StepGrid::handleLaneValue (int column, int value)
 {
-    auto& song = context.song;
-    song.liveLanes[(size_t) editedLane][(size_t) column] = value;
-    song.previewDirty = true;
+    context.song.editLive ([this, column, value] (LiveLayer& live) {
+        live.lanes[(size_t) editedLane][(size_t) column] = value;
+    });
     post ({ "Modulation " + juce::String (editedLane + 1) + " row, step " + juce::String (column + 1) + ": " + (value < 0 ? juce::String ("off") : juce::String (value)),
             "action.cc_cell" });
 }
@@ -393,8 +393,8 @@ void StepGrid::paintTieTails (juce::Graphics& g)
         if (layout.cellBounds (row, 0).isEmpty())
             continue;
 
-        const auto& rowCells = song.liveCells[(size_t) row];
-        const auto& rowTies = song.liveTies[(size_t) row];
+        const auto& rowCells = song.liveCells()[(size_t) row];
+        const auto& rowTies = song.liveTies()[(size_t) row];
 
         for (int start = 0; start < length; ++start)
         {

@@ -33,7 +33,7 @@ ActionEntryRow::ActionEntryRow (int slotToEdit, int index, bool first, bool canA
 
     sceneBox.setTitle ("Scene");
     sceneBox.addItem ("Selected", MarkerAction::selectedScene + 1);
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= sceneCount; ++i)
         sceneBox.addItem (juce::String (i), i);
     sceneBox.onChange = [this] { sceneChanged(); };
 
@@ -94,18 +94,30 @@ ActionEntryRow::ActionEntryRow (int slotToEdit, int index, bool first, bool canA
     ready = true;
 }
 
-Marker& ActionEntryRow::marker() const { return song.markers[(size_t) slot]; }
+const Marker& ActionEntryRow::marker() const { return song.markers()[(size_t) slot]; }
+
+template <typename Edit>
+void ActionEntryRow::editMarker (Edit&& edit)
+{
+    song.editMarkers ([this, &edit] (Markers& markers) { edit (markers[(size_t) slot]); });
+}
+
+template <typename Edit>
+void ActionEntryRow::editAction (Edit&& edit)
+{
+    editMarker ([this, &edit] (Marker& m) { edit (m.actions[(size_t) actionIndex]); });
+}
 
 bool ActionEntryRow::isValid() const
 {
     return slot >= 0 && slot < markerSlotCount && actionIndex < (int) marker().actions.size();
 }
 
-MarkerAction& ActionEntryRow::action() const { return marker().actions[(size_t) actionIndex]; }
+const MarkerAction& ActionEntryRow::action() const { return marker().actions[(size_t) actionIndex]; }
 
 int ActionEntryRow::markerNumber() const
 {
-    return Arrangement::markerOrdinal (song.markers, slot, editor.getLengthSteps());
+    return Arrangement::markerOrdinal (song.markers(), slot, editor.getLengthSteps());
 }
 
 void ActionEntryRow::post (const juce::String& text, const juce::String& key)
@@ -242,7 +254,7 @@ void ActionEntryRow::positionChanged (double value)
     if (! ready || ! isValid())
         return;
 
-    marker().stepPos = juce::roundToInt (value);
+    editMarker ([value] (Marker& m) { m.stepPos = juce::roundToInt (value); });
     positionMoved = true;
     editor.notifyEdit();
     post ("Marker " + juce::String (markerNumber()) + ": " + Arrangement::formatStepPosition (marker().stepPos),
@@ -263,23 +275,26 @@ void ActionEntryRow::kindChanged()
     if (! ready || ! isValid())
         return;
 
-    auto& a = action();
-    a.action = juce::jlimit (0, 3, kindBox.getSelectedId() - 1);
+    editAction ([this] (MarkerAction& a) {
+        a.action = juce::jlimit (0, 3, kindBox.getSelectedId() - 1);
 
-    if (a.action == ActionKind::degree)
-    {
-        a.transposeAmount = juce::jlimit (0, editor.getDegreeCount() - 1, a.transposeAmount);
-    }
-    else if (a.action == ActionKind::transpose)
-    {
-        const auto range = MarkerEdits::transposeRange (a.transposeUnit);
-        a.transposeAmount = juce::jlimit (range.getStart(), range.getEnd(), a.transposeAmount);
-    }
-    else if (a.action == ActionKind::param)
-    {
-        a.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, a.paramKind);
+        if (a.action == ActionKind::degree)
+        {
+            a.transposeAmount = juce::jlimit (0, editor.getDegreeCount() - 1, a.transposeAmount);
+        }
+        else if (a.action == ActionKind::transpose)
+        {
+            const auto range = MarkerEdits::transposeRange (a.transposeUnit);
+            a.transposeAmount = juce::jlimit (range.getStart(), range.getEnd(), a.transposeAmount);
+        }
+        else if (a.action == ActionKind::param)
+        {
+            a.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, a.paramKind);
+        }
+    });
+
+    if (action().action == ActionKind::param)
         refillValueBox();
-    }
 
     refreshAmountStepper();
     updateVisibility();
@@ -293,10 +308,9 @@ void ActionEntryRow::sceneChanged()
     if (! ready || ! isValid())
         return;
 
-    action().sceneTarget = juce::jlimit (0, MarkerAction::selectedScene, sceneBox.getSelectedId() - 1);
-
-    if (song.playingSceneOverride.exchange (-1) >= 0)
-        song.previewDirty = true;
+    const auto target = juce::jlimit (0, MarkerAction::selectedScene, sceneBox.getSelectedId() - 1);
+    editAction ([target] (MarkerAction& a) { a.sceneTarget = target; });
+    song.clearPlayingSceneOverride();
 
     editor.triggerChange();
     postActionText ("action.marker_scene");
@@ -307,7 +321,7 @@ void ActionEntryRow::continueClicked()
     if (! ready || ! isValid())
         return;
 
-    action().sceneContinue = continueToggle.getToggleState();
+    editAction ([this] (MarkerAction& a) { a.sceneContinue = continueToggle.getToggleState(); });
     editor.triggerChange();
     postActionText ("action.marker_scene_continue");
 }
@@ -317,8 +331,9 @@ void ActionEntryRow::degreeChanged()
     if (! ready || ! isValid())
         return;
 
-    auto& first = marker().actions[0];
-    first.transposeAmount = juce::jlimit (0, editor.getDegreeCount() - 1, degreeBox.getSelectedId() - 1);
+    const auto degree = juce::jlimit (0, editor.getDegreeCount() - 1, degreeBox.getSelectedId() - 1);
+    editMarker ([degree] (Marker& m) { m.actions[0].transposeAmount = degree; });
+    const auto& first = marker().actions[0];
     editor.triggerChange();
     post ("Marker " + juce::String (markerNumber()) + ": Degree " + MarkerText::romanNumeral (first.transposeAmount),
           "action.marker_degree");
@@ -329,9 +344,10 @@ void ActionEntryRow::paramKindChanged()
     if (! ready || ! isValid())
         return;
 
-    auto& a = action();
-    a.paramKind = juce::jlimit (0, ParamKind::count - 1, paramKindBox.getSelectedId() - 1);
-    a.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, a.paramKind);
+    editAction ([this] (MarkerAction& a) {
+        a.paramKind = juce::jlimit (0, ParamKind::count - 1, paramKindBox.getSelectedId() - 1);
+        a.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, a.paramKind);
+    });
     refillValueBox();
     editor.triggerChange();
     postActionText ("action.marker_param");
@@ -342,9 +358,10 @@ void ActionEntryRow::valueChanged()
     if (! ready || ! isValid())
         return;
 
-    auto& a = action();
-    const auto count = MarkerText::paramValueNames (a.paramKind).size();
-    a.paramValue = juce::jlimit (0, juce::jmax (0, count - 1), valueBox.getSelectedId() - 1);
+    editAction ([this] (MarkerAction& a) {
+        const auto count = MarkerText::paramValueNames (a.paramKind).size();
+        a.paramValue = juce::jlimit (0, juce::jmax (0, count - 1), valueBox.getSelectedId() - 1);
+    });
     editor.triggerChange();
     postActionText ("action.marker_param_value");
 }
@@ -354,10 +371,11 @@ void ActionEntryRow::unitChanged()
     if (! ready || ! isValid())
         return;
 
-    auto& a = action();
-    a.transposeUnit = juce::jlimit (0, 1, unitBox.getSelectedId() - 1);
-    const auto range = MarkerEdits::transposeRange (a.transposeUnit);
-    a.transposeAmount = juce::jlimit (range.getStart(), range.getEnd(), a.transposeAmount);
+    editAction ([this] (MarkerAction& a) {
+        a.transposeUnit = juce::jlimit (0, 1, unitBox.getSelectedId() - 1);
+        const auto range = MarkerEdits::transposeRange (a.transposeUnit);
+        a.transposeAmount = juce::jlimit (range.getStart(), range.getEnd(), a.transposeAmount);
+    });
     refreshAmountStepper();
     editor.triggerChange();
     post ("Unit: " + unitBox.getText(), "action.marker_unit");
@@ -368,8 +386,7 @@ void ActionEntryRow::amountChanged (double value)
     if (! ready || ! isValid())
         return;
 
-    auto& a = action();
-    a.transposeAmount = juce::roundToInt (value);
+    editAction ([value] (MarkerAction& a) { a.transposeAmount = juce::roundToInt (value); });
     editor.triggerChange();
     post ("Amount: " + amountStepper.getValueText(), "action.marker_amount");
 }
@@ -379,10 +396,9 @@ void ActionEntryRow::addEntry()
     if (! isValid())
         return;
 
-    auto& m = marker();
     const auto number = juce::String (markerNumber());
 
-    if ((int) m.actions.size() >= maxMarkerActions)
+    if ((int) marker().actions.size() >= maxMarkerActions)
     {
         post ("Marker " + number + ": entry limit reached", "action.marker_entry_limit");
         return;
@@ -391,9 +407,9 @@ void ActionEntryRow::addEntry()
     MarkerAction entry;
     entry.action = ActionKind::param;
     entry.paramKind = ParamKind::chordType;
-    entry.paramValue = MarkerEdits::currentParamValue (song, m.actions[0].sceneTarget, ParamKind::chordType);
+    entry.paramValue = MarkerEdits::currentParamValue (song, marker().actions[0].sceneTarget, ParamKind::chordType);
     entry.transposeUnit = unitOctaves;
-    m.actions.push_back (entry);
+    editMarker ([&entry] (Marker& m) { m.actions.push_back (entry); });
 
     post ("Marker " + number + ": entry added", "action.marker_entry_add");
     editor.triggerChange();
@@ -404,8 +420,7 @@ void ActionEntryRow::removeEntry()
     if (isFirst || ! isValid())
         return;
 
-    auto& actions = marker().actions;
-    actions.erase (actions.begin() + actionIndex);
+    editMarker ([this] (Marker& m) { m.actions.erase (m.actions.begin() + actionIndex); });
     post ("Marker " + juce::String (markerNumber()) + ": entry removed", "action.marker_entry_remove");
     editor.triggerChange();
 }
@@ -423,7 +438,7 @@ void ActionEntryRow::removeMarker()
     }
 
     const auto number = markerNumber();
-    MarkerEdits::freeSlot (marker());
+    editMarker ([] (Marker& m) { MarkerEdits::freeSlot (m); });
     post ("Marker " + juce::String (number) + ": removed", "action.marker_remove");
     editor.triggerChange();
 }

@@ -33,8 +33,13 @@ public:
         removeEntryButton { "-" };
 
 private:
-    Marker& marker() const;
-    MarkerAction& action() const;
+    const Marker& marker() const;
+    const MarkerAction& action() const;
+    // Edits go through the song so that the preview follows.
+    template <typename Edit>
+    void editMarker (Edit&& edit);
+    template <typename Edit>
+    void editAction (Edit&& edit);
     int markerNumber() const;
     bool isValid() const;
     void post (const juce::String& text, const juce::String& key);

@@ -111,8 +111,8 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
     context.patterns.fixedRootWanted = true;
     refreshCache();
     lengthStepper.setValue (bars, false);
-    seenArrangementRevision = song.arrangementRevision.load();
-    seenScaleRevision = song.scaleRevision.load();
+    seenArrangementRevision = song.arrangementRevision();
+    seenScaleRevision = song.scaleRevision();
 
     lengthAttachment = std::make_unique<juce::ParameterAttachment> (
         *context.parameters.getParameter (ParamIds::arpLength),
@@ -167,7 +167,7 @@ void ArpRollView::refreshCache()
         rootPitchClass = held.notes.size() > 0 ? held.notes[0] % 12 : 0;
     }
 
-    const auto scale = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale.load());
+    const auto scale = currentScaleInfo (song.parameterIndex (ParamIds::scale), song.customScale());
     rowLabels = RollGeometry::rowLabels (rootChoice == 0, rootPitchClass, scale.mask);
     bars = MarkerEdits::lengthSteps (song) / RollGeometry::stepsPerBar;
 }
@@ -207,7 +207,7 @@ void ArpRollView::followPitchClicked()
 {
     const auto on = followPitchToggle.getToggleState();
     context.patterns.fixedRootWanted = ! on;
-    song.previewDirty = true;
+    song.markPreviewDirty();
     seenPlayheadStep = -1;
     refreshCache();
     repaint();
@@ -234,7 +234,6 @@ void ArpRollView::runArrangementGenerator (bool mutate)
 
     const auto feedback = mutate ? ArrangementGenerator::mutateArrangement (song, mode, random)
                                  : ArrangementGenerator::randomizeArrangement (song, mode, random);
-    song.previewDirty = true;
     services.postMessage (feedback.text, feedback.key);
 
     if (onMarkersChanged != nullptr)
@@ -246,7 +245,8 @@ void ArpRollView::runArrangementGenerator (bool mutate)
 void ArpRollView::addMarkerAt (int step)
 {
     const auto lengthSteps = bars * RollGeometry::stepsPerBar;
-    const auto slot = MarkerEdits::addMarkerAt (song.markers, step, lengthSteps);
+    auto slot = -1;
+    song.editMarkers ([&] (Markers& markers) { slot = MarkerEdits::addMarkerAt (markers, step, lengthSteps); });
 
     if (slot < 0)
     {
@@ -258,8 +258,8 @@ void ArpRollView::addMarkerAt (int step)
     if (onMarkersChanged != nullptr)
         onMarkersChanged();
 
-    const auto& marker = song.markers[(size_t) slot];
-    services.postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps))
+    const auto& marker = song.markers()[(size_t) slot];
+    services.postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers(), slot, lengthSteps))
                               + ": added at " + Arrangement::formatStepPosition (marker.stepPos),
                           "action.marker_add");
     repaint();
@@ -287,7 +287,7 @@ int ArpRollView::flagAt (juce::Point<int> position) const
 
     for (int slot = markerSlotCount - 1; slot >= 0; --slot)
     {
-        const auto& marker = song.markers[(size_t) slot];
+        const auto& marker = song.markers()[(size_t) slot];
 
         if (marker.used && marker.stepPos < lengthSteps && marker.stepPos / RollGeometry::columnsPerPage == page
             && geometry.flagBounds (marker.stepPos, page).contains (position))
@@ -318,8 +318,8 @@ void ArpRollView::mouseDown (const juce::MouseEvent& event)
                 return;
             }
 
-            const auto number = Arrangement::markerOrdinal (song.markers, slot, lengthSteps);
-            MarkerEdits::freeSlot (song.markers[(size_t) slot]);
+            const auto number = Arrangement::markerOrdinal (song.markers(), slot, lengthSteps);
+            song.editMarkers ([slot] (Markers& markers) { MarkerEdits::freeSlot (markers[(size_t) slot]); });
 
             if (onMarkersChanged != nullptr)
                 onMarkersChanged();
@@ -364,17 +364,13 @@ void ArpRollView::mouseDrag (const juce::MouseEvent& event)
 bool ArpRollView::moveDraggedFlagTo (float x)
 {
     const auto column = geometry.columnAt (x, page, bars);
-    auto& marker = song.markers[(size_t) flagDrag.getSlot()];
+    const auto slot = flagDrag.getSlot();
     const auto step = RollGeometry::columnsPerPage * page + column;
 
-    if (column < 0 || step == marker.stepPos)
+    if (column < 0 || step == song.markers()[(size_t) slot].stepPos)
         return false;
 
-    marker.stepPos = step;
-
-    if (onMarkerDragged != nullptr)
-        onMarkerDragged (step);
-
+    song.editMarkers ([slot, step] (Markers& markers) { markers[(size_t) slot].stepPos = step; });
     return true;
 }
 
@@ -384,9 +380,9 @@ void ArpRollView::mouseUp (const juce::MouseEvent&)
         return;
 
     const auto slot = flagDrag.getSlot();
-    const auto& marker = song.markers[(size_t) slot];
+    const auto& marker = song.markers()[(size_t) slot];
     services.postMessage ("Marker "
-                              + juce::String (Arrangement::markerOrdinal (song.markers, slot,
+                              + juce::String (Arrangement::markerOrdinal (song.markers(), slot,
                                                                           bars * RollGeometry::stepsPerBar))
                               + ": " + Arrangement::formatStepPosition (marker.stepPos),
                           "action.marker_move");
@@ -401,8 +397,8 @@ void ArpRollView::mouseUp (const juce::MouseEvent&)
 void ArpRollView::tick()
 {
     undoRedo.refreshEnablement();
-    const auto arrangementRevision = song.arrangementRevision.load();
-    const auto scaleRevision = song.scaleRevision.load();
+    const auto arrangementRevision = song.arrangementRevision();
+    const auto scaleRevision = song.scaleRevision();
 
     if (arrangementRevision != seenArrangementRevision || scaleRevision != seenScaleRevision)
     {
@@ -646,7 +642,7 @@ void ArpRollView::paintFlags (juce::Graphics& g) const
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
     {
-        const auto& marker = song.markers[(size_t) slot];
+        const auto& marker = song.markers()[(size_t) slot];
 
         if (! marker.used || marker.stepPos >= lengthSteps || marker.stepPos / RollGeometry::columnsPerPage != page)
             continue;
@@ -660,7 +656,7 @@ void ArpRollView::paintFlags (juce::Graphics& g) const
         g.fillRect (flag);
 
         g.setColour (palette.flagText.withAlpha (0.85f));
-        g.drawText (juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps)), flag,
+        g.drawText (juce::String (Arrangement::markerOrdinal (song.markers(), slot, lengthSteps)), flag,
                     juce::Justification::centred, false);
     }
 }

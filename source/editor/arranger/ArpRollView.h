@@ -32,7 +32,6 @@ public:
     ~ArpRollView() override;
 
     std::function<void()> onMarkersChanged;
-    std::function<void (int)> onMarkerDragged;
     std::function<void()> onLengthChanged;
 
     // Writes the shown pattern to the temporary folder and starts an

@@ -16,11 +16,7 @@ ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
 
     rollView.onMarkersChanged = [this] { markersChanged(); };
     markerEditor.onChange = [this] { markersChanged(); };
-    rollView.onMarkerDragged = [&song] (int) { song.previewDirty = true; };
-    markerEditor.onEdit = [this, &song] {
-        song.previewDirty = true;
-        rollView.repaint();
-    };
+    markerEditor.onEdit = [this] { rollView.repaint(); };
     rollView.onLengthChanged = [this] {
         markerEditor.rebuild();
         resized();
@@ -37,7 +33,6 @@ ArrangerTab::~ArrangerTab() = default;
 
 void ArrangerTab::markersChanged()
 {
-    services.context().song.previewDirty = true;
     markerEditor.refreshFromModel();
     repaint();
     resized();

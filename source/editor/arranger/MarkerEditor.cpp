@@ -54,10 +54,10 @@ void MarkerEditor::notifyEdit()
 juce::Array<int> MarkerEditor::currentStructure() const
 {
     juce::Array<int> structure;
-    for (auto slot : MarkerEdits::listedSlots (song.markers, getLengthSteps()))
+    for (auto slot : MarkerEdits::listedSlots (song.markers(), getLengthSteps()))
     {
         structure.add (slot);
-        structure.add ((int) song.markers[(size_t) slot].actions.size());
+        structure.add ((int) song.markers()[(size_t) slot].actions.size());
     }
     return structure;
 }
@@ -67,7 +67,7 @@ void MarkerEditor::rebuild()
     rows.clear();
     builtStructure = currentStructure();
 
-    for (auto slot : MarkerEdits::listedSlots (song.markers, getLengthSteps()))
+    for (auto slot : MarkerEdits::listedSlots (song.markers(), getLengthSteps()))
         content.addAndMakeVisible (rows.add (new MarkerRow (*this, slot)));
 
     layoutContent();
@@ -89,17 +89,19 @@ void MarkerEditor::addMarker()
 {
     const auto lengthSteps = getLengthSteps();
 
-    if (Arrangement::findFreeMarkerSlot (song.markers) < 0)
+    if (Arrangement::findFreeMarkerSlot (song.markers()) < 0)
     {
         const auto full = MarkerEdits::markersFullFeedback();
         postMessage (full.text, full.key);
         return;
     }
 
-    const auto slot = MarkerEdits::addMarkerAt (song.markers, MarkerEdits::nextMarkerPosition (song.markers, lengthSteps),
-                                                lengthSteps);
-    postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers, slot, lengthSteps)) + ": added at "
-                     + Arrangement::formatStepPosition (song.markers[(size_t) slot].stepPos),
+    auto slot = -1;
+    song.editMarkers ([&] (Markers& markers) {
+        slot = MarkerEdits::addMarkerAt (markers, MarkerEdits::nextMarkerPosition (markers, lengthSteps), lengthSteps);
+    });
+    postMessage ("Marker " + juce::String (Arrangement::markerOrdinal (song.markers(), slot, lengthSteps)) + ": added at "
+                     + Arrangement::formatStepPosition (song.markers()[(size_t) slot].stepPos),
                  "action.marker_add");
     triggerChange();
 }

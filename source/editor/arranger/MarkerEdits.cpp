@@ -122,15 +122,15 @@ int valueOfScene (const SongModel& song, const Scene& scene, int paramKind)
 
 int currentParamValue (const SongModel& song, int sceneTarget, int paramKind)
 {
-    const auto target = sceneTarget == MarkerAction::selectedScene ? song.currentSceneIndex : sceneTarget;
+    const auto target = sceneTarget == MarkerAction::selectedScene ? song.currentSceneIndex() : sceneTarget;
 
     if (target < 0 || target >= sceneCount)
         return ParamKind::fallbackDefault (paramKind);
 
-    if (target == song.currentSceneIndex)
+    if (target == song.currentSceneIndex())
         return valueOfScene (song, song.captureLiveScene(), paramKind);
 
-    return valueOfScene (song, song.scenes[(size_t) target], paramKind);
+    return valueOfScene (song, song.scenes()[(size_t) target], paramKind);
 }
 
 int lengthSteps (const SongModel& song)
@@ -141,6 +141,6 @@ int lengthSteps (const SongModel& song)
 int degreeCount (const SongModel& song)
 {
     return currentScaleSize (song.parameterIndex (ParamIds::root), song.parameterIndex (ParamIds::scale),
-                             song.customScale.load());
+                             song.customScale());
 }
 } // namespace MarkerEdits

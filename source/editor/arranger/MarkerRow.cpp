@@ -7,7 +7,7 @@
 MarkerEditor::MarkerRow::MarkerRow (MarkerEditor& editor, int slotToShow)
     : slot (slotToShow)
 {
-    const auto& marker = editor.getSong().markers[(size_t) slot];
+    const auto& marker = editor.getSong().markers()[(size_t) slot];
     const auto count = (int) marker.actions.size();
     const auto canAdd = count < maxMarkerActions;
 

@@ -21,7 +21,7 @@ ScaleEditorPanel::Shown ScaleEditorPanel::readShown() const
     auto& song = services.context().song;
     Shown shown;
     shown.scaleIndex = juce::jlimit (0, ScaleIndex::numChoices - 1, song.intValue (ParamIds::scale));
-    shown.mask = currentScaleInfo (shown.scaleIndex, song.customScale.load()).mask;
+    shown.mask = currentScaleInfo (shown.scaleIndex, song.customScale()).mask;
     shown.rootPitchClass = juce::jmax (0, rootPitchClassForChoice (song.intValue (ParamIds::root)));
     return shown;
 }

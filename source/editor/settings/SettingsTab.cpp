@@ -27,7 +27,7 @@ SettingsTab::SettingsTab (EditorServices& editorServices)
     if (context.standalone != nullptr)
     {
         tempo = std::make_unique<StepperControl>();
-        tempo->setRange (20.0, 300.0, 1.0);
+        tempo->setRange (StandaloneTransport::minTempo, StandaloneTransport::maxTempo, 1.0);
         tempo->setFormat ("%.0f");
         tempo->setValue (context.standalone->getTempo(), false);
         tempo->onChange = [this] (double bpm) {

@@ -43,27 +43,30 @@ void fillLanes (SongModel& song)
     song.setPlainValue (ParamIds::arpCcLaneNumber, 74.0f);
     song.setPlainValue (ParamIds::arpCcLane2Number, -1.0f);
 
-    for (int column = 0; column < gridColumns; ++column)
-    {
-        song.liveLanes[0][(size_t) column] = column % 5 == 3 ? -1 : 20 + (column * 37) % 107;
-        song.liveLanes[1][(size_t) column] = 40 + column * 5;
-    }
+    song.editLive ([] (LiveLayer& live) {
+        for (int column = 0; column < gridColumns; ++column)
+        {
+            live.lanes[0][(size_t) column] = column % 5 == 3 ? -1 : 20 + (column * 37) % 107;
+            live.lanes[1][(size_t) column] = 40 + column * 5;
+        }
+    });
 }
 
 void holdWrappedTail (SongModel& song)
 {
     song.setPlainValue (ParamIds::arpTies, 1.0f);
     song.setPlainValue (ParamIds::arpGridLength, 11.0f);
-    auto& cells = song.liveCells;
-    auto& ties = song.liveTies;
-    cells = {};
-    ties = {};
-    cells[GridRow::step] = { 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0 };
-    ties[GridRow::step][11] = ties[GridRow::step][0] = ties[GridRow::step][1] = 1;
-    cells[GridRow::degree][6] = 3;
-    ties[GridRow::degree][7] = 1;
-    cells[GridRow::chord][3] = 1;
-    song.previewDirty = true;
+    song.editLive ([] (LiveLayer& live) {
+        auto& cells = live.cells;
+        auto& ties = live.ties;
+        cells = {};
+        ties = {};
+        cells[GridRow::step] = { 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0 };
+        ties[GridRow::step][11] = ties[GridRow::step][0] = ties[GridRow::step][1] = 1;
+        cells[GridRow::degree][6] = 3;
+        ties[GridRow::degree][7] = 1;
+        cells[GridRow::chord][3] = 1;
+    });
 }
 } // namespace
 

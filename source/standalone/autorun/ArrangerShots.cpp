@@ -36,7 +36,7 @@ void holdSecondFlag (ShotStage& stage)
 
     for (int slot = 1; slot < markerSlotCount; ++slot)
     {
-        const auto& marker = song.markers[(size_t) slot];
+        const auto& marker = song.markers()[(size_t) slot];
 
         if (! marker.used || marker.stepPos >= RollGeometry::columnsPerPage)
             continue;
@@ -66,12 +66,14 @@ void showActionLines (ShotStage& stage)
 {
     showArrangement (stage);
     auto& song = stage.services.context().song;
-    auto& marker = song.markers[1];
-    marker.actions.resize (1);
-    marker.actions.push_back ({ ActionKind::param, 0, false, ParamKind::gate, 7, 0, 1 });
-    marker.actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, -5, 0 });
-    marker.actions.push_back ({ ActionKind::param, 0, false, ParamKind::mode, 2, 0, 1 });
-    marker.actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 1, 1 });
+    song.editMarkers ([] (Markers& markers) {
+        auto& actions = markers[1].actions;
+        actions.resize (1);
+        actions.push_back ({ ActionKind::param, 0, false, ParamKind::gate, 7, 0, 1 });
+        actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, -5, 0 });
+        actions.push_back ({ ActionKind::param, 0, false, ParamKind::mode, 2, 0, 1 });
+        actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 1, 1 });
+    });
 
     auto& editor = arrangerTab (stage).getMarkerEditor();
     editor.rebuild();

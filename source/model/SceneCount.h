@@ -1,0 +1,4 @@
+#pragma once
+
+// The number of scene slots a song holds.
+inline constexpr int sceneCount = 16;
