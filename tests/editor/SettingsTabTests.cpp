@@ -104,8 +104,7 @@ TEST_F (StandaloneSettingsTab, PlusAtTheTopOfTheTempoRangeChangesAndPostsNothing
 TEST_F (SettingsTabs, ThemeCyclesLightDarkLightWithItsMessage)
 {
     setParameter (ParamIds::theme, 0.0f);
-    pump (30);
-    ASSERT_FALSE (ThemePalette::of (*editor).isDark);
+    ASSERT_TRUE (pumpUntil ([&] { return ! ThemePalette::of (*editor).isDark; }, 1000));
 
     click (control<juce::TextButton> ("Theme"));
     EXPECT_EQ (processor->getEditorContext().song.intValue (ParamIds::theme), 1);
