@@ -284,7 +284,7 @@ void writeCurrentParameterValues (juce::XmlElement& tree, const juce::AudioProce
         {
             const auto now = value->load();
 
-            if (! child->hasAttribute ("value") || (float) child->getDoubleAttribute ("value") != now)
+            if (! child->hasAttribute ("value") || std::not_equal_to<>() ((float) child->getDoubleAttribute ("value"), now))
                 child->setAttribute ("value", (double) now);
         }
     }

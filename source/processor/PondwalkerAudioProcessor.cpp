@@ -8,7 +8,7 @@
 
 PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMS", createParameterLayout())
+      parameters (*this, nullptr, stateRootTag, createParameterLayout())
 {
     // Hosts may construct on a thread of their own: nothing on the message
     // thread reads the song before the poller starts, last.
@@ -147,7 +147,7 @@ void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeIn
     }
 
     // A document that is not whole is refused before anything changes.
-    const auto values = PluginState::parameterValues (data, sizeInBytes, parameters.state.getType().toString());
+    const auto values = PluginState::parameterValues (data, sizeInBytes, stateRootTag);
 
     if (! values)
         return;

@@ -80,6 +80,10 @@ public:
     EditorContext& getEditorContext() noexcept { return editorContext; }
 
 private:
+    // The root of the saved document; read from any thread, unlike the
+    // tree's own state.
+    static constexpr const char* stateRootTag = "PARAMS";
+
     juce::AudioProcessorValueTreeState parameters;
     SongModel song { parameters };
 
