@@ -189,6 +189,25 @@ bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injec
     return changed;
 }
 
+bool HeldNotes::followKeys (const juce::MidiBuffer& midi) noexcept
+{
+    bool changed = false;
+
+    for (const auto metadata : midi)
+    {
+        bool consumed = false;
+        changed = handleEvent (metadata.data, metadata.numBytes, consumed) || changed;
+    }
+
+    emptiedAt = -1;
+    filledAt = -1;
+
+    if (changed)
+        publishSnapshot();
+
+    return changed;
+}
+
 bool HeldNotes::setLatch (bool shouldLatch) noexcept
 {
     if (shouldLatch == latchOn)

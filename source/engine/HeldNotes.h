@@ -61,6 +61,11 @@ public:
     // held set changed.
     bool processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injected = {}) noexcept;
 
+    // Audio thread: follows the keys of a block that passes through
+    // untouched (the host's bypass), so that a key let go meanwhile is not
+    // held afterwards. Returns true when the held set changed.
+    bool followKeys (const juce::MidiBuffer& midi) noexcept;
+
     // Audio thread: the sample of the event with which the last processMidi
     // released the last held note, -1 unless that block ended with nothing
     // held after holding something.

@@ -104,6 +104,12 @@ void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     renderLoop.process (buffer, midi, context);
 }
 
+void PondwalkerAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    buffer.clear();
+    renderLoop.processBypassed (midi);
+}
+
 juce::AudioProcessorEditor* PondwalkerAudioProcessor::createEditor()
 {
     return new PondwalkerAudioProcessorEditor (*this);
@@ -278,10 +284,12 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
         renderPoller.wake();
 }
 
-bool PondwalkerAudioProcessor::servePolledWork()
+RenderRequestPoller::Found PondwalkerAudioProcessor::servePolledWork()
 {
+    using Found = RenderRequestPoller::Found;
+
     if (! callbackGate.enter())
-        return false;
+        return Found::nothing;
 
     const auto requested = renderRequested.exchange (false, std::memory_order_acq_rel);
     const auto dirty = song.isPreviewDirty();
@@ -291,7 +299,11 @@ bool PondwalkerAudioProcessor::servePolledWork()
         saveSettledTempo();
 
     callbackGate.leave();
-    return requested || dirty || tempoSaveDueAt != 0;
+
+    if (requested || dirty || tempoSaveDueAt != 0)
+        return Found::work;
+
+    return renderLoop.isPlaying() ? Found::nothingWhilePlaying : Found::nothing;
 }
 
 void PondwalkerAudioProcessor::refreshPreview()

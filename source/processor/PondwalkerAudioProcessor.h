@@ -34,6 +34,10 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AudioProcessor::processBlock;
+    // The host's bypass (the LV2 wrapper's, or the VST3 build's parameter):
+    // the host's events pass through, and no note the plug-in began hangs.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlockBypassed;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -131,7 +135,7 @@ private:
     };
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    bool servePolledWork();
+    RenderRequestPoller::Found servePolledWork();
 
     // True where the song may be touched directly: on the message thread,
     // on a thread that holds it locked, or with no message thread at all.

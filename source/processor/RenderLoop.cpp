@@ -19,6 +19,10 @@ constexpr int bytesPerEvent = 16;
 // held-note tracker's scratch buffer.
 constexpr int passThroughBytes = 32768;
 
+// The panic buffer also takes the host's events behind the ends when a
+// bypass begins.
+constexpr size_t panicBytes = (size_t) (panicEvents * bytesPerEvent + passThroughBytes);
+
 int outputChannelFor (int channelChoice, int lastChannel) noexcept
 {
     if (channelChoice >= 1)
@@ -37,7 +41,7 @@ int loopStep (double position, int loopLength) noexcept
 RenderLoop::RenderLoop (const RenderLoopLinks& linksToUse)
     : links (linksToUse)
 {
-    panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
+    panicMidi.ensureSize (panicBytes);
 }
 
 void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
@@ -47,8 +51,9 @@ void RenderLoop::prepare (double sampleRate, int maximumBlockSize)
 
     heldNotes.clearAll();
     heldNotes.reserveMidiBytes (passThroughBytes);
-    panicMidi.ensureSize ((size_t) (panicEvents * bytesPerEvent));
+    panicMidi.ensureSize (panicBytes);
     sentNotes.clear();
+    bypassed = false;
 
     links.synth.prepare (sampleRate, juce::jmax (maximumBlockSize, 1));
 
@@ -98,6 +103,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     // After the held notes have taken the block's note messages, so that the
     // old channel's note-offs go out instead of reading as key releases.
     endNotesOnChannelChange (midi, channel);
+    endPassedThroughNotes (midi);
     catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision(), heldNotes.getFilledAt());
     const auto chordBefore = liveChordInputs;
     const auto& chord = buildBlockChord (settings);
@@ -141,6 +147,41 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     links.synth.stopAllVoices();
     autoplay.reset();
     return true;
+}
+
+void RenderLoop::processBypassed (juce::MidiBuffer& midi)
+{
+    if (! bypassed)
+    {
+        bypassed = true;
+        const auto channel = juce::jmax (1, lastChannel);
+        panicMidi.clear();
+        engine.flush (&panicMidi, channel);
+        arpOffChord.end (panicMidi, channel);
+        sentNotes.take (panicMidi);
+        sentNotes.endAll (panicMidi);
+        links.synth.stopAllVoices();
+        setPlayheadStep (-1);
+
+        // The ends go first, so a key struck on the same sample sounds.
+        panicMidi.addEvents (midi, 0, -1, 0);
+        midi.clear();
+        midi.addEvents (panicMidi, 0, -1, 0);
+    }
+
+    if (heldNotes.followKeys (midi))
+        requestRender();
+
+    sentNotes.take (midi);
+}
+
+void RenderLoop::endPassedThroughNotes (juce::MidiBuffer& midi)
+{
+    if (! bypassed)
+        return;
+
+    bypassed = false;
+    sentNotes.endAll (midi);
 }
 
 void RenderLoop::readTransport (const BlockContext& context, int numSamples)

@@ -64,6 +64,12 @@ public:
 
     void process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockContext& context);
 
+    // A block under the host's bypass: the host's events pass through
+    // untouched. The first one ends every note the plug-in sounds; the keys
+    // are still followed meanwhile, and the first block played again ends
+    // the passed-through notes still sounding, since it plays their keys.
+    void processBypassed (juce::MidiBuffer& midi);
+
     // Any thread.
     int getPlayheadStep() const noexcept { return playheadStepShared.load (std::memory_order_relaxed); }
     bool isPlaying() const noexcept { return playingShared.load (std::memory_order_relaxed); }
@@ -106,6 +112,7 @@ private:
     void endForcedSceneOnTransportStart();
     void raiseTriggerRequests (const BlockSettings& settings);
     void endNotesOnChannelChange (juce::MidiBuffer& midi, int outputChannel);
+    void endPassedThroughNotes (juce::MidiBuffer& midi);
     const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
                                           const PatternPreview* pattern, const BlockContext& context);
     const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context, bool realtime);
@@ -145,6 +152,7 @@ private:
     bool displayingLiveChord = false; // the display chord is liveChord's
 
     bool playedOwnPattern = false; // the last block played the in-block render
+    bool bypassed = false; // the last block was the host's bypass
     bool wasPlayingForOverride = false;
     bool wasPlaying = false;
     int playheadStep = -1;

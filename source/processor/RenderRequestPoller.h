@@ -7,20 +7,30 @@
 // The processor's message-thread work: applies a handed-over load, renders
 // the preview and saves a settled tempo. The audio thread only raises
 // atomic flags: posting a message from there, as an AsyncUpdater does, can
-// take a lock inside the message queue. So this polls, often while work
-// keeps coming and rarely while none does, so an idle instance costs a few
-// wake-ups a second. Realtime playback never waits for it: the audio
-// thread renders a new chord's first pattern itself.
+// take a lock inside the message queue. So this polls: often while work
+// keeps coming, at a control rate while the transport plays (host
+// automation re-renders what plays), and rarely otherwise, so an idle
+// instance costs a few wake-ups a second. Realtime playback never waits
+// for it: the audio thread renders a new chord's first pattern itself.
 class RenderRequestPoller final : private juce::Timer
 {
 public:
     static constexpr int busyIntervalMs = 10;
-    static constexpr int idleIntervalMs = 250;
+    static constexpr int playingIntervalMs = 40;
+    static constexpr int idleIntervalMs = 500;
     static constexpr juce::uint32 lingerMs = 1000;
 
-    // Any thread. serve runs on the message thread on every pass and tells
-    // whether it found work.
-    explicit RenderRequestPoller (std::function<bool()> serve) : serveWork (std::move (serve))
+    // What a pass found.
+    enum class Found
+    {
+        work,
+        nothingWhilePlaying,
+        nothing
+    };
+
+    // Any thread. serve runs on the message thread on every pass.
+    explicit RenderRequestPoller (std::function<Found()> serve)
+        : serveWork (std::move (serve))
     {
         startTimer (idleIntervalMs);
     }
@@ -43,17 +53,20 @@ private:
     void timerCallback() override
     {
         const auto now = juce::Time::getMillisecondCounter();
+        const auto found = serveWork();
 
-        if (serveWork())
+        if (found == Found::work)
             lastWorkMs = now;
 
-        const auto interval = now - lastWorkMs < lingerMs ? busyIntervalMs : idleIntervalMs;
+        const auto interval = now - lastWorkMs < lingerMs           ? busyIntervalMs
+                              : found == Found::nothingWhilePlaying ? playingIntervalMs
+                                                                    : idleIntervalMs;
 
         if (getTimerInterval() != interval)
             startTimer (interval);
     }
 
-    std::function<bool()> serveWork;
+    std::function<Found()> serveWork;
     juce::uint32 lastWorkMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RenderRequestPoller)
