@@ -5,9 +5,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class InlineDialog;
+class ParameterWatcher;
 
 // What every screen of the window reaches the rest through: the processor's
-// editor context, the one feedback path and the window's modal dialogs.
+// editor context, the window's parameter watcher, the one feedback path and
+// the window's modal dialogs.
 // Message thread.
 class EditorServices
 {
@@ -15,6 +17,10 @@ public:
     virtual ~EditorServices() = default;
 
     virtual EditorContext& context() noexcept = 0;
+
+    // The window's one watcher, which every control bound to a parameter
+    // follows it through. Exists before any screen is built.
+    virtual ParameterWatcher& parameterWatcher() noexcept = 0;
 
     // The one path every edit reports through: shows the message and the
     // description of key in the info bar and announces it to the edit

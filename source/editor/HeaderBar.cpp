@@ -33,7 +33,7 @@ juce::String playingText (const PitchList& chord)
 } // namespace
 
 HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessage showMessage)
-    : presets (editorServices, std::move (showMessage)), services (editorServices), rootAttachment (services.context().parameters, ParamIds::root, rootMenu, [this] (int, int) { postRootChoice(); }), scaleAttachment (services.context().parameters, ParamIds::scale, scaleMenu, [this] (int, int) { postScaleChoice(); })
+    : presets (editorServices, std::move (showMessage)), services (editorServices), rootAttachment (services.parameterWatcher(), ParamIds::root, rootMenu, [this] (int, int) { postRootChoice(); }), scaleAttachment (services.parameterWatcher(), ParamIds::scale, scaleMenu, [this] (int, int) { postScaleChoice(); })
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));

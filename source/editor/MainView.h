@@ -103,6 +103,7 @@ private:
 
     PointerWatcher pointerWatcher;
     EditorServices& services;
+    // Before every screen: their controls follow their parameters through it.
     ParameterWatcher watcher;
     juce::uint32 lastMovedMs = 0;
     InfoBar infoBar;

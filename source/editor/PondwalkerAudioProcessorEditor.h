@@ -27,6 +27,7 @@ public:
     ~PondwalkerAudioProcessorEditor() override;
 
     EditorContext& context() noexcept override;
+    ParameterWatcher& parameterWatcher() noexcept override { return mainView.getParameterWatcher(); }
     using EditorServices::postMessage;
     void postMessage (const juce::String& text, const juce::String& key) override;
     InlineDialog& showInlineDialog (const juce::String& title, const juce::String& message) override;

@@ -10,13 +10,6 @@
 // window keeps following on the message thread meanwhile.
 TEST_F (EditorFixture, AutomationFromTheAudioThreadNeverAllocatesWithTheWindowOpen)
 {
-    // Where malloc is counted too, JUCE's own control attachments show: a
-    // move from the audio thread posts their update to the message queue,
-    // which takes its lock and grows its array there. Our listeners only
-    // raise flags; the attachments are still JUCE's.
-    if (AllocationCounter::countsMallocToo())
-        GTEST_SKIP() << "JUCE's control attachments post from the audio thread";
-
     holdNotes ({ 60, 64, 67 });
     processor->refreshPreview();
     pump (50);

@@ -17,7 +17,7 @@ constexpr int freeRateItem = ParamIds::freeRateIndex + 1;
 using PanelSetup::describe;
 
 ArpCards::ArpCards (EditorServices& editorServices, const ArpTabLayout& tabLayout)
-    : services (editorServices), context (editorServices.context()), parameters (context.parameters), layout (tabLayout)
+    : services (editorServices), context (editorServices.context()), watcher (editorServices.parameterWatcher()), layout (tabLayout)
 {
     setInterceptsMouseClicks (false, true);
     buildInputCard();
@@ -41,15 +41,21 @@ void ArpCards::addKnob (juce::Slider& knob, juce::Label& label, const juce::Stri
     addAndMakeVisible (knob);
 }
 
+std::unique_ptr<ToggleAttachment> ArpCards::addCardSwitch (FilledToggleButton& toggle, juce::Label& title,
+                                                           const juce::String& text, const char* parameterId)
+{
+    PanelSetup::addLabel (*this, title, text, juce::Justification::centred);
+    describe (toggle, text, parameterId);
+    addAndMakeVisible (toggle);
+    return std::make_unique<ToggleAttachment> (
+        watcher, parameterId, toggle, [this, text, parameterId] (bool on) {
+            post (ArpTabText::onOffFeedback (text, on, parameterId));
+        });
+}
+
 void ArpCards::buildInputCard()
 {
-    PanelSetup::addLabel (*this, inputTitle, "Input", juce::Justification::centred);
-    describe (inputToggle, "Input", "arpinputenabled");
-    addAndMakeVisible (inputToggle);
-    inputAttachment = std::make_unique<ToggleAttachment> (
-        parameters, ParamIds::arpInputEnabled, inputToggle, [this] (bool on) {
-            post (ArpTabText::onOffFeedback ("Input", on, "arpinputenabled"));
-        });
+    inputAttachment = addCardSwitch (inputToggle, inputTitle, "Input", ParamIds::arpInputEnabled);
 
     addComboBox (bassMenu, bassLabel, "Bass", ParamIds::arpAddBass);
     addComboBox (chordTypeMenu, chordTypeLabel, "Chord Type",
@@ -64,7 +70,7 @@ void ArpCards::buildInputCard()
     addKnob (octaveKnob, octaveLabel, "Octave");
     describe (octaveKnob, "Octave", "arpoctave");
     octaveAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpOctave, octaveKnob, [this] (double value) {
+        watcher, ParamIds::arpOctave, octaveKnob, [this] (double value) {
             post ({ "Octave: " + ArpTabText::signedNumber (juce::roundToInt (value)),
                     "arpoctave" });
         });
@@ -72,13 +78,7 @@ void ArpCards::buildInputCard()
 
 void ArpCards::buildArpCard()
 {
-    PanelSetup::addLabel (*this, arpTitle, "Arp", juce::Justification::centred);
-    describe (arpToggle, "Arp", "arpenabled");
-    addAndMakeVisible (arpToggle);
-    arpAttachment = std::make_unique<ToggleAttachment> (
-        parameters, ParamIds::arpEnabled, arpToggle, [this] (bool on) {
-            post (ArpTabText::onOffFeedback ("Arp", on, "arpenabled"));
-        });
+    arpAttachment = addCardSwitch (arpToggle, arpTitle, "Arp", ParamIds::arpEnabled);
 
     addComboBox (modeMenu, modeLabel, "Mode", ParamIds::arpMode);
     addComboBox (rateMenu, rateLabel, "Rate", ParamIds::arpRate);
@@ -95,15 +95,15 @@ void ArpCards::buildArpCard()
             openFreeRateDialog (services);
     };
     rateAttachment = std::make_unique<ChoiceAttachment> (
-        parameters, ParamIds::arpRate, rateMenu,
+        watcher, ParamIds::arpRate, rateMenu,
         [this] (int index, int previousIndex) {
             postRateChoice (index, previousIndex);
         });
 
-    if (auto* freeHz = parameters.getParameter (ParamIds::arpFreeHz))
+    if (auto* freeHz = watcher.getParameters().getParameter (ParamIds::arpFreeHz))
     {
         freeHzAttachment =
-            std::make_unique<juce::ParameterAttachment> (*freeHz, [this] (float hz) {
+            std::make_unique<ParameterBinding> (watcher, *freeHz, [this] (float hz) {
                 rateMenu.changeItemText (freeRateItem,
                                          ArpTabText::freeRateItemText (hz));
 
@@ -111,13 +111,13 @@ void ArpCards::buildArpCard()
                     rateMenu.setText (ArpTabText::freeRateItemText (hz),
                                       juce::dontSendNotification);
             });
-        freeHzAttachment->sendInitialUpdate();
+        freeHzAttachment->showCurrentValue();
     }
 
     addKnob (octavesKnob, octavesLabel, "Octaves");
     describe (octavesKnob, "Octaves", "arpoctaves");
     octavesAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpOctaves, octavesKnob, [this] (double value) {
+        watcher, ParamIds::arpOctaves, octavesKnob, [this] (double value) {
             post ({ "Octaves: " + juce::String (juce::roundToInt (value)),
                     "arpoctaves" });
         });
@@ -125,7 +125,7 @@ void ArpCards::buildArpCard()
     addKnob (gateKnob, gateLabel, "Gate");
     describe (gateKnob, "Gate", "arpgate");
     gateAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpGate, gateKnob, [this] (double value) {
+        watcher, ParamIds::arpGate, gateKnob, [this] (double value) {
             post ({ "Gate: " + PanelSetup::percent (value), "arpgate" });
         });
 }
@@ -142,7 +142,7 @@ std::unique_ptr<ChoiceAttachment> ArpCards::attachChoice (juce::ComboBox& box,
                                                           const char* parameterId)
 {
     return std::make_unique<ChoiceAttachment> (
-        parameters, parameterId, box, [this, &box, label, parameterId] (int, int) {
+        watcher, parameterId, box, [this, &box, label, parameterId] (int, int) {
             post (ArpTabText::choiceFeedback (label, parameterId, box.getText()));
         });
 }

@@ -5,6 +5,7 @@
 #include "editor/widgets/ChoiceAttachment.h"
 #include "editor/widgets/FilledToggleButton.h"
 #include "editor/widgets/ItemPickComboBox.h"
+#include "editor/widgets/ParameterBinding.h"
 #include "editor/widgets/SliderAttachment.h"
 #include "editor/widgets/ToggleAttachment.h"
 #include "generators/EditFeedback.h"
@@ -36,6 +37,9 @@ private:
     void addComboBox (juce::ComboBox& box, juce::Label& label,
                       const juce::String& text, const char* parameterId);
     void addKnob (juce::Slider& knob, juce::Label& label, const juce::String& text);
+    // A card's on/off switch under its title; user clicks post "text: On/Off".
+    std::unique_ptr<ToggleAttachment> addCardSwitch (FilledToggleButton& toggle, juce::Label& title,
+                                                     const juce::String& text, const char* parameterId);
     // Binds a menu whose user picks post "label: choice".
     std::unique_ptr<ChoiceAttachment> attachChoice (juce::ComboBox& box,
                                                     const juce::String& label,
@@ -46,7 +50,7 @@ private:
 
     EditorServices& services;
     EditorContext& context;
-    juce::AudioProcessorValueTreeState& parameters;
+    ParameterWatcher& watcher;
     const ArpTabLayout& layout;
 
     // Input card.
@@ -68,7 +72,7 @@ private:
     std::unique_ptr<ChoiceAttachment> bassAttachment, chordTypeAttachment,
         voicingAttachment, modeAttachment, rateAttachment, chordRowAttachment;
     std::unique_ptr<ToggleAttachment> inputAttachment, arpAttachment;
-    std::unique_ptr<juce::ParameterAttachment> freeHzAttachment;
+    std::unique_ptr<ParameterBinding> freeHzAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpCards)
 };

@@ -16,13 +16,13 @@ ArpToolbar::ArpToolbar (EditorServices& editorServices, const ArpTabLayout& tabL
     : services (editorServices), context (editorServices.context()), layout (tabLayout), random (sharedRandom), undoRedo (editorServices)
 {
     setInterceptsMouseClicks (false, true);
-    auto& parameters = context.parameters;
+    auto& watcher = services.parameterWatcher();
 
     spiceKnob.setMouseDragSensitivity (60);
     describe (spiceKnob, "Spice", "arpspice");
     addAndMakeVisible (spiceKnob);
     spiceAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpSpice, spiceKnob,
+        watcher, ParamIds::arpSpice, spiceKnob,
         [this] (double value) { PanelSetup::post (services, Spice::feedback (value)); });
 
     for (auto* button :
@@ -63,7 +63,7 @@ ArpToolbar::ArpToolbar (EditorServices& editorServices, const ArpTabLayout& tabL
     describe (swingSlider, "Swing", "arpswing");
     addAndMakeVisible (swingSlider);
     swingAttachment = std::make_unique<SliderAttachment> (
-        parameters, ParamIds::arpSwing, swingSlider, [this] (double value) {
+        watcher, ParamIds::arpSwing, swingSlider, [this] (double value) {
             PanelSetup::post (services, { "Swing: " + PanelSetup::percent (value), "arpswing" });
         });
     swingSlider.setRange (0.0, 1.0, 0.01);
@@ -89,8 +89,8 @@ void ArpToolbar::buildScopeMenu()
 
     if (auto* scope = context.parameters.getParameter (ParamIds::arpRandomizeScope))
     {
-        scopeAttachment = std::make_unique<juce::ParameterAttachment> (
-            *scope, [this] (float value) {
+        scopeAttachment = std::make_unique<ParameterBinding> (
+            services.parameterWatcher(), *scope, [this] (float value) {
                 const auto index = juce::roundToInt (value);
 
                 // "Swing only" has no item of its own.
@@ -99,7 +99,7 @@ void ArpToolbar::buildScopeMenu()
                 else
                     scopeMenu.setSelectedId (index + 1, juce::dontSendNotification);
             });
-        scopeAttachment->sendInitialUpdate();
+        scopeAttachment->showCurrentValue();
     }
 
     scopeMenu.onChange = [this] {

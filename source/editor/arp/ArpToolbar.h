@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/arp/ArpTabLayout.h"
+#include "editor/widgets/ParameterBinding.h"
 #include "editor/widgets/SliderAttachment.h"
 #include "editor/widgets/SpiceKnob.h"
 #include "editor/widgets/UndoRedoButtons.h"
@@ -51,7 +52,7 @@ private:
     UndoRedoButtons undoRedo;
 
     std::unique_ptr<SliderAttachment> spiceAttachment, swingAttachment;
-    std::unique_ptr<juce::ParameterAttachment> scopeAttachment;
+    std::unique_ptr<ParameterBinding> scopeAttachment;
     GridClipboard clipboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpToolbar)

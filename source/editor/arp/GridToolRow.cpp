@@ -22,15 +22,15 @@ GridToolRow::GridToolRow (EditorServices& editorServices, const ArpTabLayout& ta
 
     if (auto* length = context.parameters.getParameter (ParamIds::arpGridLength))
     {
-        lengthAttachment = std::make_unique<juce::ParameterAttachment> (
-            *length, [this] (float value) {
+        lengthAttachment = std::make_unique<ParameterBinding> (
+            services.parameterWatcher(), *length, [this] (float value) {
                 const auto steps = juce::jlimit (1, 16, juce::roundToInt (value) + 1);
                 lengthStepper.setValue (steps, false);
 
                 if (onLengthChange != nullptr)
                     onLengthChange();
             });
-        lengthAttachment->sendInitialUpdate();
+        lengthAttachment->showCurrentValue();
     }
 
     lengthStepper.onChange = [this] (double value) {

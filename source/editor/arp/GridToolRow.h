@@ -2,6 +2,7 @@
 
 #include "editor/arp/ArpTabLayout.h"
 #include "editor/widgets/FilledToggleButton.h"
+#include "editor/widgets/ParameterBinding.h"
 #include "editor/widgets/StepperControl.h"
 #include "generators/EditFeedback.h"
 
@@ -45,7 +46,7 @@ private:
     juce::TextButton shiftLeftButton { "<" }, shiftRightButton { ">" },
         reverseButton { "Reverse" }, clearButton { "Clear" };
 
-    std::unique_ptr<juce::ParameterAttachment> lengthAttachment;
+    std::unique_ptr<ParameterBinding> lengthAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridToolRow)
 };

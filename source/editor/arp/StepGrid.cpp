@@ -80,8 +80,8 @@ void StepGrid::buildLane()
     const auto laneListener = [this] (const char* id) {
         auto* parameter = context.parameters.getParameter (id);
         return parameter == nullptr ? nullptr
-                                    : std::make_unique<juce::ParameterAttachment> (
-                                        *parameter, [this] (float) { refreshLane(); });
+                                    : std::make_unique<ParameterBinding> (
+                                        services.parameterWatcher(), *parameter, [this] (float) { refreshLane(); });
     };
     lane1Attachment = laneListener (ParamIds::arpCcLaneNumber);
     lane2Attachment = laneListener (ParamIds::arpCcLane2Number);

@@ -8,6 +8,7 @@
 #include "editor/arp/PencilButton.h"
 #include "editor/arp/TieDrag.h"
 #include "editor/widgets/ItemPickComboBox.h"
+#include "editor/widgets/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -85,7 +86,7 @@ private:
     PencilButton pencil;
     ItemPickComboBox laneMenuBox;
     LaneDestinationMenu laneMenu;
-    std::unique_ptr<juce::ParameterAttachment> lane1Attachment, lane2Attachment;
+    std::unique_ptr<ParameterBinding> lane1Attachment, lane2Attachment;
 
     bool drawView = false;
     int editedLane = 0;

@@ -40,7 +40,7 @@ juce::String barsText (int bars)
 } // namespace
 
 ArpRollView::ArpRollView (EditorServices& servicesToUse)
-    : services (servicesToUse), context (servicesToUse.context()), song (context.song), undoRedo (servicesToUse), dragButton (std::make_unique<MidiDragButton>()), arrangerAttachment (context.parameters, ParamIds::arpArrangerEnabled, arrangerSwitch, [this] (bool on) { postArrangerSwitch (on); }), spiceAttachment (context.parameters, ParamIds::arpSpice, spiceKnob, [this] (double value) { postSpice (value); })
+    : services (servicesToUse), context (servicesToUse.context()), song (context.song), undoRedo (servicesToUse), dragButton (std::make_unique<MidiDragButton>()), arrangerAttachment (servicesToUse.parameterWatcher(), ParamIds::arpArrangerEnabled, arrangerSwitch, [this] (bool on) { postArrangerSwitch (on); }), spiceAttachment (servicesToUse.parameterWatcher(), ParamIds::arpSpice, spiceKnob, [this] (double value) { postSpice (value); })
 {
     startExternalDrag = [this] (const juce::File& file) {
         juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, this, nullptr);
@@ -114,10 +114,10 @@ ArpRollView::ArpRollView (EditorServices& servicesToUse)
     seenArrangementRevision = song.arrangementRevision();
     seenScaleRevision = song.scaleRevision();
 
-    lengthAttachment = std::make_unique<juce::ParameterAttachment> (
-        *context.parameters.getParameter (ParamIds::arpLength),
+    lengthAttachment = std::make_unique<ParameterBinding> (
+        services.parameterWatcher(), *context.parameters.getParameter (ParamIds::arpLength),
         [this] (float value) { lengthParameterChanged (value); });
-    lengthAttachment->sendInitialUpdate();
+    lengthAttachment->showCurrentValue();
 }
 
 ArpRollView::~ArpRollView() = default;

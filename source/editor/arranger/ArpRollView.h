@@ -3,6 +3,7 @@
 #include "editor/arranger/FlagDrag.h"
 #include "editor/arranger/RollGeometry.h"
 #include "editor/widgets/FilledToggleButton.h"
+#include "editor/widgets/ParameterBinding.h"
 #include "editor/widgets/SliderAttachment.h"
 #include "editor/widgets/SpiceKnob.h"
 #include "editor/widgets/StepperControl.h"
@@ -115,7 +116,7 @@ private:
 
     ToggleAttachment arrangerAttachment;
     SliderAttachment spiceAttachment;
-    std::unique_ptr<juce::ParameterAttachment> lengthAttachment;
+    std::unique_ptr<ParameterBinding> lengthAttachment;
 
     RollGeometry geometry;
     FlagDrag flagDrag;

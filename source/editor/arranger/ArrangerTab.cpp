@@ -22,11 +22,11 @@ ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
         resized();
     };
 
-    arrangerAttachment = std::make_unique<juce::ParameterAttachment> (
-        *services.context().parameters.getParameter (ParamIds::arpArrangerEnabled),
+    arrangerAttachment = std::make_unique<ParameterBinding> (
+        services.parameterWatcher(), *services.context().parameters.getParameter (ParamIds::arpArrangerEnabled),
         [this] (float value) { arrangerSwitched (value > 0.5f); });
     arrangerWasOn = song.parameterIndex (ParamIds::arpArrangerEnabled) == 0;
-    arrangerAttachment->sendInitialUpdate();
+    arrangerAttachment->showCurrentValue();
 }
 
 ArrangerTab::~ArrangerTab() = default;

@@ -2,6 +2,7 @@
 
 #include "editor/arranger/ArpRollView.h"
 #include "editor/arranger/MarkerEditor.h"
+#include "editor/widgets/ParameterBinding.h"
 
 class EditorServices;
 
@@ -31,7 +32,7 @@ private:
     EditorServices& services;
     ArpRollView rollView;
     MarkerEditor markerEditor;
-    std::unique_ptr<juce::ParameterAttachment> arrangerAttachment;
+    std::unique_ptr<ParameterBinding> arrangerAttachment;
     bool arrangerWasOn = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArrangerTab)

@@ -21,8 +21,8 @@ MarkerEditor::MarkerEditor (EditorServices& servicesToUse)
     addMarkerButton.onClick = [this] { addMarker(); };
     content.addAndMakeVisible (addMarkerButton);
 
-    scaleAttachment = std::make_unique<juce::ParameterAttachment> (
-        *services.context().parameters.getParameter (ParamIds::scale), [this] (float) { rebuild(); });
+    scaleAttachment = std::make_unique<ParameterBinding> (
+        services.parameterWatcher(), *services.context().parameters.getParameter (ParamIds::scale), [this] (float) { rebuild(); });
 
     rebuild();
 }

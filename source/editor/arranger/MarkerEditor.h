@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/widgets/ParameterBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -66,7 +68,7 @@ private:
     juce::OwnedArray<MarkerRow> rows;
     juce::TextButton addMarkerButton { "+ Add marker" };
     juce::Array<int> builtStructure;
-    std::unique_ptr<juce::ParameterAttachment> scaleAttachment;
+    std::unique_ptr<ParameterBinding> scaleAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarkerEditor)
 };

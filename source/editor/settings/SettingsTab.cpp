@@ -87,7 +87,7 @@ void SettingsTab::addColumn (Card card, const juce::String& caption, juce::Compo
 void SettingsTab::addBox (Card card, const juce::String& caption, juce::ComboBox& box, const char* parameterId)
 {
     boxAttachments.push_back (std::make_unique<ChoiceAttachment> (
-        services.context().parameters, parameterId, box,
+        services.parameterWatcher(), parameterId, box,
         [this, &box, caption, key = juce::String (parameterId)] (int, int) { post (caption + ": " + box.getText(), key); }));
     addColumn (card, caption, box, SettingsLayout::buttonSize, parameterId);
 }
@@ -95,7 +95,7 @@ void SettingsTab::addBox (Card card, const juce::String& caption, juce::ComboBox
 void SettingsTab::addToggle (Card card, const juce::String& caption, juce::Button& toggle, const char* parameterId)
 {
     buttonAttachments.push_back (std::make_unique<ToggleAttachment> (
-        services.context().parameters, parameterId, toggle,
+        services.parameterWatcher(), parameterId, toggle,
         [this, caption, key = juce::String (parameterId)] (bool on) { post (caption + ": " + onOff (on), key); }));
     addColumn (card, caption, toggle, SettingsLayout::toggleSize, parameterId);
 }
@@ -108,7 +108,7 @@ void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider&
     knob.setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true);
 
     sliderAttachments.push_back (std::make_unique<SliderAttachment> (
-        services.context().parameters, parameterId, knob,
+        services.parameterWatcher(), parameterId, knob,
         [this, &knob, caption, key = juce::String (parameterId)] (double value) { post (caption + ": " + knob.getTextFromValue (value), key); }));
 
     // The attachment hands the parameter's own text to the slider; the knob

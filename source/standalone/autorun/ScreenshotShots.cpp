@@ -82,6 +82,7 @@ public:
     }
 
     EditorContext& context() noexcept override { return shownContext; }
+    ParameterWatcher& parameterWatcher() noexcept override { return inner.parameterWatcher(); }
     using EditorServices::postMessage;
     void postMessage (const juce::String&, const juce::String&) override {}
     InlineDialog& showInlineDialog (const juce::String& title, const juce::String& message) override { return inner.showInlineDialog (title, message); }
