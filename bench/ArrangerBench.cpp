@@ -1,4 +1,5 @@
 #include "editor/EditorServices.h"
+#include "editor/ParameterWatcher.h"
 #include "editor/arranger/ArrangerTab.h"
 #include "model/ParameterIds.h"
 #include "processor/PondwalkerAudioProcessor.h"
@@ -14,11 +15,13 @@ public:
     explicit QuietServices (EditorContext& processorContext)
         : editorContext { processorContext.parameters, processorContext.song, processorContext.presets,
                           processorContext.history, processorContext.patterns, *this,
-                          processorContext.requests, nullptr }
+                          processorContext.requests, nullptr },
+          watcher (processorContext.parameters)
     {
     }
 
     EditorContext& context() noexcept override { return editorContext; }
+    ParameterWatcher& parameterWatcher() noexcept override { return watcher; }
     void postMessage (const juce::String&, const juce::String&) override {}
     InlineDialog& showInlineDialog (const juce::String&, const juce::String&) override { std::abort(); }
     void undo() override {}
@@ -32,6 +35,7 @@ private:
     HeldNotesSnapshot getHeldNotes() const noexcept override { return {}; }
 
     EditorContext editorContext;
+    ParameterWatcher watcher;
 };
 
 struct ArrangerSetup
