@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 using namespace ParamIds;
 
@@ -26,6 +28,24 @@ int notesOfTheShownPattern (PondwalkerAudioProcessor& processor)
 {
     const auto* pattern = processor.getEditorContext().patterns.acquireForView (true);
     return pattern != nullptr ? (int) pattern->notes.size() : -1;
+}
+
+// The standalone app's processor, prepared as its audio device prepares it.
+// It reads the app's settings file; only a theme or tempo change would write it.
+std::unique_ptr<PondwalkerAudioProcessor> makeStandaloneProcessor()
+{
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    auto processor = std::make_unique<PondwalkerAudioProcessor>();
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    return processor;
+}
+
+void setParameter (PondwalkerAudioProcessor& processor, const char* id, float plainValue)
+{
+    if (auto* parameter = processor.getEditorContext().parameters.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 } // namespace
 
@@ -119,6 +139,55 @@ TEST (PlaybackEdges, StopRendersThePatternWithoutTheSelfPlayedRoot)
     host.processor.setStandalonePlaying (false);
     host.render();
     EXPECT_EQ (notesOfTheShownPattern (host.processor), 0);
+}
+
+// Play pressed while another thread renders (as prepareToPlay does where it
+// may read the song) cannot render the root at once. That render took the
+// song in before Play, without the root; the song is left to render again,
+// so the next turn of the message thread plays the root.
+TEST (PlaybackEdges, PlayDuringAnotherRenderStillGetsThePatternOfTheRoot)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    auto caught = false;
+
+    // The other render must still run when Play is pressed; its root-only
+    // loop is made long, and an attempt where it finished first is retried.
+    for (int attempt = 0; attempt < 20 && ! caught; ++attempt)
+    {
+        const auto processor = makeStandaloneProcessor();
+        auto& context = processor->getEditorContext();
+        ASSERT_NE (context.standalone, nullptr);
+
+        setParameter (*processor, arpRate, 13.0f); // 1/1
+        setParameter (*processor, arpArrangerEnabled, 0.0f);
+        setParameter (*processor, arpGridLength, 12.0f);
+        setParameter (*processor, arpChordType, 9.0f); // 11th
+        setParameter (*processor, arpOctaves, 6.0f);
+        processor->refreshPreview();
+        ASSERT_EQ (notesOfTheShownPattern (*processor), 0);
+
+        setParameter (*processor, arpGate, 0.4f);
+        const auto rootRenders = context.patterns.fixedRoot.getGeneration();
+        std::thread other ([&processor] { processor->refreshPreview(); });
+
+        // The other render has begun once it has taken the song in.
+        while (context.song.isPreviewDirty())
+            std::this_thread::yield();
+
+        context.standalone->setPlaying (true);
+        // It publishes its root-only loop last, before it lets go.
+        caught = context.patterns.fixedRoot.getGeneration() == rootRenders;
+        other.join();
+
+        if (! caught)
+            continue;
+
+        ASSERT_EQ (notesOfTheShownPattern (*processor), 0) << "the other render took the song in before Play";
+        processor->refreshPreview();
+        EXPECT_GT (notesOfTheShownPattern (*processor), 0) << "the root plays";
+    }
+
+    EXPECT_TRUE (caught) << "Play never came while the other render ran";
 }
 
 // A new chord on the audio thread renders into storage reserved for the

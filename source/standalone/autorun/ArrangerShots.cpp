@@ -14,7 +14,7 @@ ArrangerTab& arrangerTab (ShotStage& stage) { return stage.view.getArrangerTab()
 
 void showArrangement (ShotStage& stage)
 {
-    stage.services.context().presets.loadById (arrangementPresetId);
+    stage.loadPreset (arrangementPresetId);
     stage.selectTab ("Arranger");
 }
 

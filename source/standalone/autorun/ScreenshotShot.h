@@ -16,6 +16,9 @@ struct ShotStage
     juce::Component& window;
 
     void selectTab (const juce::String& name) const;
+    // Loads a preset of the library and names it in the header, as picking
+    // it in the preset box does, without the box's message in the info bar.
+    void loadPreset (const juce::String& id) const;
     // Closes every inline dialog and open popup menu.
     void closeOverlays() const;
 };

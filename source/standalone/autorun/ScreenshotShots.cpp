@@ -10,6 +10,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
+#include "editor/PresetControls.h"
 #include "editor/presets/PresetPanel.h"
 #include "editor/presets/PresetSaveDialog.h"
 #include "editor/scale/ScaleEditorPanel.h"
@@ -19,6 +20,7 @@
 #include "standalone/autorun/ArrangerShots.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -34,8 +36,22 @@ void removeOverlay (ShotStage& stage)
     overlay.reset();
 }
 
+// The header as after loading one of the made-up presets: its box lists
+// them and names the one, and its button edits it.
+void nameInHeader (PresetControls& controls, const std::vector<PresetEntry>& entries, int index)
+{
+    controls.presetBox.clear (juce::dontSendNotification);
+
+    for (size_t i = 0; i < entries.size(); ++i)
+        controls.presetBox.addItem (entries[i].name, (int) i + 1);
+
+    controls.presetBox.setSelectedId (index + 1, juce::dontSendNotification);
+    controls.saveButton.setButtonText ("Edit");
+}
+
 // A preset panel over made-up user presets, so the user's own file is
-// neither read into the picture nor written.
+// neither read into the picture nor written. It marks the preset the header
+// names; on the User tab with presets that is the second made-up one.
 void showPresetPanel (ShotStage& stage, bool userTab, bool withUserPresets)
 {
     auto& library = stage.services.context().presets;
@@ -52,13 +68,22 @@ void showPresetPanel (ShotStage& stage, bool userTab, bool withUserPresets)
         }
     }
 
-    const auto current = userTab && withUserPresets ? library.factoryCount() + 1 : controls.presetBox.getSelectedId() - 1;
-    auto panel = std::make_unique<PresetPanel> (entries, library.factoryCount(), current, userTab);
+    if (userTab && withUserPresets)
+        nameInHeader (controls, entries, library.factoryCount() + 1);
+
+    auto panel = std::make_unique<PresetPanel> (entries, library.factoryCount(), controls.presetBox.getSelectedId() - 1, userTab);
     stage.view.addAndMakeVisible (*panel);
     panel->setBounds (stage.view.getLocalBounds());
     const auto& header = stage.view.getHeader();
     panel->setAnchor (PresetPanelLayout::anchorFor (stage.view.getLocalArea (&header, controls.presetBox.getBounds()), stage.view.getLocalArea (&header, controls.previousButton.getBounds())), stage.view.getHeight() - MainView::headerHeight);
     overlay = std::move (panel);
+}
+
+// The header lists the library again, with the preset it had selected.
+void removePresetPanel (ShotStage& stage)
+{
+    removeOverlay (stage);
+    stage.view.getHeader().presets.refreshPresetBox();
 }
 
 void showScaleEditor (ShotStage& stage, int width)
@@ -161,9 +186,9 @@ std::vector<ScreenshotShot> screenshotShots()
           [] (ShotStage& s) { s.view.getHeader().scaleMenu.showPopup(); },
           [] (ShotStage& s) { s.closeOverlays(); },
           400 },
-        { "preset-panel-system", [] (ShotStage& s) { showPresetPanel (s, false, true); }, removeOverlay },
-        { "preset-panel-user", [] (ShotStage& s) { showPresetPanel (s, true, true); }, removeOverlay },
-        { "preset-panel-user-empty", [] (ShotStage& s) { showPresetPanel (s, true, false); }, removeOverlay },
+        { "preset-panel-system", [] (ShotStage& s) { showPresetPanel (s, false, true); }, removePresetPanel },
+        { "preset-panel-user", [] (ShotStage& s) { showPresetPanel (s, true, true); }, removePresetPanel },
+        { "preset-panel-user-empty", [] (ShotStage& s) { showPresetPanel (s, true, false); }, removePresetPanel },
         { "save-dialog-factory",
           [] (ShotStage& s) { PresetSaveDialog::openFor (s.services, s.view.getHeader().presets, ignoreMessage, {}, {}); },
           [] (ShotStage& s) { s.closeOverlays(); } },

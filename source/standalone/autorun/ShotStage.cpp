@@ -1,5 +1,6 @@
 #include "standalone/autorun/ScreenshotShot.h"
 
+#include "editor/EditorServices.h"
 #include "editor/MainView.h"
 #include "editor/widgets/InlineDialog.h"
 
@@ -10,6 +11,18 @@ void ShotStage::selectTab (const juce::String& name) const
 
     if (index >= 0)
         tabs.setCurrentTabIndex (index);
+}
+
+void ShotStage::loadPreset (const juce::String& id) const
+{
+    auto& library = services.context().presets;
+
+    if (! library.loadById (id))
+        return;
+
+    auto& controls = view.getHeader().presets;
+    controls.presetBox.setSelectedId (library.indexOf (id) + 1, juce::dontSendNotification);
+    controls.updateSelectionState();
 }
 
 void ShotStage::closeOverlays() const

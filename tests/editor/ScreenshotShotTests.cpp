@@ -1,0 +1,122 @@
+#include "EditorFixture.h"
+
+#include "editor/presets/PresetPanel.h"
+#include "standalone/autorun/ScreenshotShots.h"
+
+namespace
+{
+class ScreenshotShots : public EditorFixture
+{
+protected:
+    // Puts the window in the named shot's state, as the pass does before
+    // its picture.
+    void prepare (const juce::String& name)
+    {
+        for (const auto& shot : shots)
+        {
+            if (shot.name == name)
+            {
+                auto shotStage = stage();
+                shot.prepare (shotStage);
+                pump (20);
+                cleanUp = shot.cleanup;
+                return;
+            }
+        }
+
+        FAIL() << "no shot named " << name;
+    }
+
+    void cleanUpShot()
+    {
+        if (cleanUp != nullptr)
+        {
+            auto shotStage = stage();
+            cleanUp (shotStage);
+        }
+
+        cleanUp = nullptr;
+    }
+
+    void TearDown() override
+    {
+        cleanUpShot();
+        EditorFixture::TearDown();
+    }
+
+    PresetPanel* shownPanel()
+    {
+        for (auto* child : view().getChildren())
+            if (auto* panel = dynamic_cast<PresetPanel*> (child))
+                return panel;
+
+        return nullptr;
+    }
+
+    // The names of the rows the shown panel draws as the current preset.
+    juce::String markedRows()
+    {
+        juce::StringArray names;
+
+        if (auto* panel = shownPanel())
+            for (int row = 0; row < (int) panel->shownItems().size(); ++row)
+                if (panel->isCurrentRow (row))
+                    names.add (panel->shownItems()[(size_t) row].name);
+
+        return names.joinIntoString (", ");
+    }
+
+    juce::String headerPreset() { return header().presets.presetBox.getText(); }
+
+    ShotStage stage() { return { *editor, view(), *editor }; }
+
+    const std::vector<ScreenshotShot> shots = screenshotShots();
+    std::function<void (ShotStage&)> cleanUp;
+};
+} // namespace
+
+// Each preset panel picture marks the one preset the header names beside
+// it, and leaves the header as it found it.
+TEST_F (ScreenshotShots, ThePresetPanelPicturesMarkThePresetTheHeaderNames)
+{
+    struct Case
+    {
+        const char* shot;
+        bool userTab;
+        bool rows;
+    };
+
+    const Case cases[] = {
+        { "preset-panel-system", false, true },
+        { "preset-panel-user", true, true },
+        { "preset-panel-user-empty", true, false },
+    };
+
+    const auto before = headerPreset();
+    ASSERT_TRUE (before.isNotEmpty());
+
+    for (const auto& c : cases)
+    {
+        prepare (c.shot);
+        auto* panel = shownPanel();
+        ASSERT_NE (panel, nullptr) << c.shot;
+        EXPECT_EQ (panel->isShowingUser(), c.userTab) << c.shot;
+
+        EXPECT_EQ (markedRows(), c.rows ? headerPreset() : juce::String()) << c.shot;
+
+        cleanUpShot();
+        EXPECT_EQ (headerPreset(), before) << "after " << c.shot;
+    }
+}
+
+// The Arranger pictures load a preset of their own: the header names it,
+// and a panel picture taken after them marks it.
+TEST_F (ScreenshotShots, APresetTheShotsLoadIsNamedAndMarkedAsCurrent)
+{
+    prepare ("arranger-song");
+    cleanUpShot();
+    EXPECT_EQ (headerPreset(), juce::String ("ARR - Gathering"));
+
+    prepare ("preset-panel-system");
+    EXPECT_EQ (markedRows(), juce::String ("ARR - Gathering"));
+}
