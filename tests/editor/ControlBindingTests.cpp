@@ -10,21 +10,6 @@
 
 namespace
 {
-template <typename Control>
-Control* findControl (juce::Component& parent, const juce::String& title)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* control = dynamic_cast<Control*> (child); control != nullptr && control->getTitle() == title)
-            return control;
-
-        if (auto* found = findControl<Control> (*child, title))
-            return found;
-    }
-
-    return nullptr;
-}
-
 // What the host hears of one parameter.
 struct HostGestures final : juce::AudioProcessorListener
 {

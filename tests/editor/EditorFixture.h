@@ -152,6 +152,22 @@ protected:
         return juce::KeyPress (character, mods, 0);
     }
 
+    // The first control of the type below parent whose accessible title is title.
+    template <typename Control>
+    static Control* findControl (juce::Component& parent, const juce::String& title)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* control = dynamic_cast<Control*> (child); control != nullptr && control->getTitle() == title)
+                return control;
+
+            if (auto* found = findControl<Control> (*child, title))
+                return found;
+        }
+
+        return nullptr;
+    }
+
     // Plays blocks with the transport running and the given keys held.
     void holdNotes (std::initializer_list<int> notes)
     {

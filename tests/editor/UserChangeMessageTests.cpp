@@ -6,21 +6,6 @@
 
 namespace
 {
-template <typename Control>
-Control* findControl (juce::Component& parent, const juce::String& title)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* control = dynamic_cast<Control*> (child); control != nullptr && control->getTitle() == title)
-            return control;
-
-        if (auto* found = findControl<Control> (*child, title))
-            return found;
-    }
-
-    return nullptr;
-}
-
 class UserChangeMessages : public EditorFixture
 {
 protected:
