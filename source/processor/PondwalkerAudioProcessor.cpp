@@ -303,7 +303,9 @@ RenderRequestPoller::Found PondwalkerAudioProcessor::servePolledWork()
     if (requested || dirty || tempoSaveDueAt != 0)
         return Found::work;
 
-    return renderLoop.isPlaying() ? Found::nothingWhilePlaying : Found::nothing;
+    // An open window's timer renders at its own frame rate while playing.
+    const auto windowServes = getActiveEditor() != nullptr;
+    return renderLoop.isPlaying() && ! windowServes ? Found::nothingWhilePlaying : Found::nothing;
 }
 
 void PondwalkerAudioProcessor::refreshPreview()
