@@ -54,15 +54,31 @@ constexpr Field<float> valueFields[] = {
 } // namespace
 
 BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& parameters)
+    : tree (parameters)
 {
-    auto resolve = [&parameters] (const auto& fields, std::vector<Slot>& slots) {
+    auto resolve = [this] (const auto& fields, std::vector<Slot>& slots) {
         for (const auto& field : fields)
-            slots.push_back ({ parameters.getRawParameterValue (field.spec.id), field.spec.defaultValue });
+        {
+            slots.push_back ({ tree.getRawParameterValue (field.spec.id), field.spec.defaultValue });
+            tree.addParameterListener (field.spec.id, this);
+        }
     };
 
     resolve (wholeNumberFields, wholeNumbers);
     resolve (switchFields, switches);
     resolve (valueFields, values);
+}
+
+BlockParameterSource::~BlockParameterSource()
+{
+    auto unlisten = [this] (const auto& fields) {
+        for (const auto& field : fields)
+            tree.removeParameterListener (field.spec.id, this);
+    };
+
+    unlisten (wholeNumberFields);
+    unlisten (switchFields);
+    unlisten (valueFields);
 }
 
 namespace
@@ -83,11 +99,15 @@ void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], c
 }
 } // namespace
 
-BlockSettings BlockParameterSource::read() const noexcept
+const BlockSettings& BlockParameterSource::read() noexcept
 {
-    BlockSettings settings {};
-    readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
-    readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
-    readFields (settings, valueFields, values, [] (float value) { return value; });
+    if (const auto count = moves.load (std::memory_order_acquire); count != movesRead)
+    {
+        movesRead = count;
+        readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
+        readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
+        readFields (settings, valueFields, values, [] (float value) { return value; });
+    }
+
     return settings;
 }

@@ -85,7 +85,7 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     audio.clear();
 
     const auto numSamples = audio.getNumSamples();
-    const auto settings = links.parameters.read();
+    const auto& settings = links.parameters.read();
     const auto channel = outputChannelFor (settings.midiChannel, lastChannel);
 
     if (handlePanic (midi, channel))

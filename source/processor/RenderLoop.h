@@ -24,7 +24,7 @@ struct RenderLoopLinks
     SongModel& song;
     PatternPublisher& patterns;
     AuditionSynth& synth;
-    const BlockParameterSource& parameters;
+    BlockParameterSource& parameters;
     std::atomic<bool>& panicRequested;
     std::atomic<bool>& randomizeRequested;
     std::atomic<bool>& mutateRequested;
