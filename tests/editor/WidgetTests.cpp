@@ -113,10 +113,12 @@ TEST_F (Steppers, HoldingPlusRepeatsFasterDownTo30MsAndStopsAtTheMaximum)
     press (stepper.getIncrementButton(), { 5.0f, 5.0f });
     ASSERT_EQ (values.size(), 1u);
 
-    pumpUntil ([&] { return values.size() >= 2; }, 1000);
+    // Generous limits: a loaded machine (a sanitizer run beside others)
+    // delays the timer, and the waits end as soon as the values are in.
+    pumpUntil ([&] { return values.size() >= 2; }, 5000);
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 390.0);
 
-    pumpUntil ([&] { return values.size() >= 12; }, 4000);
+    pumpUntil ([&] { return values.size() >= 12; }, 15000);
     pump (200);
     release (stepper.getIncrementButton(), { 5.0f, 5.0f });
 
