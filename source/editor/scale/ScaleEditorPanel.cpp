@@ -35,7 +35,8 @@ void ScaleEditorPanel::setAnchor (juce::Rectangle<int> anchorBounds, int maximum
 
 void ScaleEditorPanel::resized()
 {
-    layout = ScaleEditorLayout::compute (getWidth(), anchor, maxBottom);
+    layout = getWidth() < ScaleEditorLayout::sheetWidth ? ScaleEditorLayout::sheet (getWidth(), anchor)
+                                                        : ScaleEditorLayout::compute (getWidth(), anchor, maxBottom);
 }
 
 juce::String ScaleEditorPanel::getTitleText() const
