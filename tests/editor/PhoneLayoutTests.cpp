@@ -52,17 +52,19 @@ juce::String describe (const juce::Component& control)
 }
 } // namespace
 
-// The window laid out for a phone's screen, as the standalone app does it
-// from PONDWALKER_LAYOUT=phone: 720 x 1520 pixels.
-class PhoneLayout : public EditorFixture
+// The window laid out for a touch screen, as the standalone app does it
+// from PONDWALKER_LAYOUT: a phone's 720 x 1520 pixels unless a test says.
+class TouchLayout : public EditorFixture
 {
 protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        editor->setLayoutMode (LayoutMode::parse ("phone", {}));
+        editor->setLayoutMode (LayoutMode::parse (layoutName(), {}));
         pump (30);
     }
+
+    virtual const char* layoutName() const { return "phone"; }
 
     // The view's logical pixels to the screen's; uniform.
     double scale() { return std::sqrt (editor->getLayoutTransform().getDeterminant()); }
@@ -88,7 +90,7 @@ protected:
         return controls;
     }
 
-    void expectEveryControlUsable (const juce::String& screen)
+    void expectEveryControlUsable (const juce::String& screen, int minimumSize = minimumTouchSize)
     {
         const auto controls = shownControls();
         ASSERT_GT (controls.size(), 10u) << screen;
@@ -99,8 +101,8 @@ protected:
             const auto name = describe (*control);
             EXPECT_GE (bounds.getX(), 0) << screen << ": " << name << " starts left of the screen";
             EXPECT_LE (bounds.getRight(), editor->getWidth()) << screen << ": " << name << " ends right of the screen";
-            EXPECT_GE (bounds.getWidth(), minimumTouchSize) << screen << ": " << name << " is too narrow to touch";
-            EXPECT_GE (bounds.getHeight(), minimumTouchSize) << screen << ": " << name << " is too low to touch";
+            EXPECT_GE (bounds.getWidth(), minimumSize) << screen << ": " << name << " is too narrow to touch";
+            EXPECT_GE (bounds.getHeight(), minimumSize) << screen << ": " << name << " is too low to touch";
         }
 
         for (size_t i = 0; i < controls.size(); ++i)
@@ -110,6 +112,8 @@ protected:
                         << screen << ": " << describe (*controls[i]) << " overlaps " << describe (*controls[j]);
     }
 };
+
+using PhoneLayout = TouchLayout;
 
 TEST_F (PhoneLayout, EveryTabIsOneColumnOfTouchSizedControlsThatScrollsOnlyUpAndDown)
 {
@@ -198,4 +202,33 @@ TEST_F (PhoneLayout, ThePresetPanelAndTheScaleEditorSpanTheScreenUnderTheHeader)
         EXPECT_TRUE (layout.panel.contains (bounds)) << cell;
         EXPECT_GE ((double) bounds.getWidth() * scale(), minimumTouchSize) << cell;
     }
+}
+
+class TabletLayout : public TouchLayout
+{
+protected:
+    const char* layoutName() const override { return "tablet"; }
+};
+
+TEST_F (TabletLayout, TheDesktopArrangementGivesItsExtraHeightToTheGridAndTheRoll)
+{
+    ASSERT_EQ (editor->getWidth(), 1200);
+    ASSERT_EQ (editor->getHeight(), 1600);
+
+    for (int tab = 0; tab < view().getTabs().getNumTabs(); ++tab)
+    {
+        selectTab (tab);
+        // The desktop's controls, larger on this screen: inside it and apart.
+        expectEveryControlUsable (view().getTabs().getTabNames()[tab], 0);
+    }
+
+    auto* arp = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
+    ASSERT_NE (arp, nullptr);
+    const auto& layout = arp->getLayout();
+    EXPECT_GT (layout.rowPitch, layout.cellPitch) << "taller rows than the desktop's square cells";
+    EXPECT_LE (layout.scenes.back().getBottom(), arp->getHeight());
+
+    // The desktop's roll is at most 292 high.
+    selectTab (1);
+    EXPECT_GT (view().getArrangerTab().getRollView().getHeight(), 292);
 }

@@ -89,6 +89,7 @@ ArpTabLayout narrowLayout (int width, ArpTabLayout::Options options)
     layout.shownColumnCount = ArpTabLayout::columnsPerPage + (options.ties ? 1 : 0);
     layout.firstShownColumn = juce::jlimit (0, ArpTabLayout::pageCount - 1, options.page) * ArpTabLayout::columnsPerPage;
     layout.cellPitch = (right - shownLeft) / layout.shownColumnCount;
+    layout.rowPitch = layout.cellPitch;
     layout.firstCellX = shownLeft - layout.firstShownColumn * layout.cellPitch;
     layout.bandTop = y + h + 10;
     layout.drawView = options.drawView;
@@ -100,7 +101,7 @@ ArpTabLayout narrowLayout (int width, ArpTabLayout::Options options)
         layout.bandOfRow[(size_t) row] = band++;
 
     layout.bandCount = band;
-    layout.gridCard = { 8, gridTop, width - 16, layout.bandTop + band * layout.cellPitch + 12 - gridTop };
+    layout.gridCard = { 8, gridTop, width - 16, layout.bandTop + band * layout.rowPitch + 12 - gridTop };
 
     // Two rows of eight scenes.
     const auto sceneWidth = (float) (width - 22) / 8.0f;
@@ -192,14 +193,17 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
     // The grid card.
     const auto p = (w - 154) / 16;
     const auto gridTop = layout.arpCard.getBottom() + 10;
-    const auto wanted = p * (options.complex ? 7 : 5) + 60;
+    const auto bands = options.complex ? 7 : 5;
     const auto spaceLeft = height - gridTop - 46; // the scene row and its margins
-    layout.gridCard = { 8, gridTop, w - 16, juce::jmin (spaceLeft, wanted) };
 
     const auto innerWidth = w - 44;
     layout.labelColumnWidth = options.ties ? 70 : 100;
     layout.firstCellX = contentMargin + layout.labelColumnWidth + 10;
     layout.cellPitch = (innerWidth - layout.labelColumnWidth - 10) / (options.ties ? 17 : 16);
+    // Up to half as tall again where the page has the room.
+    layout.rowPitch = juce::jmax (layout.cellPitch, juce::jmin (layout.cellPitch * 3 / 2, (spaceLeft - 60) / bands));
+    const auto wanted = juce::jmax (p, layout.rowPitch) * bands + 60;
+    layout.gridCard = { 8, gridTop, w - 16, juce::jmin (spaceLeft, wanted) };
     layout.bandTop = gridTop + 46;
     layout.drawView = options.drawView;
 
@@ -228,18 +232,19 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
 
     layout.bandCount = band;
 
-    const auto laneMiddle = layout.bandTop + p / 2;
+    const auto laneMiddle = layout.bandTop + juce::jmax (p, layout.rowPitch) / 2;
     layout.pencil = { contentMargin, laneMiddle - controlHeight / 2, controlHeight, controlHeight };
     layout.laneMenu = { layout.pencil.getRight() + 4, laneMiddle - controlHeight / 2, contentMargin + layout.labelColumnWidth - (layout.pencil.getRight() + 4), controlHeight };
 
     const auto sceneWidth = (float) (w - 22) / 16.0f;
     const auto sceneY = layout.gridCard.getBottom() + 11;
+    const auto sceneHeight = juce::jlimit (32, 48, height - sceneY - 14);
 
     for (int k = 0; k < sceneCountInRow; ++k)
     {
         const auto left = 12 + juce::roundToInt ((float) k * sceneWidth);
         const auto right = 12 + juce::roundToInt ((float) (k + 1) * sceneWidth) - 2;
-        layout.scenes[(size_t) k] = { left, sceneY, right - left, 32 };
+        layout.scenes[(size_t) k] = { left, sceneY, right - left, sceneHeight };
     }
 
     return layout;
@@ -262,7 +267,7 @@ juce::Rectangle<int> ArpTabLayout::cellPosition (int row, int column) const noex
     if (band == 0 || drawView)
         return {};
 
-    return { firstCellX + column * cellPitch + 1, bandTop + band * cellPitch + 1, cellPitch - 2, cellPitch - 2 };
+    return { firstCellX + column * cellPitch + 1, bandTop + band * rowPitch + 1, cellPitch - 2, rowPitch - 2 };
 }
 
 juce::Rectangle<int> ArpTabLayout::laneCellBounds (int column) const noexcept
@@ -270,7 +275,7 @@ juce::Rectangle<int> ArpTabLayout::laneCellBounds (int column) const noexcept
     if (! isColumnShown (column))
         return {};
 
-    const auto height = drawView ? bandCount * cellPitch - 2 : cellPitch - 2;
+    const auto height = drawView ? bandCount * rowPitch - 2 : rowPitch - 2;
     return { firstCellX + column * cellPitch + 1, bandTop + 1, cellPitch - 2, height };
 }
 
@@ -281,12 +286,12 @@ juce::Rectangle<int> ArpTabLayout::rowLabelBounds (int row) const noexcept
     if (band == 0 || drawView)
         return {};
 
-    return { Metrics::contentMargin, bandTop + band * cellPitch, labelColumnWidth, cellPitch };
+    return { Metrics::contentMargin, bandTop + band * rowPitch, labelColumnWidth, rowPitch };
 }
 
 juce::Rectangle<int> ArpTabLayout::laneLabelArea() const noexcept
 {
-    return { Metrics::contentMargin, bandTop, labelColumnWidth, bandCount * cellPitch };
+    return { Metrics::contentMargin, bandTop, labelColumnWidth, bandCount * rowPitch };
 }
 
 juce::Rectangle<int> ArpTabLayout::playheadBounds (int column) const noexcept
@@ -294,12 +299,12 @@ juce::Rectangle<int> ArpTabLayout::playheadBounds (int column) const noexcept
     if (! isColumnShown (column))
         return {};
 
-    return { firstCellX + column * cellPitch - 3, bandTop - 3, cellPitch + 6, bandCount * cellPitch + 6 };
+    return { firstCellX + column * cellPitch - 3, bandTop - 3, cellPitch + 6, bandCount * rowPitch + 6 };
 }
 
 juce::Rectangle<int> ArpTabLayout::cellArea() const noexcept
 {
-    return { firstCellX + firstShownColumn * cellPitch, bandTop, shownColumnCount * cellPitch, bandCount * cellPitch };
+    return { firstCellX + firstShownColumn * cellPitch, bandTop, shownColumnCount * cellPitch, bandCount * rowPitch };
 }
 
 int ArpTabLayout::rowAtY (int y) const noexcept
@@ -307,7 +312,7 @@ int ArpTabLayout::rowAtY (int y) const noexcept
     if (drawView || y < bandTop)
         return -1;
 
-    const auto band = (y - bandTop) / cellPitch;
+    const auto band = (y - bandTop) / rowPitch;
 
     for (int row = 0; row < gridRows; ++row)
         if (bandOfRow[(size_t) row] == band && band > 0)

@@ -9,7 +9,9 @@
 // change the grid: ties (a narrower label column and a spare column for
 // tails), the expanded grid (six note rows) and the draw view. A tab
 // narrower than narrowWidth, as on a phone, is one column of cards as tall
-// as they need, the grid shown a page of eight steps at a time.
+// as they need, the grid shown a page of eight steps at a time. A page
+// taller than the grid and scenes need, as a tablet's, gives the grid's
+// rows and the scenes more height.
 struct ArpTabLayout
 {
     static constexpr int sceneCountInRow = sceneCount;
@@ -49,6 +51,9 @@ struct ArpTabLayout
     int labelColumnWidth = 100;
     int firstCellX = 132;
     int cellPitch = 40;
+    // The bands' height: the cell pitch, more on a page taller than the
+    // desktop's, as a tablet's.
+    int rowPitch = 40;
     int bandTop = 356;
     int bandCount = 5;
     // The columns shown, the spare tail column included; the first one

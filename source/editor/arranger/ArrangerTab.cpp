@@ -82,8 +82,9 @@ void ArrangerTab::resized()
 {
     auto content = getLocalBounds().withTrimmedLeft (8).withTrimmedRight (8).withTrimmedTop (8);
     const auto h = getHeight();
-    // A narrow roll's toolbar takes a second row.
-    const auto tallest = getWidth() < ArpRollView::narrowWidth ? 334 : 292;
+    // A narrow roll's toolbar takes a second row; a tall page, a tablet's,
+    // gives the roll two fifths of its height.
+    const auto tallest = juce::jmax (getWidth() < ArpRollView::narrowWidth ? 334 : 292, h * 2 / 5);
     const auto rollHeight = juce::jmin (juce::jlimit (0, tallest, h - 98), h - 8);
 
     rollView.setBounds (content.removeFromTop (juce::jmax (0, rollHeight)));
