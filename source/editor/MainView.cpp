@@ -200,6 +200,7 @@ void MainView::setLayoutMode (const LayoutMode& mode)
 {
     layoutMode = mode;
     header.setInRows (mode.isPhone());
+    header.setTouchSized (mode.isTouch());
 
     if (! mode.isPhone())
         return;

@@ -79,6 +79,7 @@ void ArpTab::applyTheme()
     toolbar.applyTheme();
     cards.applyTheme();
     gridTools.applyTheme();
+    pageButtons.applyTheme();
     grid.applyTheme();
     repaint();
 }

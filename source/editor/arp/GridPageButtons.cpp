@@ -1,6 +1,7 @@
 #include "editor/arp/GridPageButtons.h"
 
 #include "editor/arp/PanelSetup.h"
+#include "editor/theme/ThemePalette.h"
 
 GridPageButtons::GridPageButtons (const ArpTabLayout& tabLayout)
     : layout (tabLayout)
@@ -39,4 +40,15 @@ void GridPageButtons::showPage (int page)
 {
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i].setToggleState ((int) i == page, juce::dontSendNotification);
+}
+
+void GridPageButtons::applyTheme()
+{
+    const auto& palette = ThemePalette::of (*this);
+
+    for (auto& button : buttons)
+    {
+        button.setColour (juce::TextButton::buttonOnColourId, palette.accent);
+        button.setColour (juce::TextButton::textColourOnId, palette.accent.contrasting());
+    }
 }

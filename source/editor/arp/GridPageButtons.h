@@ -20,6 +20,8 @@ public:
 
     void layOut();
     void showPage (int page);
+    // The shown page's button in the accent colour, as the pencil when on.
+    void applyTheme();
 
     juce::TextButton& getButton (int page) noexcept { return buttons[(size_t) page]; }
 
