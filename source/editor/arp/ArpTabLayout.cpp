@@ -82,6 +82,7 @@ ArpTabLayout narrowLayout (int width, ArpTabLayout::Options options)
     layout.pageButtons[0] = { layout.pageButtons[1].getX() - 4 - 52, y, 52, h };
     layout.pencil = { left, y, h, h };
     layout.laneMenu = Rect::leftTopRightBottom (layout.pencil.getRight() + 4, y, layout.pageButtons[0].getX() - 12, y + h);
+    layout.laneMenuText = juce::Justification::centredLeft;
 
     // A page of the grid beside the row names.
     layout.labelColumnWidth = 70;

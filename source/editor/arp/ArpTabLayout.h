@@ -63,6 +63,8 @@ struct ArpTabLayout
     bool drawView = false;
     std::array<int, gridRows> bandOfRow {}; // 0 when the row is hidden
     juce::Rectangle<int> pencil, laneMenu;
+    // Against the label column on the desktop, after the pencil on a phone.
+    juce::Justification laneMenuText = juce::Justification::centredRight;
 
     std::array<juce::Rectangle<int>, sceneCountInRow> scenes {};
 

@@ -356,6 +356,7 @@ void StepGrid::layOut()
 
     pencil.setBounds (layout.pencil);
     laneMenuBox.setBounds (layout.laneMenu);
+    laneMenuBox.setJustificationType (layout.laneMenuText);
 }
 
 void StepGrid::paint (juce::Graphics& g)
