@@ -219,6 +219,12 @@ void HeaderBar::setInRows (bool shouldBeInRows)
     repaint();
 }
 
+void HeaderBar::setTouchSized (bool shouldBeTouchSized)
+{
+    touchSized = shouldBeTouchSized;
+    resized();
+}
+
 void HeaderBar::resized()
 {
     if (inRows)
@@ -245,9 +251,10 @@ void HeaderBar::resized()
     };
 
     place (presets.saveButton, 48, 4, false);
-    place (presets.nextButton, 22, 3, false);
+    const auto arrowWidth = touchSized ? 34 : 22;
+    place (presets.nextButton, arrowWidth, 3, false);
     place (presets.presetBox, 132, 3, false);
-    place (presets.previousButton, 22, 4, false);
+    place (presets.previousButton, arrowWidth, 4, false);
     place (presets.presetsLabel, 52, 4, true);
     place (scaleMenu, 142, 4, false);
     place (scaleLabel, 40, 4, true);

@@ -33,6 +33,8 @@ public:
 
     // Three rows for a narrow screen: what is playing, root and scale, presets.
     void setInRows (bool inRows);
+    // Wider preset arrows, for a finger on a tablet's screen.
+    void setTouchSized (bool touchSized);
 
     void applyTheme();
     void paint (juce::Graphics&) override;
@@ -61,6 +63,7 @@ private:
     ChoiceAttachment rootAttachment, scaleAttachment;
 
     bool inRows = false;
+    bool touchSized = false;
     bool headerOverrideActive = false;
     int markerScale = -1;
 

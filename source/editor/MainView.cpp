@@ -109,7 +109,7 @@ void MainView::openScaleEditor()
     panel->onClose = [this] { closeScaleEditor(); };
     addAndMakeVisible (*panel);
     panel->setBounds (getLocalBounds());
-    panel->setAnchor (getLocalArea (&header, header.scaleMenu.getBounds()), getHeight() - headerHeight);
+    panel->setAnchor (scaleEditorAnchor(), getHeight() - headerHeight);
     panel->grabKeyboardFocus();
     scaleEditor = std::move (panel);
 }
@@ -200,15 +200,43 @@ void MainView::setLayoutMode (const LayoutMode& mode)
 {
     layoutMode = mode;
     header.setInRows (mode.isPhone());
+    header.setTouchSized (mode.isTouch());
 
     if (! mode.isPhone())
         return;
 
     // A finger's drag scrolls the page; the mouse keeps editing.
     pageViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    pageViewport.setScrollBarsShown (true, false);
+    pageViewport.setScrollBarThickness (6);
     pageViewport.setViewedComponent (&tabs, false);
     addAndMakeVisible (pageViewport);
+
+    tabSwitchWatcher.onSwitch = [this] {
+        pageViewport.setViewPosition (0, 0);
+        resized();
+    };
+    tabs.getTabbedButtonBar().addChangeListener (&tabSwitchWatcher);
+    arpTab.onContentHeightChange = [this] { resized(); };
     resized();
+}
+
+int MainView::phonePageHeight (int width, int visibleHeight) const
+{
+    const auto* page = tabs.getCurrentContentComponent();
+    const auto content = page == &arpTab        ? arpTab.getContentHeight (width)
+                         : page == &settingsTab ? settingsTab.getContentHeight (width)
+                                                : 0;
+    return juce::jmax (visibleHeight, tabBarDepth + content);
+}
+
+juce::Rectangle<int> MainView::scaleEditorAnchor() const
+{
+    // On a phone the editor spans the screen under the whole header.
+    if (layoutMode.isPhone())
+        return header.getBounds();
+
+    return getLocalArea (&header, header.scaleMenu.getBounds());
 }
 
 void MainView::resized()
@@ -221,9 +249,8 @@ void MainView::resized()
     if (phone)
     {
         pageViewport.setBounds (area);
-        // Scrolled sideways only, when the page fits above the scroll bar.
-        const auto visibleHeight = area.getHeight() - pageViewport.getScrollBarThickness();
-        tabs.setSize (PondwalkerAudioProcessorEditor::mainViewWidth, juce::jmax (pageHeight, visibleHeight));
+        const auto width = area.getWidth() - pageViewport.getScrollBarThickness();
+        tabs.setSize (width, phonePageHeight (width, area.getHeight()));
     }
     else
     {

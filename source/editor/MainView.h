@@ -53,7 +53,7 @@ public:
 
     void applyTheme();
 
-    // On a phone the tab page scrolls inside the view, at its full size.
+    // On a phone the tab page is one column that scrolls up and down.
     void setLayoutMode (const LayoutMode& mode);
     // The tab page's height on the desktop, with its tab bar.
     void setPageHeight (int height) { pageHeight = height; }
@@ -96,6 +96,20 @@ private:
         std::function<void()> onActivity;
     };
 
+    // Tells the view when another tab comes to the front: a phone's page
+    // takes that tab's height.
+    struct TabSwitchWatcher final : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { onSwitch(); }
+
+        std::function<void()> onSwitch;
+    };
+
+    // The front tab's page height on a phone at that width: what its
+    // content needs, and at least what shows.
+    int phonePageHeight (int width, int visibleHeight) const;
+    juce::Rectangle<int> scaleEditorAnchor() const;
+
     void timerCallback() override { tick(); }
     bool pointerBusy() const;
     void pace (bool somethingMoved);
@@ -114,6 +128,8 @@ private:
     ArpTab arpTab { services };
     ArrangerTab arrangerTab { services };
     SettingsTab settingsTab { services };
+    // Outlives the tabs it listens to.
+    TabSwitchWatcher tabSwitchWatcher;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     juce::Viewport pageViewport;
     LayoutMode layoutMode;

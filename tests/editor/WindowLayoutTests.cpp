@@ -173,12 +173,11 @@ TEST_F (WindowLayout, APhoneShowsTheHeaderInRowsAndScrollsTheTabPageWithFingerSi
         EXPECT_LE (onScreen (*control).getRight(), 720) << control->getName();
     }
 
-    // The page keeps its full width and scrolls sideways inside the screen.
+    // The page is one column as wide as the screen that scrolls up and down.
     auto& tabs = view().getTabs();
     auto* viewport = tabs.findParentComponentOfClass<juce::Viewport>();
     ASSERT_NE (viewport, nullptr);
-    EXPECT_EQ (tabs.getWidth(), Editor::mainViewWidth);
-    EXPECT_LT (viewport->getViewWidth(), tabs.getWidth());
-    EXPECT_EQ (viewport->getViewHeight(), tabs.getHeight()) << "no scrolling up and down when the page fits";
+    EXPECT_LE (tabs.getWidth(), viewport->getViewWidth()) << "nothing to scroll sideways";
+    EXPECT_GT (tabs.getHeight(), viewport->getViewHeight()) << "the Arp tab's cards go on below the screen";
     EXPECT_LE (onScreen (view().getInfoBar()).getBottom(), 1520);
 }

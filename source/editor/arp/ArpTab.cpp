@@ -26,10 +26,15 @@ ArpTab::ArpTab (EditorServices& editorServices)
     gridTools.onFollowChange = [this] { refreshSceneButtons(); };
     scenes.onSceneSwitch = [this] { showSwitchedScene(); };
     grid.onLayoutChange = [this] { resized(); };
+    pageButtons.onPageChange = [this] (int page) {
+        gridPage = page;
+        resized();
+        repaint();
+    };
 
     // Top to bottom: the panels lie in bands of their own, so keyboard and
     // screen reader order follows the screen.
-    for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &cards, &gridTools, &grid, &scenes })
+    for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &cards, &gridTools, &pageButtons, &grid, &scenes })
         addAndMakeVisible (panel);
 
     shownScene = context.song.currentSceneIndex();
@@ -74,6 +79,7 @@ void ArpTab::applyTheme()
     toolbar.applyTheme();
     cards.applyTheme();
     gridTools.applyTheme();
+    pageButtons.applyTheme();
     grid.applyTheme();
     repaint();
 }
@@ -193,21 +199,38 @@ void ArpTab::handleComplexChange (bool complex)
 }
 
 //==============================================================================
-void ArpTab::resized()
+ArpTabLayout::Options ArpTab::layoutOptions() const
 {
     const auto& song = context.song;
-    layout = ArpTabLayout::compute (
-        getWidth(), getHeight(),
-        { song.boolValue (ParamIds::arpTies), song.boolValue (ParamIds::arpComplex), grid.isDrawView() });
+    return { song.boolValue (ParamIds::arpTies), song.boolValue (ParamIds::arpComplex), grid.isDrawView(), gridPage };
+}
 
-    for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &gridTools, &cards, &scenes, &grid })
+int ArpTab::getContentHeight (int width) const
+{
+    return ArpTabLayout::compute (width, 0, layoutOptions()).contentHeight;
+}
+
+void ArpTab::resized()
+{
+    layout = ArpTabLayout::compute (getWidth(), getHeight(), layoutOptions());
+
+    for (auto* panel : std::initializer_list<juce::Component*> { &toolbar, &gridTools, &pageButtons, &cards, &scenes, &grid })
         panel->setBounds (getLocalBounds());
 
     toolbar.layOut();
     cards.layOut();
     gridTools.layOut();
+    pageButtons.layOut();
     grid.layOut();
     scenes.layOut();
+
+    if (layout.contentHeight != shownContentHeight)
+    {
+        shownContentHeight = layout.contentHeight;
+
+        if (onContentHeightChange != nullptr)
+            onContentHeightChange();
+    }
 }
 
 void ArpTab::paint (juce::Graphics& g)

@@ -4,6 +4,7 @@
 #include "editor/arp/ArpTabLayout.h"
 #include "editor/arp/ArpToolbar.h"
 #include "editor/arp/ForcedValues.h"
+#include "editor/arp/GridPageButtons.h"
 #include "editor/arp/GridToolRow.h"
 #include "editor/arp/PlayheadHighlight.h"
 #include "editor/arp/SceneStrip.h"
@@ -26,6 +27,12 @@ public:
 
     // One pass of the window's timer.
     void tick();
+
+    // The height a narrow tab's content needs at that width, 0 when it
+    // fills any height; and the call when that height changes.
+    int getContentHeight (int width) const;
+    std::function<void()> onContentHeightChange;
+
     void watchParameters (ParameterWatcher& watcher);
 
     void refreshGrid() { grid.refreshGrid(); }
@@ -52,6 +59,7 @@ public:
     GateButton& getCell (int row, int column) noexcept { return grid.getCell (row, column); }
     CcCellButton& getLaneCell (int column) noexcept { return grid.getLaneCell (column); }
     SceneButton& getSceneButton (int index) noexcept { return scenes.getSceneButton (index); }
+    juce::Button& getPageButton (int page) noexcept { return pageButtons.getButton (page); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -68,6 +76,7 @@ private:
 
     void handleTiesChange();
     void handleComplexChange (bool complex);
+    ArpTabLayout::Options layoutOptions() const;
 
     EditorServices& services;
     EditorContext& context;
@@ -82,6 +91,9 @@ private:
     ArpCards cards;
     SceneStrip scenes;
     StepGrid grid;
+    GridPageButtons pageButtons { layout };
+    int gridPage = 0;
+    int shownContentHeight = 0;
 
     // Remembered for change detection by the timer.
     int shownScene = -1;

@@ -7,16 +7,25 @@
 // Where everything of the Arp tab sits, in the tab's logical coordinates.
 // A plain record computed from the tab's size and the three switches that
 // change the grid: ties (a narrower label column and a spare column for
-// tails), the expanded grid (six note rows) and the draw view.
+// tails), the expanded grid (six note rows) and the draw view. A tab
+// narrower than narrowWidth, as on a phone, is one column of cards as tall
+// as they need, the grid shown a page of eight steps at a time. A page
+// taller than the grid and scenes need, as a tablet's, gives the grid's
+// rows and the scenes more height.
 struct ArpTabLayout
 {
     static constexpr int sceneCountInRow = sceneCount;
+    static constexpr int narrowWidth = 600;
+    static constexpr int columnsPerPage = 8;
+    static constexpr int pageCount = 2;
 
     struct Options
     {
         bool ties = false;
         bool complex = false;
         bool drawView = false;
+        // The shown page of a narrow grid.
+        int page = 0;
     };
 
     // Cards.
@@ -42,15 +51,35 @@ struct ArpTabLayout
     int labelColumnWidth = 100;
     int firstCellX = 132;
     int cellPitch = 40;
+    // The bands' height: the cell pitch, more on a page taller than the
+    // desktop's, as a tablet's.
+    int rowPitch = 40;
     int bandTop = 356;
     int bandCount = 5;
+    // The columns shown, the spare tail column included; the first one
+    // starts firstCellX + firstShownColumn * cellPitch.
+    int firstShownColumn = 0;
+    int shownColumnCount = gridColumns + 1;
     bool drawView = false;
     std::array<int, gridRows> bandOfRow {}; // 0 when the row is hidden
     juce::Rectangle<int> pencil, laneMenu;
+    // Against the label column on the desktop, after the pencil on a phone.
+    juce::Justification laneMenuText = juce::Justification::centredRight;
 
     std::array<juce::Rectangle<int>, sceneCountInRow> scenes {};
 
+    // The page buttons of a narrow grid; empty when every column shows.
+    std::array<juce::Rectangle<int>, pageCount> pageButtons {};
+    // The size of the Follow toggle, centred in its slot.
+    juce::Point<int> followToggleSize { 28, 24 };
+    // The height the content needs; 0 when it fills the tab's height.
+    int contentHeight = 0;
+
+    // Empty for a column the page does not show.
     juce::Rectangle<int> cellBounds (int row, int column) const noexcept;
+    // Where the cell would be, shown or not: tie tails start off the page.
+    juce::Rectangle<int> cellPosition (int row, int column) const noexcept;
+    bool isColumnShown (int column) const noexcept;
     juce::Rectangle<int> laneCellBounds (int column) const noexcept;
     juce::Rectangle<int> rowLabelBounds (int row) const noexcept;
     juce::Rectangle<int> laneLabelArea() const noexcept;

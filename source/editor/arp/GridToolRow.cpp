@@ -81,7 +81,7 @@ void GridToolRow::layOut()
     lengthLabel.setBounds (layout.lengthLabel);
     lengthStepper.setBounds (layout.lengthStepper);
     followLabel.setBounds (layout.followLabel);
-    followToggle.setBounds (layout.followToggle.withSizeKeepingCentre (28, 24));
+    followToggle.setBounds (layout.followToggle.withSizeKeepingCentre (layout.followToggleSize.x, layout.followToggleSize.y));
     shiftLeftButton.setBounds (layout.shiftLeft);
     shiftRightButton.setBounds (layout.shiftRight);
     reverseButton.setBounds (layout.reverse);

@@ -313,6 +313,11 @@ void StepGrid::handleLaneLine (juce::Point<float> position, bool first)
     for (const auto& point : laneStroke.moveTo (position, first))
     {
         auto* cell = laneCells[point.column];
+
+        // A stroke past the shown page leaves the steps out of view alone.
+        if (! cell->isVisible())
+            continue;
+
         cell->setValueFromY (point.y - (float) cell->getY());
     }
 }
@@ -343,10 +348,15 @@ void StepGrid::layOut()
     }
 
     for (auto* cell : laneCells)
-        cell->setBounds (layout.laneCellBounds (cell->column));
+    {
+        const auto bounds = layout.laneCellBounds (cell->column);
+        cell->setBounds (bounds);
+        cell->setVisible (! bounds.isEmpty());
+    }
 
     pencil.setBounds (layout.pencil);
     laneMenuBox.setBounds (layout.laneMenu);
+    laneMenuBox.setJustificationType (layout.laneMenuText);
 }
 
 void StepGrid::paint (juce::Graphics& g)
@@ -387,10 +397,12 @@ void StepGrid::paintTieTails (juce::Graphics& g)
     const auto& song = context.song;
     const auto& palette = ThemePalette::of (*this);
     const auto length = gridLength();
+    // A tail from or to a step off the shown page is cut at its edge.
+    g.reduceClipRegion (layout.cellArea());
 
     for (int row = 0; row < gridRows; ++row)
     {
-        if (layout.cellBounds (row, 0).isEmpty())
+        if (layout.rowLabelBounds (row).isEmpty())
             continue;
 
         const auto& rowCells = song.liveCells()[(size_t) row];
@@ -407,7 +419,7 @@ void StepGrid::paintTieTails (juce::Graphics& g)
             // holds.
             const auto wraps = start + tail >= length;
             const auto last = wraps ? length : start + tail;
-            const auto first = layout.cellBounds (row, start);
+            const auto first = layout.cellPosition (row, start);
             const auto shape =
                 first.getUnion (first.translated ((last - start) * layout.cellPitch, 0))
                     .toFloat();

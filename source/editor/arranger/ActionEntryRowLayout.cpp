@@ -8,11 +8,13 @@ constexpr int groupGap = 8;
 constexpr int numberWidth = 28;
 constexpr int positionWidth = 100;
 constexpr int kindWidth = 110;
-constexpr int buttonWidth = 24;
+constexpr int lineButtonWidth = 24;
+constexpr int touchButtonWidth = 30;
 constexpr int sceneWidth = 80;
 constexpr int continueLabelWidth = 68;
-constexpr int toggleSlotWidth = 28;
-constexpr int toggleSize = 18;
+constexpr int lineToggleSlotWidth = 28;
+constexpr int lineToggleSize = 18;
+constexpr int touchToggleSize = 30;
 constexpr int degreeLabelWidth = 56;
 constexpr int degreeWidth = 80;
 constexpr int paramFieldWidth = 120;
@@ -22,7 +24,12 @@ constexpr int transposeFieldWidth = 110;
 ActionEntryRowLayout ActionEntryRowLayout::compute (juce::Rectangle<int> bounds, bool isFirst)
 {
     ActionEntryRowLayout layout;
-    auto line = bounds.reduced (0, verticalInset);
+    const auto twoRows = bounds.getHeight() >= twoRowHeight;
+    auto fieldsRow = bounds;
+    auto line = (twoRows ? fieldsRow.removeFromTop (bounds.getHeight() / 2) : bounds).reduced (0, verticalInset);
+    const auto buttonWidth = twoRows ? touchButtonWidth : lineButtonWidth;
+    const auto toggleSlotWidth = twoRows ? touchToggleSize : lineToggleSlotWidth;
+    const auto toggleSize = twoRows ? touchToggleSize : lineToggleSize;
 
     layout.number = line.removeFromLeft (numberWidth);
     line.removeFromLeft (gap);
@@ -41,6 +48,9 @@ ActionEntryRowLayout ActionEntryRowLayout::compute (juce::Rectangle<int> bounds,
     {
         layout.removeEntry = line.removeFromRight (buttonWidth);
     }
+
+    if (twoRows)
+        line = fieldsRow.reduced (0, verticalInset);
 
     auto scene = line;
     layout.scene = scene.removeFromLeft (sceneWidth);

@@ -8,7 +8,9 @@
 // remove entry on the others). In between, the fields of the kind shown,
 // each set starting at the same place: scene, Continue and degree; Param
 // kind and value; Transpose unit and amount. Fields never reach under the
-// buttons; on a narrow line they shrink to what is left.
+// buttons; on a narrow line they shrink to what is left. A line at least
+// twoRowHeight tall, a phone's, is two rows: the number, position, kind and
+// buttons (a finger's width) on top, the fields under them.
 struct ActionEntryRowLayout
 {
     juce::Rectangle<int> number, position, kind;
@@ -16,6 +18,8 @@ struct ActionEntryRowLayout
     juce::Rectangle<int> scene, continueLabel, continueToggle, degreeLabel, degree;
     juce::Rectangle<int> paramKind, value;
     juce::Rectangle<int> unit, amount;
+
+    static constexpr int twoRowHeight = 56;
 
     static ActionEntryRowLayout compute (juce::Rectangle<int> bounds, bool isFirst);
 };

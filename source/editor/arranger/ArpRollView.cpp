@@ -16,7 +16,7 @@
 namespace
 {
 constexpr int headerHeight = 40;
-constexpr int rollPanelTop = 50;
+constexpr int narrowToolbarHeight = 82;
 constexpr int sidePadding = 12;
 constexpr int footerRowHeight = Metrics::controlHeight;
 constexpr int footerGap = 14;
@@ -461,7 +461,31 @@ juce::Rectangle<int> ArpRollView::playheadBounds (int step) const
         .getSmallestIntegerContainer();
 }
 
+int ArpRollView::getToolbarHeight() const noexcept
+{
+    return getWidth() < narrowWidth ? narrowToolbarHeight : headerHeight;
+}
+
 void ArpRollView::resized()
+{
+    if (getWidth() < narrowWidth)
+        layOutNarrowToolbar();
+    else
+        layOutToolbar();
+
+    auto panel = getLocalBounds().withTrimmedTop (getRollPanelTop());
+    auto footer = panel.removeFromBottom (8 + footerRowHeight).removeFromTop (footerRowHeight);
+    footer.removeFromRight (28);
+    followPitchToggle.setBounds (footer.removeFromRight (120));
+    footer.removeFromRight (4);
+    dragButton->setBounds (footer.removeFromRight (76));
+
+    panel.removeFromBottom (footerGap);
+    geometry = RollGeometry (panel.withTrimmedTop (8).reduced (sidePadding, 0).withTrimmedRight (16));
+    refreshPageBox();
+}
+
+void ArpRollView::layOutToolbar()
 {
     auto header = getLocalBounds().removeFromTop (headerHeight).reduced (sidePadding, 0);
     header = header.withSizeKeepingCentre (header.getWidth(), Metrics::controlHeight);
@@ -485,17 +509,36 @@ void ArpRollView::resized()
     lengthStepper.setBounds (header.removeFromRight (96));
     header.removeFromRight (4);
     lengthLabel.setBounds (header.removeFromRight (50));
+}
 
-    auto panel = getLocalBounds().withTrimmedTop (rollPanelTop);
-    auto footer = panel.removeFromBottom (8 + footerRowHeight).removeFromTop (footerRowHeight);
-    footer.removeFromRight (28);
-    followPitchToggle.setBounds (footer.removeFromRight (120));
-    footer.removeFromRight (4);
-    dragButton->setBounds (footer.removeFromRight (76));
+// Two rows a finger can use: the switch and the generators, then the length
+// and page controls with undo and redo.
+void ArpRollView::layOutNarrowToolbar()
+{
+    constexpr int rowHeight = 30;
+    auto rows = getLocalBounds().removeFromTop (narrowToolbarHeight).reduced (sidePadding, 8);
+    auto header = rows.removeFromTop (rowHeight);
 
-    panel.removeFromBottom (footerGap);
-    geometry = RollGeometry (panel.withTrimmedTop (8).reduced (sidePadding, 0).withTrimmedRight (16));
-    refreshPageBox();
+    arrangerSwitch.setBounds (header.removeFromLeft (30));
+    header.removeFromLeft (6);
+    spiceKnob.setBounds (header.removeFromLeft (Metrics::toolbarLabelHeight).expanded (0, 1));
+    header.removeFromLeft (6);
+    randomizeButton.setBounds (header.removeFromLeft (86));
+    header.removeFromLeft (6);
+    mutateButton.setBounds (header.removeFromLeft (80));
+    header.removeFromLeft (6);
+    modeBox.setBounds (header);
+
+    rows.removeFromTop (6);
+    header = rows.removeFromTop (rowHeight);
+    lengthLabel.setBounds (header.removeFromLeft (50));
+    header.removeFromLeft (4);
+    lengthStepper.setBounds (header.removeFromLeft (100));
+    header.removeFromLeft (8);
+    barsLabel.setBounds (header.removeFromLeft (36));
+    header.removeFromLeft (4);
+    pageBox.setBounds (header.removeFromLeft (76));
+    undoRedo.setBounds (header.removeFromRight (56));
 }
 
 void ArpRollView::paint (juce::Graphics& g)

@@ -52,6 +52,13 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    // A view narrower than narrowWidth, as on a phone, has its toolbar in
+    // two rows.
+    static constexpr int narrowWidth = 600;
+    // The toolbar's height and the top of the roll's card under it.
+    int getToolbarHeight() const noexcept;
+    int getRollPanelTop() const noexcept { return getToolbarHeight() + 10; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -75,6 +82,8 @@ public:
     juce::Component& getDragButton() noexcept;
 
 private:
+    void layOutToolbar();
+    void layOutNarrowToolbar();
     // The flag being dragged moves to the column under x on the shown page;
     // false when it stays where it is.
     bool moveDraggedFlagTo (float x);

@@ -64,8 +64,8 @@ void ArrangerTab::paint (juce::Graphics& g)
 
     const auto roll = rollView.getBounds().toFloat();
     const juce::Rectangle<float> panels[] = {
-        roll.withHeight (40.0f),
-        roll.withTrimmedTop (50.0f),
+        roll.withHeight ((float) rollView.getToolbarHeight()),
+        roll.withTrimmedTop ((float) rollView.getRollPanelTop()),
         markerEditor.getBounds().toFloat(),
     };
 
@@ -82,7 +82,10 @@ void ArrangerTab::resized()
 {
     auto content = getLocalBounds().withTrimmedLeft (8).withTrimmedRight (8).withTrimmedTop (8);
     const auto h = getHeight();
-    const auto rollHeight = juce::jmin (juce::jlimit (0, 292, h - 98), h - 8);
+    // A narrow roll's toolbar takes a second row; a tall page, a tablet's,
+    // gives the roll two fifths of its height.
+    const auto tallest = juce::jmax (getWidth() < ArpRollView::narrowWidth ? 334 : 292, h * 2 / 5);
+    const auto rollHeight = juce::jmin (juce::jlimit (0, tallest, h - 98), h - 8);
 
     rollView.setBounds (content.removeFromTop (juce::jmax (0, rollHeight)));
     content.removeFromTop (10);

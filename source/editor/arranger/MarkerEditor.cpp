@@ -125,7 +125,7 @@ void MarkerEditor::layoutContent()
 
     for (auto* row : rows)
     {
-        const auto height = row->getPreferredHeight();
+        const auto height = row->getPreferredHeight (width);
         row->setBounds (0, y, width, height);
         y += height;
     }

@@ -20,6 +20,9 @@ public:
     class MarkerRow;
 
     static constexpr int lineHeight = 30;
+    // Narrower than this, as on a phone, each line takes two rows.
+    static constexpr int narrowWidth = 500;
+    static constexpr int lineHeightFor (int width) noexcept { return width < narrowWidth ? 2 * lineHeight : lineHeight; }
 
     explicit MarkerEditor (EditorServices& services);
     ~MarkerEditor() override;

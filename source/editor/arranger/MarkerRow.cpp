@@ -17,9 +17,9 @@ MarkerEditor::MarkerRow::MarkerRow (MarkerEditor& editor, int slotToShow)
 
 MarkerEditor::MarkerRow::~MarkerRow() = default;
 
-int MarkerEditor::MarkerRow::getPreferredHeight() const noexcept
+int MarkerEditor::MarkerRow::getPreferredHeight (int width) const noexcept
 {
-    return MarkerEditor::lineHeight * juce::jmax (1, lines.size());
+    return MarkerEditor::lineHeightFor (width) * juce::jmax (1, lines.size());
 }
 
 void MarkerEditor::MarkerRow::refresh()
@@ -46,5 +46,8 @@ void MarkerEditor::MarkerRow::paint (juce::Graphics& g)
 void MarkerEditor::MarkerRow::resized()
 {
     for (int i = 0; i < lines.size(); ++i)
-        lines[i]->setBounds (0, i * MarkerEditor::lineHeight, getWidth(), MarkerEditor::lineHeight);
+    {
+        const auto height = MarkerEditor::lineHeightFor (getWidth());
+        lines[i]->setBounds (0, i * height, getWidth(), height);
+    }
 }

@@ -12,7 +12,8 @@ public:
     ~MarkerRow() override;
 
     int getSlot() const noexcept { return slot; }
-    int getPreferredHeight() const noexcept;
+    // Each line in two rows on a narrow editor.
+    int getPreferredHeight (int width) const noexcept;
     int getNumLines() const noexcept { return lines.size(); }
     ActionEntryRow* getLine (int index) const noexcept { return lines[index]; }
 

@@ -40,7 +40,6 @@ PresetPanel::PresetPanel (const std::vector<PresetEntry>& entries, int factoryCo
     userButton.onClick = [this] { setTab (true); };
 
     list.setTitle ("Presets");
-    list.setRowHeight (PresetPanelLayout::rowHeight);
     list.setOutlineThickness (0);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
 
@@ -110,7 +109,12 @@ void PresetPanel::applyTheme()
 void PresetPanel::resized()
 {
     const auto& items = shownItems();
-    layout = PresetPanelLayout::compute (anchor, (int) items.size(), rowWidth, maxBottom);
+    // A phone's panel reaches down to the view's bottom.
+    const auto sheet = getWidth() < PresetPanelLayout::sheetWidth;
+    const auto heightOfRow = sheet ? PresetPanelLayout::touchRowHeight : PresetPanelLayout::rowHeight;
+    layout = sheet ? PresetPanelLayout::sheet (getWidth(), anchor, (int) items.size(), getHeight() - PresetPanelLayout::leftMargin)
+                   : PresetPanelLayout::compute (anchor, (int) items.size(), rowWidth, maxBottom);
+    list.setRowHeight (heightOfRow);
     systemButton.setBounds (layout.systemTab);
     userButton.setBounds (layout.userTab);
     list.setBounds (layout.list);
@@ -120,7 +124,7 @@ void PresetPanel::resized()
         if (items[row].index == currentIndex)
         {
             list.getViewport()->setViewPosition (
-                0, PresetPanelLayout::centredScrollY ((int) row, (int) items.size(), layout.list.getHeight()));
+                0, PresetPanelLayout::centredScrollY ((int) row, (int) items.size(), layout.list.getHeight(), heightOfRow));
             break;
         }
     }

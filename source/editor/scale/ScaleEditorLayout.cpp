@@ -27,18 +27,32 @@ ScaleEditorLayout ScaleEditorLayout::compute (int viewWidth, juce::Rectangle<int
     return layout;
 }
 
-juce::Rectangle<int> ScaleEditorLayout::cellBounds (int cell) const
+ScaleEditorLayout ScaleEditorLayout::sheet (int viewWidth, juce::Rectangle<int> anchor)
 {
-    const auto column = cell % columns;
-    const auto row = cell / columns;
-    return { grid.getX() + column * (cellSize + cellGap), grid.getY() + row * (cellSize + cellGap), cellSize, cellSize };
+    ScaleEditorLayout layout;
+    layout.columns = 6;
+    const auto panelWidth = viewWidth - 16;
+    layout.cell = (panelWidth - 20 - 5 * cellGap) / 6;
+    const auto gridHeight = 2 * layout.cell + cellGap;
+
+    layout.panel = { 8, anchor.getBottom() + 4, panelWidth, gridHeight + 48 };
+    layout.title = { 18, layout.panel.getY() + 10, panelWidth - 20, 20 };
+    layout.grid = { 18, layout.title.getBottom() + 8, 6 * layout.cell + 5 * cellGap, gridHeight };
+    return layout;
+}
+
+juce::Rectangle<int> ScaleEditorLayout::cellBounds (int index) const
+{
+    const auto column = index % columns;
+    const auto row = index / columns;
+    return { grid.getX() + column * (cell + cellGap), grid.getY() + row * (cell + cellGap), cell, cell };
 }
 
 int ScaleEditorLayout::cellAt (juce::Point<int> point) const
 {
-    for (int cell = 0; cell < cellCount; ++cell)
-        if (cellBounds (cell).contains (point))
-            return cell;
+    for (int index = 0; index < cellCount; ++index)
+        if (cellBounds (index).contains (point))
+            return index;
 
     return -1;
 }

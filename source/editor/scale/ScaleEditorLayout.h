@@ -14,11 +14,17 @@ struct ScaleEditorLayout
     // anchor: the scale menu's bounds in the view; maxBottom: the lowest y
     // the card may reach.
     static ScaleEditorLayout compute (int viewWidth, juce::Rectangle<int> anchor, int maxBottom);
+    // Across a view narrower than sheetWidth, a phone's: under the anchor
+    // (there the whole header), two rows of six cells as large as the width
+    // allows. A narrow desktop view keeps the card under the scale menu.
+    static constexpr int sheetWidth = 420;
+    static ScaleEditorLayout sheet (int viewWidth, juce::Rectangle<int> anchor);
 
     juce::Rectangle<int> cellBounds (int cell) const;
     // The cell under the point, -1 when there is none.
     int cellAt (juce::Point<int> point) const;
 
     int columns = cellCount;
+    int cell = cellSize;
     juce::Rectangle<int> panel, title, grid;
 };

@@ -35,7 +35,10 @@ void ScaleEditorPanel::setAnchor (juce::Rectangle<int> anchorBounds, int maximum
 
 void ScaleEditorPanel::resized()
 {
-    layout = ScaleEditorLayout::compute (getWidth(), anchor, maxBottom);
+    // Never wider than the view it lies in.
+    const auto viewWidth = getParentComponent() != nullptr ? juce::jmin (getWidth(), getParentWidth() - getX()) : getWidth();
+    layout = viewWidth < ScaleEditorLayout::sheetWidth ? ScaleEditorLayout::sheet (viewWidth, anchor)
+                                                       : ScaleEditorLayout::compute (viewWidth, anchor, maxBottom);
 }
 
 juce::String ScaleEditorPanel::getTitleText() const

@@ -29,3 +29,34 @@ SettingsLayout::Column SettingsLayout::column (juce::Rectangle<int> card, int po
                          .withCentre (below.getCentre());
     return result;
 }
+
+std::vector<juce::Rectangle<int>> SettingsLayout::narrowCards (juce::Rectangle<int> bounds, const std::vector<int>& columnCounts)
+{
+    std::vector<juce::Rectangle<int>> result;
+    auto y = bounds.getY() + margin;
+
+    for (const auto count : columnCounts)
+    {
+        const auto rows = (count + narrowColumnsPerRow - 1) / narrowColumnsPerRow;
+        result.push_back ({ bounds.getX() + margin, y, bounds.getWidth() - 2 * margin, rows * narrowRowHeight + margin });
+        y = result.back().getBottom() + cardGap;
+    }
+
+    return result;
+}
+
+SettingsLayout::Column SettingsLayout::narrowColumn (juce::Rectangle<int> card, int position, juce::Point<int> controlSize)
+{
+    const auto width = (card.getWidth() - (narrowColumnsPerRow + 1) * columnGap) / narrowColumnsPerRow;
+    const auto x = card.getX() + columnGap + (position % narrowColumnsPerRow) * (width + columnGap);
+    const auto top = card.getY() + (position / narrowColumnsPerRow) * narrowRowHeight;
+
+    Column result;
+    result.caption = { x, top + captionTop, width, captionHeight };
+
+    const auto below = juce::Rectangle<int>::leftTopRightBottom (x, result.caption.getBottom(), x + width,
+                                                                 top + narrowRowHeight);
+    const auto size = juce::Point<int> (juce::jlimit (touchSize, width, controlSize.x), juce::jmax (touchSize, controlSize.y));
+    result.control = juce::Rectangle<int> (size.x, size.y).withCentre (below.getCentre());
+    return result;
+}

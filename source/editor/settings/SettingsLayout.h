@@ -31,4 +31,16 @@ struct Column
 
 // The column at that position from the card's left, or at its right end.
 Column column (juce::Rectangle<int> card, int position, juce::Point<int> controlSize, bool atRightEnd = false);
+
+// A tab narrower than this, as on a phone, lays each card's columns out
+// three to a row, the cards as tall as their rows and the controls at least
+// a finger's size.
+inline constexpr int narrowWidth = 600;
+inline constexpr int narrowColumnsPerRow = 3;
+inline constexpr int narrowRowHeight = 106;
+inline constexpr int touchSize = 30;
+
+// Stacked from the top, one per entry of columnCounts.
+std::vector<juce::Rectangle<int>> narrowCards (juce::Rectangle<int> bounds, const std::vector<int>& columnCounts);
+Column narrowColumn (juce::Rectangle<int> card, int position, juce::Point<int> controlSize);
 } // namespace SettingsLayout

@@ -177,9 +177,29 @@ juce::Component* SettingsTab::getControl (const juce::String& caption) const
     return nullptr;
 }
 
+std::vector<int> SettingsTab::columnCounts() const
+{
+    std::vector<int> counts;
+
+    for (const auto& card : columns)
+        counts.push_back ((int) card.size());
+
+    return counts;
+}
+
+int SettingsTab::getContentHeight (int width) const
+{
+    if (width >= SettingsLayout::narrowWidth)
+        return 0;
+
+    return SettingsLayout::narrowCards ({ 0, 0, width, 0 }, columnCounts()).back().getBottom() + SettingsLayout::margin;
+}
+
 void SettingsTab::resized()
 {
-    cardBounds = SettingsLayout::cards (getLocalBounds(), cardCount);
+    const auto narrow = getWidth() < SettingsLayout::narrowWidth;
+    cardBounds = narrow ? SettingsLayout::narrowCards (getLocalBounds(), columnCounts())
+                        : SettingsLayout::cards (getLocalBounds(), cardCount);
 
     for (size_t card = 0; card < columns.size(); ++card)
     {
@@ -187,8 +207,9 @@ void SettingsTab::resized()
 
         for (auto& column : columns[card])
         {
-            const auto bounds = SettingsLayout::column (cardBounds[card], column.atRightEnd ? 0 : position++,
-                                                        column.size, column.atRightEnd);
+            const auto bounds = narrow ? SettingsLayout::narrowColumn (cardBounds[card], position++, column.size)
+                                       : SettingsLayout::column (cardBounds[card], column.atRightEnd ? 0 : position++,
+                                                                 column.size, column.atRightEnd);
             column.caption->setBounds (bounds.caption);
             column.control->setBounds (bounds.control);
         }

@@ -38,10 +38,16 @@ public:
     // show it (Tempo in a plug-in host, Autoplay in the standalone app).
     juce::Component* getControl (const juce::String& caption) const;
 
+    // The height a narrow tab's content needs at that width, 0 when it
+    // fills any height.
+    int getContentHeight (int width) const;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    std::vector<int> columnCounts() const;
+
     enum Card
     {
         global,

@@ -1,0 +1,234 @@
+#include "EditorFixture.h"
+#include "editor/presets/PresetPanel.h"
+#include "editor/scale/ScaleEditorPanel.h"
+#include "model/ParameterIds.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// About the size of a fingertip, in the screen's pixels.
+constexpr int minimumTouchSize = 44;
+
+template <typename Panel>
+Panel* findPanel (juce::Component& view)
+{
+    for (auto* child : view.getChildren())
+        if (auto* panel = dynamic_cast<Panel*> (child))
+            return panel;
+
+    return nullptr;
+}
+
+// What a finger presses: buttons, menus, sliders and steppers (a stepper
+// as one control), each showing.
+void collectControls (juce::Component& parent, std::vector<juce::Component*>& controls)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isShowing())
+            continue;
+
+        const auto pressable = dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::ComboBox*> (child) != nullptr
+                               || dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<StepperControl*> (child) != nullptr;
+
+        if (pressable && dynamic_cast<juce::ScrollBar*> (child->getParentComponent()) == nullptr)
+            controls.push_back (child);
+
+        if (dynamic_cast<StepperControl*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (child) == nullptr)
+            collectControls (*child, controls);
+    }
+}
+
+juce::String describe (const juce::Component& control)
+{
+    auto name = control.getTitle();
+
+    if (auto* button = dynamic_cast<const juce::Button*> (&control); button != nullptr && name.isEmpty())
+        name = button->getButtonText();
+
+    return name.isNotEmpty() ? name : control.getName();
+}
+} // namespace
+
+// The window laid out for a touch screen, as the standalone app does it
+// from PONDWALKER_LAYOUT: a phone's 720 x 1520 pixels unless a test says.
+class TouchLayout : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        editor->setLayoutMode (LayoutMode::parse (layoutName(), {}));
+        pump (30);
+    }
+
+    virtual const char* layoutName() const { return "phone"; }
+
+    // The view's logical pixels to the screen's; uniform.
+    double scale() { return std::sqrt (editor->getLayoutTransform().getDeterminant()); }
+
+    juce::Rectangle<int> onScreen (juce::Component& component)
+    {
+        return editor->getLocalArea (&component, component.getLocalBounds().toFloat()).getSmallestIntegerContainer();
+    }
+
+    void selectTab (int index)
+    {
+        view().getTabs().setCurrentTabIndex (index);
+        pump (30);
+    }
+
+    // Every control of the shown tab and the header, scrolled through the page.
+    std::vector<juce::Component*> shownControls()
+    {
+        std::vector<juce::Component*> controls;
+        auto& tabs = view().getTabs();
+        collectControls (view().getHeader(), controls);
+        collectControls (tabs, controls);
+        return controls;
+    }
+
+    void expectEveryControlUsable (const juce::String& screen, int minimumSize = minimumTouchSize)
+    {
+        const auto controls = shownControls();
+        ASSERT_GT (controls.size(), 10u) << screen;
+
+        for (auto* control : controls)
+        {
+            const auto bounds = onScreen (*control);
+            const auto name = describe (*control);
+            EXPECT_GE (bounds.getX(), 0) << screen << ": " << name << " starts left of the screen";
+            EXPECT_LE (bounds.getRight(), editor->getWidth()) << screen << ": " << name << " ends right of the screen";
+            EXPECT_GE (bounds.getWidth(), minimumSize) << screen << ": " << name << " is too narrow to touch";
+            EXPECT_GE (bounds.getHeight(), minimumSize) << screen << ": " << name << " is too low to touch";
+        }
+
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                if (! controls[i]->isParentOf (controls[j]) && ! controls[j]->isParentOf (controls[i]))
+                    EXPECT_FALSE (onScreen (*controls[i]).intersects (onScreen (*controls[j])))
+                        << screen << ": " << describe (*controls[i]) << " overlaps " << describe (*controls[j]);
+    }
+};
+
+using PhoneLayout = TouchLayout;
+
+TEST_F (PhoneLayout, EveryTabIsOneColumnOfTouchSizedControlsThatScrollsOnlyUpAndDown)
+{
+    ASSERT_EQ (editor->getWidth(), 720);
+
+    for (const auto [expanded, ties] : { std::pair { false, false }, std::pair { true, true } })
+    {
+        setParameter (ParamIds::arpComplex, expanded ? 1.0f : 0.0f);
+        setParameter (ParamIds::arpTies, ties ? 1.0f : 0.0f);
+        pump (150);
+
+        for (int tab = 0; tab < view().getTabs().getNumTabs(); ++tab)
+        {
+            selectTab (tab);
+            const auto screen = view().getTabs().getTabNames()[tab] + (expanded ? " expanded with ties" : "");
+            // Nothing sideways to scroll to: the page is as wide as its view.
+            auto* page = view().getTabs().getCurrentContentComponent();
+            ASSERT_NE (page, nullptr);
+            EXPECT_LE (onScreen (*page).getRight(), editor->getWidth()) << screen;
+            expectEveryControlUsable (screen);
+        }
+    }
+}
+
+TEST_F (PhoneLayout, TheGridShowsEightStepsAPageAndItsButtonsTurnThePage)
+{
+    selectTab (0);
+    auto* tab = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
+    ASSERT_NE (tab, nullptr);
+
+    const auto shownSteps = [tab] {
+        juce::Array<int> steps;
+
+        for (int column = 0; column < gridColumns; ++column)
+            if (tab->getCell (GridRow::step, column).isShowing())
+                steps.add (column + 1);
+
+        return steps;
+    };
+
+    EXPECT_EQ (shownSteps(), juce::Array<int> ({ 1, 2, 3, 4, 5, 6, 7, 8 }));
+
+    click (tab->getPageButton (1));
+    EXPECT_EQ (shownSteps(), juce::Array<int> ({ 9, 10, 11, 12, 13, 14, 15, 16 }));
+    EXPECT_TRUE (tab->getPageButton (1).getToggleState());
+
+    // The second page's cells sit where the first page's were.
+    EXPECT_EQ (onScreen (tab->getCell (GridRow::step, 8)).getX(), onScreen (tab->getLaneCell (8)).getX());
+    click (tab->getCell (GridRow::step, 8));
+    EXPECT_TRUE (infoText().contains ("step 9")) << infoText();
+
+    click (tab->getPageButton (0));
+    EXPECT_EQ (shownSteps(), juce::Array<int> ({ 1, 2, 3, 4, 5, 6, 7, 8 }));
+}
+
+TEST_F (PhoneLayout, ThePresetPanelAndTheScaleEditorSpanTheScreenUnderTheHeader)
+{
+    const auto viewWidth = view().getWidth();
+    const auto headerBottom = view().getHeader().getBottom();
+
+    view().openPresetPanel();
+    auto* presets = findPanel<PresetPanel> (view());
+    ASSERT_NE (presets, nullptr);
+    const auto card = presets->getLayout().card;
+    EXPECT_GE (card.getX(), 0);
+    EXPECT_LE (card.getRight(), viewWidth);
+    EXPECT_GE (card.getWidth(), viewWidth - 24);
+    EXPECT_GE (card.getY(), headerBottom - 60) << "under the preset row";
+    EXPECT_LE (card.getBottom(), view().getHeight());
+    EXPECT_GE (onScreen (presets->getList()).getWidth(), 600);
+    EXPECT_GE ((double) presets->getList().getRowHeight() * scale(), minimumTouchSize);
+    view().closePresetPanel (-1);
+    pump (20);
+
+    view().openScaleEditor();
+    auto* scaleEditor = findPanel<ScaleEditorPanel> (view());
+    ASSERT_NE (scaleEditor, nullptr);
+    const auto& layout = scaleEditor->getLayout();
+    EXPECT_GE (layout.panel.getY(), headerBottom) << "clear of the header's controls";
+    EXPECT_GE (layout.panel.getX(), 0);
+    EXPECT_LE (layout.panel.getRight(), viewWidth);
+
+    for (int cell = 0; cell < ScaleEditorLayout::cellCount; ++cell)
+    {
+        const auto bounds = layout.cellBounds (cell);
+        EXPECT_TRUE (layout.panel.contains (bounds)) << cell;
+        EXPECT_GE ((double) bounds.getWidth() * scale(), minimumTouchSize) << cell;
+    }
+}
+
+class TabletLayout : public TouchLayout
+{
+protected:
+    const char* layoutName() const override { return "tablet"; }
+};
+
+TEST_F (TabletLayout, TheDesktopArrangementGivesItsExtraHeightToTheGridAndTheRoll)
+{
+    ASSERT_EQ (editor->getWidth(), 1200);
+    ASSERT_EQ (editor->getHeight(), 1600);
+
+    for (int tab = 0; tab < view().getTabs().getNumTabs(); ++tab)
+    {
+        selectTab (tab);
+        // The desktop's controls, larger on this screen: inside it and apart.
+        expectEveryControlUsable (view().getTabs().getTabNames()[tab], 0);
+    }
+
+    auto* arp = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
+    ASSERT_NE (arp, nullptr);
+    const auto& layout = arp->getLayout();
+    EXPECT_GT (layout.rowPitch, layout.cellPitch) << "taller rows than the desktop's square cells";
+    EXPECT_LE (layout.scenes.back().getBottom(), arp->getHeight());
+
+    // The desktop's roll is at most 292 high.
+    selectTab (1);
+    EXPECT_GT (view().getArrangerTab().getRollView().getHeight(), 292);
+}
