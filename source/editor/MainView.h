@@ -55,8 +55,6 @@ public:
 
     // On a phone the tab page is one column that scrolls up and down.
     void setLayoutMode (const LayoutMode& mode);
-    // The tab page's height on the desktop, with its tab bar.
-    void setPageHeight (int height) { pageHeight = height; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -133,7 +131,6 @@ private:
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     juce::Viewport pageViewport;
     LayoutMode layoutMode;
-    int pageHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
 };

@@ -144,7 +144,6 @@ void PondwalkerAudioProcessorEditor::resized()
     // On a touch screen the view reaches the screen's bottom.
     const auto viewHeight = layoutMode.isTouch() ? juce::jmax (baseHeight, (int) (height / scale)) : baseHeight;
 
-    mainView.setPageHeight (baseHeight - MainView::headerHeight - MainView::footerHeight);
     mainView.setBounds (12, 0, viewWidth, viewHeight);
     layoutTransform = juce::AffineTransform::scale (scale).translated (
         juce::jmax (0.0f, (width - (float) logicalWidth * scale) / 2.0f),

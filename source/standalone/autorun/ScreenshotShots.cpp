@@ -73,6 +73,8 @@ void showPresetPanel (ShotStage& stage, bool userTab, bool withUserPresets)
 
     auto panel = std::make_unique<PresetPanel> (entries, library.factoryCount(), controls.presetBox.getSelectedId() - 1, userTab);
     stage.view.addAndMakeVisible (*panel);
+    // As the window does: its colours come from the window it is now in.
+    panel->applyTheme();
     panel->setBounds (stage.view.getLocalBounds());
     const auto& header = stage.view.getHeader();
     panel->setAnchor (PresetPanelLayout::anchorFor (stage.view.getLocalArea (&header, controls.presetBox.getBounds()), stage.view.getLocalArea (&header, controls.previousButton.getBounds())), stage.view.getHeight() - MainView::headerHeight);
