@@ -4,34 +4,18 @@
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
 
-namespace
+PatternPublisher::RenderSlot::RenderSlot (PatternPublisher& publisher) noexcept
+    : flag (publisher.rendering)
 {
-// Lets one thread render at a time without making anyone wait.
-class RenderGuard final
+    auto expected = false;
+    held = flag.compare_exchange_strong (expected, true, std::memory_order_acquire);
+}
+
+PatternPublisher::RenderSlot::~RenderSlot()
 {
-public:
-    explicit RenderGuard (std::atomic<bool>& flagToUse) noexcept
-        : flag (flagToUse)
-    {
-        auto expected = false;
-        owned = flag.compare_exchange_strong (expected, true, std::memory_order_acquire);
-    }
-
-    ~RenderGuard()
-    {
-        if (owned)
-            flag.store (false, std::memory_order_release);
-    }
-
-    bool isOwned() const noexcept { return owned; }
-
-private:
-    std::atomic<bool>& flag;
-    bool owned = false;
-
-    JUCE_DECLARE_NON_COPYABLE (RenderGuard)
-};
-} // namespace
+    if (held)
+        flag.store (false, std::memory_order_release);
+}
 
 void PatternPublisher::renderInto (PreviewSet& set, const RenderInput& input)
 {
@@ -42,9 +26,9 @@ void PatternPublisher::renderInto (PreviewSet& set, const RenderInput& input)
 
 bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself)
 {
-    const RenderGuard guard (rendering);
+    const RenderSlot slot (*this);
 
-    if (! guard.isOwned())
+    if (! slot.isHeld())
         return false;
 
     if (! song.isPreviewDirty() && heldNotes.getRevision() == lastHeldRevision)
@@ -73,9 +57,9 @@ bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, boo
 bool PatternPublisher::renderFollowPitch (const SongModel& song, const HeldNotesSnapshot& held,
                                           bool playsByItself, bool forceRoot)
 {
-    const RenderGuard guard (rendering);
+    const RenderSlot slot (*this);
 
-    if (! guard.isOwned())
+    if (! slot.isHeld())
         return false;
 
     // The song may have changed since the last refresh; it stays marked

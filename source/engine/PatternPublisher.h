@@ -51,6 +51,24 @@ public:
     bool renderFollowPitch (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself,
                             bool forceRoot);
 
+    // One render at a time, without making anyone wait: a render that
+    // cannot take the slot gives up. Whoever holds it is, to the others, a
+    // render running on another thread.
+    class RenderSlot final
+    {
+    public:
+        explicit RenderSlot (PatternPublisher& publisher) noexcept;
+        ~RenderSlot();
+
+        bool isHeld() const noexcept { return held; }
+
+    private:
+        std::atomic<bool>& flag;
+        bool held = false;
+
+        JUCE_DECLARE_NON_COPYABLE (RenderSlot)
+    };
+
     // Message thread (roll view, MIDI export): the latest pattern of the set
     // shown for the "Follow pitch" state, pinned until the next call for the
     // same set; may be nullptr.
@@ -61,7 +79,7 @@ private:
 
     std::atomic<bool> rendering { false };
     int lastHeldRevision = -1; // guarded by rendering
-    RenderInput input;         // guarded by rendering; reused for its storage
+    RenderInput input; // guarded by rendering; reused for its storage
 
     JUCE_DECLARE_NON_COPYABLE (PatternPublisher)
 };

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 using namespace ParamIds;
 
@@ -142,52 +141,27 @@ TEST (PlaybackEdges, StopRendersThePatternWithoutTheSelfPlayedRoot)
 }
 
 // Play pressed while another thread renders (as prepareToPlay does where it
-// may read the song) cannot render the root at once. That render took the
-// song in before Play, without the root; the song is left to render again,
-// so the next turn of the message thread plays the root.
+// may read the song) cannot render the root at once; the song is left to
+// render again, so the next turn of the message thread plays the root.
 TEST (PlaybackEdges, PlayDuringAnotherRenderStillGetsThePatternOfTheRoot)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
-    auto caught = false;
+    const auto processor = makeStandaloneProcessor();
+    auto& context = processor->getEditorContext();
+    ASSERT_NE (context.standalone, nullptr);
+    processor->refreshPreview();
+    ASSERT_EQ (notesOfTheShownPattern (*processor), 0);
 
-    // The other render must still run when Play is pressed; its root-only
-    // loop is made long, and an attempt where it finished first is retried.
-    for (int attempt = 0; attempt < 20 && ! caught; ++attempt)
     {
-        const auto processor = makeStandaloneProcessor();
-        auto& context = processor->getEditorContext();
-        ASSERT_NE (context.standalone, nullptr);
-
-        setParameter (*processor, arpRate, 13.0f); // 1/1
-        setParameter (*processor, arpArrangerEnabled, 0.0f);
-        setParameter (*processor, arpGridLength, 12.0f);
-        setParameter (*processor, arpChordType, 9.0f); // 11th
-        setParameter (*processor, arpOctaves, 6.0f);
-        processor->refreshPreview();
-        ASSERT_EQ (notesOfTheShownPattern (*processor), 0);
-
-        setParameter (*processor, arpGate, 0.4f);
-        const auto rootRenders = context.patterns.fixedRoot.getGeneration();
-        std::thread other ([&processor] { processor->refreshPreview(); });
-
-        // The other render has begun once it has taken the song in.
-        while (context.song.isPreviewDirty())
-            std::this_thread::yield();
-
+        const PatternPublisher::RenderSlot otherRender (context.patterns);
+        ASSERT_TRUE (otherRender.isHeld());
         context.standalone->setPlaying (true);
-        // It publishes its root-only loop last, before it lets go.
-        caught = context.patterns.fixedRoot.getGeneration() == rootRenders;
-        other.join();
-
-        if (! caught)
-            continue;
-
-        ASSERT_EQ (notesOfTheShownPattern (*processor), 0) << "the other render took the song in before Play";
         processor->refreshPreview();
-        EXPECT_GT (notesOfTheShownPattern (*processor), 0) << "the root plays";
+        EXPECT_EQ (notesOfTheShownPattern (*processor), 0) << "nothing renders while the other render runs";
     }
 
-    EXPECT_TRUE (caught) << "Play never came while the other render ran";
+    processor->refreshPreview();
+    EXPECT_GT (notesOfTheShownPattern (*processor), 0) << "the root plays";
 }
 
 // A new chord on the audio thread renders into storage reserved for the
