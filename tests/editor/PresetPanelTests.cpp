@@ -320,12 +320,13 @@ TEST_F (Presets, AFactoryPresetOffersOnlySaveAsAndAnEmptyNameKeepsTheDialogOpen)
 TEST_F (Presets, AThemeChangeWhileThePanelOrTheDialogIsOpenRecoloursThem)
 {
     setParameter (ParamIds::theme, 1.0f);
-    pump (30);
+    ASSERT_TRUE (pumpUntil ([this] { return ThemePalette::of (*editor).isDark; }));
 
     auto& p = openPanel();
     setParameter (ParamIds::theme, 0.0f);
-    pump (30);
     const auto& light = ThemePalette::light();
+    // The window follows the theme on its next tick.
+    pumpUntil ([&] { return p.getUserButton().findColour (juce::TextButton::buttonColourId) == light.panel; });
     EXPECT_EQ (p.getSystemButton().findColour (juce::ComboBox::outlineColourId), light.accent) << "the active tab";
     EXPECT_EQ (p.getSystemButton().findColour (juce::TextButton::textColourOffId), light.accent);
     EXPECT_EQ (p.getUserButton().findColour (juce::ComboBox::outlineColourId), light.outline);
@@ -336,9 +337,9 @@ TEST_F (Presets, AThemeChangeWhileThePanelOrTheDialogIsOpenRecoloursThem)
     auto& d = openSaveDialog();
     d.getTextEditor ("name")->setText ("Evening", false);
     setParameter (ParamIds::theme, 1.0f);
-    pump (30);
     const auto& dark = ThemePalette::dark();
     auto& field = *d.getTextEditor ("name");
+    pumpUntil ([&] { return field.findColour (juce::TextEditor::backgroundColourId) == dark.inset; });
     EXPECT_EQ (field.findColour (juce::TextEditor::backgroundColourId), dark.inset);
     EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), dark.text);
     EXPECT_EQ (field.findColour (juce::TextEditor::highlightedTextColourId), dark.text);

@@ -225,7 +225,8 @@ TEST_F (ScaleEditor, FollowsScaleChangesFromTheHostWhileOpen)
 {
     auto& p = open();
     setParameter (ParamIds::scale, (float) ScaleIndex::pentatonicMajor);
-    pump (40);
+    // The panel follows on the window's next tick.
+    pumpUntil ([&] { return p.getTitleText() == "Pentatonic Major, 5 notes"; });
     EXPECT_EQ (p.getTitleText(), "Pentatonic Major, 5 notes");
     EXPECT_EQ (p.getDegreeNumber (4), 3);
 }
