@@ -132,10 +132,7 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     // block goes out.
     const auto channel = lastChannel >= 1 ? lastChannel : outputChannel;
     panicMidi.clear();
-    engine.flush (&panicMidi, channel);
-    arpOffChord.end (panicMidi, channel);
-    sentNotes.take (panicMidi);
-    sentNotes.endAll (panicMidi);
+    endSoundingNotes (panicMidi, channel);
     ShortMidi::silenceChannel (panicMidi, channel, 0);
 
     heldNotes.clearAll();
@@ -149,17 +146,21 @@ bool RenderLoop::handlePanic (juce::MidiBuffer& midi, int outputChannel)
     return true;
 }
 
+void RenderLoop::endSoundingNotes (juce::MidiBuffer& into, int channel) noexcept
+{
+    engine.flush (&into, channel);
+    arpOffChord.end (into, channel);
+    sentNotes.take (into);
+    sentNotes.endAll (into);
+}
+
 void RenderLoop::processBypassed (juce::MidiBuffer& midi)
 {
     if (! bypassed)
     {
         bypassed = true;
-        const auto channel = juce::jmax (1, lastChannel);
         panicMidi.clear();
-        engine.flush (&panicMidi, channel);
-        arpOffChord.end (panicMidi, channel);
-        sentNotes.take (panicMidi);
-        sentNotes.endAll (panicMidi);
+        endSoundingNotes (panicMidi, juce::jmax (1, lastChannel));
         links.synth.stopAllVoices();
         setPlayheadStep (-1);
 

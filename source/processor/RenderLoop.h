@@ -108,6 +108,9 @@ private:
     };
 
     bool handlePanic (juce::MidiBuffer& midi, int outputChannel);
+    // Note-offs for everything the plug-in sounds: the arpeggio's notes, the
+    // Arp-off chord and whatever else the receiver still has sounding.
+    void endSoundingNotes (juce::MidiBuffer& into, int channel) noexcept;
     void readTransport (const BlockContext& context, int numSamples);
     void endForcedSceneOnTransportStart();
     void raiseTriggerRequests (const BlockSettings& settings);
