@@ -41,7 +41,10 @@ MainView::MainView (EditorServices& editorServices)
 
     arpTab.watchParameters (watcher);
     watcher.watch (ParamIds::theme, settingsTab, [this] { settingsTab.applyTheme(); });
-    watcher.onMessageThreadMove = [this] { wake(); };
+    watcher.onMessageThreadMove = [this] {
+        wake();
+        triggerAsyncUpdate();
+    };
     pointerWatcher.onActivity = [this] { wake(); };
     addMouseListener (&pointerWatcher, true);
     wake();
