@@ -72,8 +72,10 @@ protected:
     void markShown() { view().showMessage ("-", {}); }
     bool nothingShown() { return infoText() == "-"; }
 
-    // Runs the message loop for the given time.
-    static void pump (int milliseconds)
+    // Runs the message loop for the given time, then one pass of the
+    // window's timer: on a busy machine the timer may not have come round
+    // in that time, and what the window shows follows on its pass.
+    void pump (int milliseconds)
     {
         const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
 
@@ -82,6 +84,9 @@ protected:
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
         } while (juce::Time::getMillisecondCounterHiRes() < end);
+
+        if (editor != nullptr)
+            view().tick();
     }
 
     // Runs the message loop until the condition holds or the time is up.
