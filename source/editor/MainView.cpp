@@ -41,10 +41,7 @@ MainView::MainView (EditorServices& editorServices)
 
     arpTab.watchParameters (watcher);
     watcher.watch (ParamIds::theme, settingsTab, [this] { settingsTab.applyTheme(); });
-    watcher.onMessageThreadMove = [this] {
-        wake();
-        triggerAsyncUpdate();
-    };
+    watcher.onMessageThreadMove = [this] { wake(); };
     pointerWatcher.onActivity = [this] { wake(); };
     addMouseListener (&pointerWatcher, true);
     wake();

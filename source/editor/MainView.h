@@ -18,7 +18,7 @@ class EditorServices;
 // and the info bar. Runs the window's one timer: at the display's rate while
 // anything moves (playback, a pending edit, the pointer, a parameter) and
 // for a moment after, slowly while nothing does. Message thread.
-class MainView final : public juce::Component, private juce::Timer, private juce::AsyncUpdater
+class MainView final : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int headerHeight = 48;
@@ -109,9 +109,6 @@ private:
     juce::Rectangle<int> scaleEditorAnchor() const;
 
     void timerCallback() override { tick(); }
-    // A move on the message thread reaches its screens on the next message,
-    // not the next frame: the window may be idling at a slow rate.
-    void handleAsyncUpdate() override { watcher.poll(); }
     bool pointerBusy() const;
     void pace (bool somethingMoved);
     static void deleteLater (std::unique_ptr<juce::Component> component);

@@ -24,7 +24,10 @@ struct ParameterWatcher::Watch final : juce::AudioProcessorValueTreeState::Liste
 
         // Last: the callback may end this watch.
         if (owned)
+        {
             moved.store (true, std::memory_order_release);
+            watcher.triggerAsyncUpdate();
+        }
         else if (! ended)
             watcher.runAtOnce (*this);
     }

@@ -13,7 +13,7 @@
 // timer polls the flags on the message thread and runs the callbacks there.
 // Posting a message from the listener instead would take a lock and may
 // allocate on the audio thread.
-class ParameterWatcher final
+class ParameterWatcher final : private juce::AsyncUpdater
 {
 private:
     struct Watch;
@@ -40,12 +40,13 @@ public:
     };
 
     explicit ParameterWatcher (juce::AudioProcessorValueTreeState& parameters);
-    ~ParameterWatcher();
+    ~ParameterWatcher() override;
 
     juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
 
-    // Message thread. onMove runs from poll() while owner exists, for a move
-    // on any thread.
+    // Message thread. onMove runs while owner exists: for a move on the
+    // message thread on the next message, after the code that moved it has
+    // returned, and for a move on any other thread from poll().
     void watch (const char* parameterId, juce::Component& owner, std::function<void()> onMove);
 
     // Message thread. onMove runs at once for a move on the message thread,
@@ -68,6 +69,7 @@ private:
     void end (Watch& watch);
     void runAtOnce (Watch& watch);
     void removeEnded();
+    void handleAsyncUpdate() override { poll(); }
 
     juce::AudioProcessorValueTreeState& parameters;
     std::vector<std::unique_ptr<Watch>> watches;
