@@ -16,30 +16,23 @@ GridPageButtons::GridPageButtons (const ArpTabLayout& tabLayout)
         button.setButtonText (juce::String (first) + "-" + juce::String (last));
         PanelSetup::describe (button, "Steps " + juce::String (first) + " to " + juce::String (last), {});
         button.onClick = [this, page] {
-            showPage (page);
-
             if (onPageChange != nullptr)
                 onPageChange (page);
         };
         addChildComponent (button);
     }
-
-    showPage (0);
 }
 
 void GridPageButtons::layOut()
 {
+    const auto shownPage = layout.firstShownColumn / ArpTabLayout::columnsPerPage;
+
     for (size_t page = 0; page < buttons.size(); ++page)
     {
         buttons[page].setBounds (layout.pageButtons[page]);
         buttons[page].setVisible (! layout.pageButtons[page].isEmpty());
+        buttons[page].setToggleState ((int) page == shownPage, juce::dontSendNotification);
     }
-}
-
-void GridPageButtons::showPage (int page)
-{
-    for (size_t i = 0; i < buttons.size(); ++i)
-        buttons[i].setToggleState ((int) i == page, juce::dontSendNotification);
 }
 
 void GridPageButtons::applyTheme()

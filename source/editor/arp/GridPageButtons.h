@@ -15,11 +15,11 @@ class GridPageButtons final : public juce::Component
 public:
     explicit GridPageButtons (const ArpTabLayout& layout);
 
-    // After a click has picked another page.
+    // A click has picked that page; the tab's next layout shows it.
     std::function<void (int page)> onPageChange;
 
+    // Places the buttons and marks the page the layout shows.
     void layOut();
-    void showPage (int page);
     // The shown page's button in the accent colour, as the pencil when on.
     void applyTheme();
 
