@@ -152,7 +152,7 @@ ArpTabLayout narrowLayout (int width, ArpTabLayout::Options options)
 
 ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
 {
-    if (width < narrowWidth)
+    if (width < Metrics::narrowWidth)
         return narrowLayout (width, options);
 
     ArpTabLayout layout;

@@ -8,14 +8,13 @@
 // A plain record computed from the tab's size and the three switches that
 // change the grid: ties (a narrower label column and a spare column for
 // tails), the expanded grid (six note rows) and the draw view. A tab
-// narrower than narrowWidth, as on a phone, is one column of cards as tall
+// narrower than Metrics::narrowWidth, as on a phone, is one column of cards as tall
 // as they need, the grid shown a page of eight steps at a time. A page
 // taller than the grid and scenes need, as a tablet's, gives the grid's
 // rows and the scenes more height.
 struct ArpTabLayout
 {
     static constexpr int sceneCountInRow = sceneCount;
-    static constexpr int narrowWidth = 600;
     static constexpr int columnsPerPage = 8;
     static constexpr int pageCount = 2;
 

@@ -463,12 +463,12 @@ juce::Rectangle<int> ArpRollView::playheadBounds (int step) const
 
 int ArpRollView::getToolbarHeight() const noexcept
 {
-    return getWidth() < narrowWidth ? narrowToolbarHeight : headerHeight;
+    return getWidth() < Metrics::narrowWidth ? narrowToolbarHeight : headerHeight;
 }
 
 void ArpRollView::resized()
 {
-    if (getWidth() < narrowWidth)
+    if (getWidth() < Metrics::narrowWidth)
         layOutNarrowToolbar();
     else
         layOutToolbar();

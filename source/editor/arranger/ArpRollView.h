@@ -52,9 +52,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
-    // A view narrower than narrowWidth, as on a phone, has its toolbar in
-    // two rows.
-    static constexpr int narrowWidth = 600;
+    // A view narrower than Metrics::narrowWidth, as on a phone, has its
+    // toolbar in two rows.
     // The toolbar's height and the top of the roll's card under it.
     int getToolbarHeight() const noexcept;
     int getRollPanelTop() const noexcept { return getToolbarHeight() + 10; }

@@ -3,6 +3,7 @@
 #include "editor/EditorServices.h"
 #include "editor/arranger/MarkerEdits.h"
 #include "editor/theme/Card.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/ParameterIds.h"
 
@@ -84,7 +85,7 @@ void ArrangerTab::resized()
     const auto h = getHeight();
     // A narrow roll's toolbar takes a second row; a tall page, a tablet's,
     // gives the roll two fifths of its height.
-    const auto tallest = juce::jmax (getWidth() < ArpRollView::narrowWidth ? 334 : 292, h * 2 / 5);
+    const auto tallest = juce::jmax (getWidth() < Metrics::narrowWidth ? 334 : 292, h * 2 / 5);
     const auto rollHeight = juce::jmin (juce::jlimit (0, tallest, h - 98), h - 8);
 
     rollView.setBounds (content.removeFromTop (juce::jmax (0, rollHeight)));

@@ -45,9 +45,8 @@ void MarkerEditor::MarkerRow::paint (juce::Graphics& g)
 
 void MarkerEditor::MarkerRow::resized()
 {
+    const auto height = MarkerEditor::lineHeightFor (getWidth());
+
     for (int i = 0; i < lines.size(); ++i)
-    {
-        const auto height = MarkerEditor::lineHeightFor (getWidth());
         lines[i]->setBounds (0, i * height, getWidth(), height);
-    }
 }

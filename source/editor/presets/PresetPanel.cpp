@@ -1,5 +1,6 @@
 #include "editor/presets/PresetPanel.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 #include <cmath>
@@ -110,7 +111,7 @@ void PresetPanel::resized()
 {
     const auto& items = shownItems();
     // A phone's panel reaches down to the view's bottom.
-    const auto sheet = getWidth() < PresetPanelLayout::sheetWidth;
+    const auto sheet = getWidth() < Metrics::narrowWidth;
     const auto heightOfRow = sheet ? PresetPanelLayout::touchRowHeight : PresetPanelLayout::rowHeight;
     layout = sheet ? PresetPanelLayout::sheet (getWidth(), anchor, (int) items.size(), getHeight() - PresetPanelLayout::leftMargin)
                    : PresetPanelLayout::compute (anchor, (int) items.size(), rowWidth, maxBottom);

@@ -9,9 +9,8 @@
 struct PresetPanelLayout
 {
     static constexpr int rowHeight = 24;
-    // In a view narrower than sheetWidth, as on a phone, the card spans the
-    // view under the preset row, its rows a finger's height.
-    static constexpr int sheetWidth = 600;
+    // In a view narrower than Metrics::narrowWidth, as on a phone, the card
+    // spans the view under the preset row, its rows a finger's height.
     static constexpr int touchRowHeight = 36;
     static constexpr int minimumHeight = 70;
     // The card keeps the header card's margin from the view's left edge.

@@ -32,10 +32,9 @@ struct Column
 // The column at that position from the card's left, or at its right end.
 Column column (juce::Rectangle<int> card, int position, juce::Point<int> controlSize, bool atRightEnd = false);
 
-// A tab narrower than this, as on a phone, lays each card's columns out
-// three to a row, the cards as tall as their rows and the controls at least
-// a finger's size.
-inline constexpr int narrowWidth = 600;
+// A tab narrower than Metrics::narrowWidth, as on a phone, lays each card's
+// columns out three to a row, the cards as tall as their rows and the
+// controls at least a finger's size.
 inline constexpr int narrowColumnsPerRow = 3;
 inline constexpr int narrowRowHeight = 106;
 inline constexpr int touchSize = 30;

@@ -4,6 +4,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/settings/SettingsLayout.h"
 #include "editor/theme/Card.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/ParameterIds.h"
 
@@ -189,7 +190,7 @@ std::vector<int> SettingsTab::columnCounts() const
 
 int SettingsTab::getContentHeight (int width) const
 {
-    if (width >= SettingsLayout::narrowWidth)
+    if (width >= Metrics::narrowWidth)
         return 0;
 
     return SettingsLayout::narrowCards ({ 0, 0, width, 0 }, columnCounts()).back().getBottom() + SettingsLayout::margin;
@@ -197,7 +198,7 @@ int SettingsTab::getContentHeight (int width) const
 
 void SettingsTab::resized()
 {
-    const auto narrow = getWidth() < SettingsLayout::narrowWidth;
+    const auto narrow = getWidth() < Metrics::narrowWidth;
     cardBounds = narrow ? SettingsLayout::narrowCards (getLocalBounds(), columnCounts())
                         : SettingsLayout::cards (getLocalBounds(), cardCount);
 

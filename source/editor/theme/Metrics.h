@@ -14,4 +14,7 @@ inline constexpr int toolbarLabelY = 12;
 inline constexpr int toolbarLabelHeight = 32;
 // Height of every button, menu and stepper.
 inline constexpr int controlHeight = 26;
+// A screen narrower than this, as on a phone, lays out in one column with
+// controls a finger can hit.
+inline constexpr int narrowWidth = 600;
 } // namespace Metrics
