@@ -46,14 +46,7 @@ protected:
 
     void clickCell (int row, int column) { click (arp(), cellCentre (row, column)); }
 
-    InlineDialog* openDialog()
-    {
-        for (auto* child : editor->getChildren())
-            if (auto* dialog = dynamic_cast<InlineDialog*> (child))
-                return dialog;
-
-        return nullptr;
-    }
+    InlineDialog* openDialog() { return findChild<InlineDialog> (*editor); }
 
     void clickDialogButton (InlineDialog& dialog, int result)
     {

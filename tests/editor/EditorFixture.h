@@ -11,6 +11,18 @@
 #include <functional>
 #include <memory>
 
+// The first child of parent of that type: the window adds its panels and
+// dialogs as children of the view or of itself.
+template <typename Child>
+Child* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<Child*> (child))
+            return found;
+
+    return nullptr;
+}
+
 // A real processor and its real editor on a (virtual) desktop, driven as a
 // user drives them: mouse presses, drags and releases at logical
 // coordinates of any component of the window, key presses, and a message

@@ -46,14 +46,7 @@ protected:
         return findPanel();
     }
 
-    PresetPanel* findPanel()
-    {
-        for (auto* child : view().getChildren())
-            if (auto* panel = dynamic_cast<PresetPanel*> (child))
-                return panel;
-
-        return nullptr;
-    }
+    PresetPanel* findPanel() { return findChild<PresetPanel> (view()); }
 };
 } // namespace
 

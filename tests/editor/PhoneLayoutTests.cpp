@@ -11,16 +11,6 @@ namespace
 // About the size of a fingertip, in the screen's pixels.
 constexpr int minimumTouchSize = 44;
 
-template <typename Panel>
-Panel* findPanel (juce::Component& view)
-{
-    for (auto* child : view.getChildren())
-        if (auto* panel = dynamic_cast<Panel*> (child))
-            return panel;
-
-    return nullptr;
-}
-
 // What a finger presses: buttons, menus, sliders and steppers (a stepper
 // as one control), each showing.
 void collectControls (juce::Component& parent, std::vector<juce::Component*>& controls)
@@ -175,7 +165,7 @@ TEST_F (PhoneLayout, ThePresetPanelAndTheScaleEditorSpanTheScreenUnderTheHeader)
     const auto headerBottom = view().getHeader().getBottom();
 
     view().openPresetPanel();
-    auto* presets = findPanel<PresetPanel> (view());
+    auto* presets = findChild<PresetPanel> (view());
     ASSERT_NE (presets, nullptr);
     const auto card = presets->getLayout().card;
     EXPECT_GE (card.getX(), 0);
@@ -189,7 +179,7 @@ TEST_F (PhoneLayout, ThePresetPanelAndTheScaleEditorSpanTheScreenUnderTheHeader)
     pump (20);
 
     view().openScaleEditor();
-    auto* scaleEditor = findPanel<ScaleEditorPanel> (view());
+    auto* scaleEditor = findChild<ScaleEditorPanel> (view());
     ASSERT_NE (scaleEditor, nullptr);
     const auto& layout = scaleEditor->getLayout();
     EXPECT_GE (layout.panel.getY(), headerBottom) << "clear of the header's controls";

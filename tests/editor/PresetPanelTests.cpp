@@ -41,14 +41,7 @@ InlineDialog* openDialogOf (juce::Component& editor)
     return nullptr;
 }
 
-PresetPanel* openPanelOf (MainView& view)
-{
-    for (auto* child : view.getChildren())
-        if (auto* panel = dynamic_cast<PresetPanel*> (child))
-            return panel;
-
-    return nullptr;
-}
+PresetPanel* openPanelOf (MainView& view) { return findChild<PresetPanel> (view); }
 
 // A second plug-in instance with its window open, as a host holds it.
 struct SecondInstance

@@ -28,14 +28,7 @@ protected:
         pump (30);
     }
 
-    ScaleEditorPanel* panel()
-    {
-        for (auto* child : view().getChildren())
-            if (auto* found = dynamic_cast<ScaleEditorPanel*> (child))
-                return found;
-
-        return nullptr;
-    }
+    ScaleEditorPanel* panel() { return findChild<ScaleEditorPanel> (view()); }
 
     ScaleEditorPanel& open (int pickedId = HeaderBar::editScaleItemId)
     {

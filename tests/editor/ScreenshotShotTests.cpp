@@ -44,14 +44,7 @@ protected:
         EditorFixture::TearDown();
     }
 
-    PresetPanel* shownPanel()
-    {
-        for (auto* child : view().getChildren())
-            if (auto* panel = dynamic_cast<PresetPanel*> (child))
-                return panel;
-
-        return nullptr;
-    }
+    PresetPanel* shownPanel() { return findChild<PresetPanel> (view()); }
 
     // The names of the rows the shown panel draws as the current preset.
     juce::String markedRows()

@@ -40,12 +40,6 @@ std::unique_ptr<PondwalkerAudioProcessor> makeStandaloneProcessor()
     processor->prepareToPlay (48000.0, 512);
     return processor;
 }
-
-void setParameter (PondwalkerAudioProcessor& processor, const char* id, float plainValue)
-{
-    if (auto* parameter = processor.getEditorContext().parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
 } // namespace
 
 // With the arp off the chord plays as one: at the keys' velocity by default,
