@@ -43,6 +43,22 @@ TEST_F (MarkerEditorTest, ListsMarkersInPositionOrderWithTheirLines)
     EXPECT_FALSE (transpose.sceneBox.isVisible());
 }
 
+// Lines built while the window is dark, as a preset's markers are, show
+// their values in the dark theme's text colour, readable on its controls.
+TEST_F (MarkerEditorTest, LinesBuiltInTheDarkThemeShowTheirValuesInItsColours)
+{
+    setParameter (ParamIds::theme, 1.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return ThemePalette::of (*editor).isDark; }));
+
+    addMarker (1, 40);
+    song().editMarkers ([&] (Markers& markers) { markers[1].actions.push_back ({ ActionKind::transpose, 0, false, 2, 4, 5, 0 }); });
+    reloadMarkers();
+
+    const auto text = ThemePalette::dark().text;
+    EXPECT_EQ (line (1, 0).positionStepper.getValueLabel().findColour (juce::Label::textColourId), text);
+    EXPECT_EQ (line (1, 1).amountStepper.getValueLabel().findColour (juce::Label::textColourId), text);
+}
+
 TEST_F (MarkerEditorTest, RefreshingTheRowsPostsNothing)
 {
     addMarker (1, 16);

@@ -38,6 +38,10 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    // A stepper made before it was put in a window (a marker line) takes the
+    // window's theme once it is there.
+    void parentHierarchyChanged() override { applyTheme(); }
+    void lookAndFeelChanged() override { applyTheme(); }
 
 private:
     void timerCallback() override;
