@@ -24,6 +24,9 @@ inline constexpr int decayController = 75;
 // whose mask leaves column 0 out.
 bool rhythmOn (int kind, int column, bool tailMask, juce::Random& random);
 
+// A fresh grid for the scene (no ties), its rhythm and voices shaped by Spice.
+void generateGrid (Scene& scene, juce::Random& random, float spice, int degreeCount);
+
 // An index drawn in proportion to its weight; 0 when no weight is positive.
 int pickWeighted (const int* weights, int count, juce::Random& random);
 
