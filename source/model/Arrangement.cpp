@@ -124,4 +124,32 @@ void normaliseMarkerActions (Marker& marker, bool foldDegreeActions)
         }
     }
 }
+
+void normaliseMarkers (Markers& markers)
+{
+    markers[0].used = true;
+    markers[0].stepPos = 0;
+
+    for (auto& marker : markers)
+    {
+        if (! marker.used)
+            continue;
+
+        marker.stepPos = juce::jlimit (0, maxMarkerStep, marker.stepPos);
+
+        if ((int) marker.actions.size() > maxMarkerActions)
+            marker.actions.resize ((size_t) maxMarkerActions);
+
+        for (auto& action : marker.actions)
+        {
+            action.action = juce::jlimit (0, 3, action.action);
+            action.sceneTarget = juce::jlimit (0, MarkerAction::selectedScene, action.sceneTarget);
+            action.paramKind = juce::jlimit (0, ParamKind::count - 1, action.paramKind);
+            action.transposeAmount = juce::jlimit (-24, 24, action.transposeAmount);
+            action.transposeUnit = juce::jlimit (0, 1, action.transposeUnit);
+        }
+
+        normaliseMarkerActions (marker, false);
+    }
+}
 } // namespace Arrangement

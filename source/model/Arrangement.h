@@ -4,7 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-// Queries over the marker slots. Message thread.
+// Queries and rules over the marker slots. Message thread.
 namespace Arrangement
 {
 // The lowest free slot among 1..10, or -1 when all ten are used.
@@ -28,4 +28,9 @@ juce::String formatStepPosition (int stepPos);
 // kind Scene, no later Scene actions; optionally folds Degree actions into
 // the scene's degree (state loader only).
 void normaliseMarkerActions (Marker& marker, bool foldDegreeActions);
+
+// The rules every arrangement keeps, as the loaders read one: Marker 1 used
+// at step 0, positions within the arranger, at most six actions a marker,
+// each field in its range, the first action of kind Scene.
+void normaliseMarkers (Markers& markers);
 } // namespace Arrangement

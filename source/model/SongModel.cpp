@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
+void normaliseLiveLayer (LiveLayer& layer) noexcept
+{
+    for (auto& lane : layer.lanes)
+        for (auto& value : lane)
+            value = juce::jlimit (-1, 127, value);
+
+    for (auto& row : layer.ties)
+        for (auto& tie : row)
+            tie = tie != 0 ? 1 : 0;
+}
+
 SongModel::SongModel (juce::AudioProcessorValueTreeState& parameters)
     : params (parameters)
 {
@@ -96,7 +107,7 @@ void SongModel::applySceneToLive (const Scene& scene)
     live.cells = scene.cells;
     live.ties = scene.ties;
     live.lanes = scene.ccLanes;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::switchScene (int index)
@@ -111,7 +122,7 @@ void SongModel::switchScene (int index)
     beginQuietHostMoves();
     applySceneToLive (slots[(size_t) index]);
     currentScene = index;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::syncFreeRateAcrossScenes()
@@ -141,20 +152,22 @@ void SongModel::replaceScenes (const std::vector<Scene>& incoming)
     applySceneToLive (slots[0]);
     currentScene = 0;
     ++sceneRevisionCount;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::setLiveLayer (const LiveLayer& layer)
 {
     live = layer;
-    markPreviewDirty();
+    normaliseLiveLayer (live);
+    contentChanged();
 }
 
 void SongModel::setMarkers (const Markers& incoming)
 {
     markerSlots = incoming;
+    Arrangement::normaliseMarkers (markerSlots);
     ++arrangementRevisionCount;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::setScene (int slot, const Scene& scene)
@@ -173,7 +186,7 @@ void SongModel::setScene (int slot, const Scene& scene)
     }
 
     ++sceneRevisionCount;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::loadScenesAndMarkers (const SceneSlots& incoming, const Markers& incomingMarkers)
@@ -208,7 +221,7 @@ void SongModel::finishSongReplacement()
     forcedScene = -1;
     ++sceneRevisionCount;
     ++arrangementRevisionCount;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::setCustomScale (int mask)
@@ -220,7 +233,7 @@ void SongModel::setCustomScale (int mask)
 
     ++scaleRevisionCount;
     ++sceneRevisionCount;
-    markPreviewDirty();
+    contentChanged();
 }
 
 void SongModel::defineCustomScaleIfUnset (int mask) noexcept
@@ -228,7 +241,10 @@ void SongModel::defineCustomScaleIfUnset (int mask) noexcept
     auto expected = 0;
 
     if (customScaleMask.compare_exchange_strong (expected, mask))
+    {
         ++scaleRevisionCount;
+        ++contentRevisionCount;
+    }
 }
 
 SongSnapshot SongModel::makeSnapshot() const
@@ -268,5 +284,5 @@ void SongModel::restoreSnapshot (const SongSnapshot& snapshot)
     applySceneToLive (slots[(size_t) currentScene]);
     ++sceneRevisionCount;
     ++arrangementRevisionCount;
-    markPreviewDirty();
+    contentChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Arrangement.h"
 #include "model/Marker.h"
 #include "model/ParameterTable.h"
 #include "model/Scene.h"
@@ -19,12 +20,16 @@ struct LiveLayer
     GridTies ties {};
 };
 
+// Limits a live layer to what the loaders read: lane values -1..127, ties 0
+// or 1.
+void normaliseLiveLayer (LiveLayer& layer) noexcept;
+
 // Everything a patch holds beyond the plain parameter values: the live layer,
 // the sixteen scene slots, the markers and the custom scale. Edited on the
 // message thread through the methods below, which keep the bookkeeping: each
-// edit marks the preview for rendering again and bumps the revision the
-// views watch. The atomics are read by the audio thread and the editor's
-// timers.
+// edit leaves the song in a state the loaders would accept, marks the
+// preview for rendering again and bumps the content revision every view
+// watches. The atomics are read by the audio thread and the editor's timers.
 class SongModel final
 {
 public:
@@ -49,6 +54,8 @@ public:
     int scaleRevision() const noexcept { return scaleRevisionCount.load(); }
     int sceneRevision() const noexcept { return sceneRevisionCount.load(); }
     int arrangementRevision() const noexcept { return arrangementRevisionCount.load(); }
+    // Bumped by every edit of the song, whichever view or generator made it.
+    int contentRevision() const noexcept { return contentRevisionCount.load(); }
 
     Scene captureLiveScene() const;
 
@@ -59,27 +66,30 @@ public:
     //==============================================================================
     // Editing, message thread. Every edit marks the preview dirty.
 
-    // Runs edit (LiveLayer&) on the live layer.
+    // Runs edit (LiveLayer&) on the live layer, then limits what it wrote
+    // to the values the loaders accept.
     template <typename Edit>
     void editLive (Edit&& edit)
     {
         edit (live);
-        markPreviewDirty();
+        normaliseLiveLayer (live);
+        contentChanged();
     }
 
-    // Runs edit (Markers&) on the arrangement's markers.
+    // Runs edit (Markers&) on the arrangement's markers, then keeps the
+    // arrangement's rules: Marker 1 at step 0, positions and actions in range.
     template <typename Edit>
     void editMarkers (Edit&& edit)
     {
         edit (markerSlots);
-        markPreviewDirty();
+        Arrangement::normaliseMarkers (markerSlots);
+        contentChanged();
     }
 
     void setLiveLayer (const LiveLayer& layer);
 
     // Replaces the whole arrangement; the views rebuild from it (the
-    // arrangement revision), where editMarkers leaves that to the view
-    // that edits.
+    // arrangement revision).
     void setMarkers (const Markers& incoming);
 
     // Runs edit (Scene&) on a slot, as setScene stores it.
@@ -173,6 +183,11 @@ public:
 
 private:
     void finishSongReplacement();
+    void contentChanged() noexcept
+    {
+        ++contentRevisionCount;
+        markPreviewDirty();
+    }
 
     juce::AudioProcessorValueTreeState& params;
 
@@ -185,6 +200,7 @@ private:
     std::atomic<int> scaleRevisionCount { 0 };
     std::atomic<int> sceneRevisionCount { 0 };
     std::atomic<int> arrangementRevisionCount { 0 };
+    std::atomic<int> contentRevisionCount { 0 };
     std::atomic<bool> previewDirty { true };
 
     // Written by parameterChanged, which may run on the audio thread.

@@ -65,7 +65,7 @@ TEST_F (Header, APassedRootMarkerShowsInTheMenuWithoutChangingTheParameter)
 
     for (const auto& c : cases)
     {
-        setFirstMarkerActions ({ paramAction (ParamKind::root, c.value) });
+        setFirstMarkerActions ({ MarkerAction {}, paramAction (ParamKind::root, c.value) });
         ASSERT_TRUE (playUntilThePlayheadRuns());
         view().tick();
         EXPECT_EQ (header().rootMenu.getSelectedItemIndex(), c.shownIndex) << c.value;
@@ -80,7 +80,7 @@ TEST_F (Header, APassedRootMarkerShowsInTheMenuWithoutChangingTheParameter)
 TEST_F (Header, TheLastScaleMarkerWinsAndEndsWhenTheArrangerIsOff)
 {
     const auto scale = scaleParameter();
-    setFirstMarkerActions ({ paramAction (ParamKind::scale, 3), paramAction (ParamKind::scale, 99) });
+    setFirstMarkerActions ({ MarkerAction {}, paramAction (ParamKind::scale, 3), paramAction (ParamKind::scale, 99) });
     ASSERT_TRUE (playUntilThePlayheadRuns());
     view().tick();
     EXPECT_EQ (header().scaleMenu.getSelectedItemIndex(), 15);
@@ -113,7 +113,7 @@ TEST_F (Header, EditScaleIsAnActionThatLeavesTheScaleAlone)
 TEST_F (Header, EditScaleIsBlockedWhileAMarkerForcesAnotherScale)
 {
     setParameter (ParamIds::scale, 0.0f);
-    setFirstMarkerActions ({ paramAction (ParamKind::scale, 4) });
+    setFirstMarkerActions ({ MarkerAction {}, paramAction (ParamKind::scale, 4) });
     ASSERT_TRUE (playUntilThePlayheadRuns());
     view().tick();
 

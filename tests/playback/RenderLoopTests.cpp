@@ -253,7 +253,7 @@ TEST_F (RenderLoopTest, ArpOffWithTheArrangerFollowsTheMarkers)
         auto& marker = markers[1];
         marker.used = true;
         marker.stepPos = 16;
-        marker.actions = { up };
+        marker.actions = { MarkerAction {}, up };
     });
 
     holdWhileStopped ({ 60 });
