@@ -26,8 +26,8 @@ juce::StringArray desktopDataFolders()
 // Where the manual's sources are, for a program run from a build that did
 // not build it.
 const juce::String notInstalledText = "Manual: not installed here. An install puts it in share/"
-                                    + juce::String (ManualLink::folderInData)
-                                    + "; in the sources it is docs/manual (build the target manual)";
+                                      + juce::String (ManualLink::folderInData)
+                                      + "; in the sources it is docs/manual (build the target manual)";
 } // namespace
 
 juce::File ManualLink::findIndex (const juce::File& binary, const juce::StringArray& dataFolders)
