@@ -38,5 +38,5 @@ mkdir -p "$pictures"
 for ((i = 0; i < ${#chosen[@]}; i += 2)); do
     cp "$work/desktop/${chosen[i]}-light-100.png" "$pictures/${chosen[i + 1]}.png"
 done
-cp "$work/phone/arp-tab-light-100.png" "$pictures/phone-arp-tab.png"
+cp "$work/phone/arp-tab-light-phone.png" "$pictures/phone-arp-tab.png"
 echo "manual-pictures: renewed $(ls "$pictures" | wc -l) pictures in $pictures"
