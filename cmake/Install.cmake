@@ -55,9 +55,8 @@ execute_process(COMMAND gzip -9nc "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changel
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog)
 install(FILES README.md packaging/copyright "${PONDWALKER_CHANGELOG}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pondwalker)
 
-# The musician's manual and the man pages, as docs/ builds them.
+# The musician's manual, as docs/ builds it (docs/ installs the man pages).
 install(DIRECTORY "${PONDWALKER_MANUAL_DIR}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pondwalker)
-install(FILES ${PONDWALKER_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The portable archive's own installer; not part of a system install.
 install(PROGRAMS packaging/portable/install.sh packaging/portable/uninstall.sh
