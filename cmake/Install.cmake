@@ -55,6 +55,9 @@ execute_process(COMMAND gzip -9nc "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changel
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog)
 install(FILES README.md packaging/copyright "${PONDWALKER_CHANGELOG}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pondwalker)
 
+# The musician's manual, as docs/ builds it (docs/ installs the man pages).
+install(DIRECTORY "${PONDWALKER_MANUAL_DIR}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pondwalker)
+
 # The portable archive's own installer; not part of a system install.
 install(PROGRAMS packaging/portable/install.sh packaging/portable/uninstall.sh
         DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)

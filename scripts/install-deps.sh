@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth python3 python3-mido
     fonts-dejavu-core
+    pandoc help2man chromium
     "$@"
 )
 

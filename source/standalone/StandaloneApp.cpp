@@ -14,6 +14,10 @@
 // After the modules it needs, as JUCE's own standalone app includes it.
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "standalone/StandaloneWindow.h"
+
+#include <iostream>
+
 #include <memory>
 
 namespace
@@ -40,10 +44,13 @@ public:
     bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted (const juce::String&) override {}
 
-    void initialise (const juce::String&) override
+    void initialise (const juce::String& commandLine) override
     {
+        if (answeredCommandLine (commandLine))
+            return;
+
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
-        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, appProperties.getUserSettings(), false);
+        mainWindow = std::make_unique<StandaloneWindow> (getApplicationName(), background, appProperties.getUserSettings(), false);
         applyLayoutMode();
         mainWindow->setVisible (true);
         startScreenshotPassIfAsked();
@@ -76,6 +83,32 @@ public:
     }
 
 private:
+    // --help and --version print and quit before any window opens, so they
+    // work without a display.
+    bool answeredCommandLine (const juce::String& commandLine)
+    {
+        const auto arguments = juce::StringArray::fromTokens (commandLine, true);
+
+        if (arguments.contains ("--version"))
+            std::cout << "pondwalker " << JucePlugin_VersionString << "\n";
+        else if (arguments.contains ("--help") || arguments.contains ("-h"))
+            std::cout << "Usage: pondwalker [--help] [--version]\n\n"
+                         "Starts Pondwalker, the scale-aware chord arpeggiator, as an app of its own:\n"
+                         "the plug-in's window with a Play button, a tempo and the audition synth.\n"
+                         "Choose the audio output and the MIDI keyboard under Options, Audio/MIDI\n"
+                         "Settings. The app keeps its settings (theme, tempo, devices) in\n"
+                         "~/.config/Pondwalker.settings; the plug-ins keep theirs in the host's project.\n\n"
+                         "Options:\n"
+                         "  -h, --help   print this help and exit\n"
+                         "  --version    print the version and exit\n";
+        else
+            return false;
+
+        setApplicationReturnValue (0);
+        quit();
+        return true;
+    }
+
     PondwalkerAudioProcessorEditor* getEditor() const
     {
         auto* processor = mainWindow->getAudioProcessor();

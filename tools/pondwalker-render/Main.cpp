@@ -61,6 +61,12 @@ int run (const juce::StringArray& arguments)
         return succeeded;
     }
 
+    if (options->showVersion)
+    {
+        std::cout << "pondwalker-render " << JucePlugin_VersionString << '\n';
+        return succeeded;
+    }
+
     if (! userPresetFileIsUsable (options->userPresetFile, error))
         return fail (error, failed);
 

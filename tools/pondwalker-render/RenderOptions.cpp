@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::StringArray flagOptions { "--help", "--list", "--fixed-root" };
+const juce::StringArray flagOptions { "--help", "--version", "--list", "--fixed-root" };
 const juce::StringArray valueOptions { "--preset", "--preset-file", "--state", "--user-presets", "--notes",
                                        "--velocity", "--tempo", "--arranger", "--output" };
 
@@ -136,9 +136,10 @@ std::optional<RenderOptions> RenderCommandLine::parse (const juce::StringArray& 
 
     RenderOptions options;
     options.showHelp = has ("--help");
+    options.showVersion = has ("--version");
     options.listPresets = has ("--list");
 
-    if (options.showHelp)
+    if (options.showHelp || options.showVersion)
         return options;
 
     if (has ("--user-presets"))
@@ -281,6 +282,7 @@ Output:
   --list                   print the presets, numbered as the preset menu
                            numbers them, and exit
   --help, -h               print this help and exit
+  --version                print the version and exit
 
 Options take their value as the next argument or after "=" (--tempo=96).
 

@@ -9,6 +9,7 @@
 struct RenderOptions
 {
     bool showHelp = false;
+    bool showVersion = false;
     bool listPresets = false;
 
     // The patch: at most one of these; none means the factory "Default".

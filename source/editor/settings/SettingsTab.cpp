@@ -2,6 +2,7 @@
 
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
+#include "editor/settings/ManualLink.h"
 #include "editor/settings/SettingsLayout.h"
 #include "editor/theme/Card.h"
 #include "editor/theme/Metrics.h"
@@ -66,6 +67,7 @@ SettingsTab::SettingsTab (EditorServices& editorServices)
     addKnob (synth, "Decay", decay, ParamIds::synthAmpDecay, 2, " s");
     addKnob (synth, "Space", space, ParamIds::synthSpace, 2, {});
 
+    addAbout();
     applyTheme();
 }
 
@@ -119,6 +121,23 @@ void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider&
     knob.setTextValueSuffix (suffix);
 
     addColumn (card, caption, knob, SettingsLayout::knobSize, parameterId);
+}
+
+void SettingsTab::addAbout()
+{
+    version.setText (JucePlugin_VersionString, juce::dontSendNotification);
+    licence.setText ("GPL-3.0+", juce::dontSendNotification);
+
+    for (auto* label : { &version, &licence })
+        label->setJustificationType (juce::Justification::centred);
+
+    addColumn (about, "Version", version, SettingsLayout::buttonSize, {});
+    addColumn (about, "Licence", licence, SettingsLayout::buttonSize, {});
+    licence.setHelpText ("Free software under the GNU General Public License, version 3 or any later version.");
+
+    helpButton.onClick = [this] { ManualLink::open (ManualLink::findInstalledIndex(), [this] (const juce::String& text) { post (text, {}); }); };
+    addColumn (about, "Manual", helpButton, SettingsLayout::buttonSize, {}, true);
+    helpButton.setHelpText ("Opens the manual in your web browser.");
 }
 
 void SettingsTab::post (const juce::String& text, const juce::String& key)

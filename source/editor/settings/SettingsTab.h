@@ -18,7 +18,8 @@ class EditorServices;
 
 // The third tab: the global settings (theme, the standalone app's tempo,
 // MIDI channel, Autoplay, Latch, Panic), the settings that travel with
-// presets and the audition synth. Controls are bound to their parameters,
+// presets, the audition synth, and the version, the licence and the Help
+// button that opens the manual. Controls are bound to their parameters,
 // so automation, presets and undo move them; user changes post a message.
 // Message thread.
 class SettingsTab final : public juce::Component
@@ -53,6 +54,7 @@ private:
         global,
         preset,
         synth,
+        about,
         cardCount
     };
 
@@ -71,6 +73,7 @@ private:
     void addKnob (Card card, const juce::String& caption, juce::Slider& knob, const char* parameterId, int decimals,
                   const juce::String& suffix);
 
+    void addAbout();
     void post (const juce::String& text, const juce::String& key);
     void cycleTheme();
     int themeIndex() const;
@@ -84,6 +87,8 @@ private:
     std::unique_ptr<FilledToggleButton> autoplay;
     FilledToggleButton latch, expanded, ties, synthEnabled;
     juce::Slider character, cutoff, envAmt, decay, space;
+    juce::Label version, licence;
+    juce::TextButton helpButton { "Help" };
 
     std::vector<std::unique_ptr<ChoiceAttachment>> boxAttachments;
     std::vector<std::unique_ptr<ToggleAttachment>> buttonAttachments;
