@@ -96,8 +96,9 @@ private:
                          "Starts Pondwalker, the scale-aware chord arpeggiator, as an app of its own:\n"
                          "the plug-in's window with a Play button, a tempo and the audition synth.\n"
                          "Choose the audio output and the MIDI keyboard under Options, Audio/MIDI\n"
-                         "Settings. The app keeps its settings (theme, tempo, devices) in\n"
-                         "~/.config/Pondwalker.settings; the plug-ins keep theirs in the host's project.\n\n"
+                         "Settings. The app keeps its audio and MIDI devices in\n"
+                         "~/.config/Pondwalker.settings and its theme and tempo in\n"
+                         "~/Brindlewick/Pondwalker.settings; the plug-ins keep theirs in the host's project.\n\n"
                          "Options:\n"
                          "  -h, --help   print this help and exit\n"
                          "  --version    print the version and exit\n";
