@@ -78,6 +78,7 @@ void SongModel::applySceneToLive (const Scene& scene)
 {
     using namespace ParamIds;
 
+    beginSettingsSwap();
     setPlainValue (arpInputEnabled, scene.inputEnabled ? 1.0f : 0.0f);
     setPlainValue (arpAddBass, (float) scene.bass);
     setPlainValue (arpChordType, (float) scene.chordType);
@@ -96,6 +97,7 @@ void SongModel::applySceneToLive (const Scene& scene)
     live.cells = scene.cells;
     live.ties = scene.ties;
     live.lanes = scene.ccLanes;
+    endSettingsSwap();
     markPreviewDirty();
 }
 
@@ -201,6 +203,19 @@ void SongModel::restoreSavedSong (const SceneSlots& incoming, const Markers& inc
     // The restored parameters and the document's live layer win over the slot.
     current = captureLiveScene();
     finishSongReplacement();
+}
+
+void SongModel::adoptLoadedSong (const SceneSlots& incoming, const Markers& incomingMarkers,
+                                 const LiveLayer& incomingLive, int currentIndex)
+{
+    slots = incoming;
+    markerSlots = incomingMarkers;
+    live = incomingLive;
+    currentScene = juce::jlimit (0, sceneCount - 1, currentIndex);
+    slots[(size_t) currentScene] = captureLiveScene();
+    ++sceneRevisionCount;
+    ++arrangementRevisionCount;
+    markPreviewDirty();
 }
 
 void SongModel::finishSongReplacement()

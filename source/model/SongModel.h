@@ -115,8 +115,14 @@ public:
     void restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers, const LiveLayer& incomingLive,
                            int currentIndex);
 
-    // Normalises, swaps in atomically and, only when the value changed,
-    // bumps the revisions and marks the preview dirty.
+    // A song a host loaded, possibly on another thread, which has already set
+    // the parameters, the custom scale and the forced scene: only the slots,
+    // the markers and the live layer change here.
+    void adoptLoadedSong (const SceneSlots& incoming, const Markers& incomingMarkers, const LiveLayer& incomingLive,
+                          int currentIndex);
+
+    // Any thread. Normalises, swaps in atomically and, only when the value
+    // changed, bumps the revisions and marks the preview dirty.
     void setCustomScale (int mask);
 
     // Any thread: the first switch to "Custom" starts from the given scale;
@@ -148,6 +154,15 @@ public:
     // The synced rate a scene returns to when it leaves "Free".
     int rememberedSyncedRate() const noexcept { return syncedRateWhileFree.load(); }
     void rememberSyncedRate (int rate) noexcept;
+
+    //==============================================================================
+    // Any thread. Counts changes that replace the live scene's settings in the
+    // parameters together with the song (a scene switch, a load): odd while one
+    // is under way. A save on another thread compares it with the copy it
+    // writes, so it never mixes new settings with an old grid.
+    int settingsSwaps() const noexcept { return settingsSwapCount.load(); }
+    void beginSettingsSwap() noexcept { settingsSwapCount.fetch_add (1); }
+    void endSettingsSwap() noexcept { settingsSwapCount.fetch_add (1); }
 
     //==============================================================================
     // Starts the window in which parameter pushes by the model itself are
@@ -186,6 +201,7 @@ private:
     std::atomic<int> sceneRevisionCount { 0 };
     std::atomic<int> arrangementRevisionCount { 0 };
     std::atomic<bool> previewDirty { true };
+    std::atomic<int> settingsSwapCount { 0 };
 
     // Written by parameterChanged, which may run on the audio thread.
     std::atomic<int> forcedScene { -1 };
