@@ -187,24 +187,6 @@ void SongModel::loadScenesAndMarkers (const SceneSlots& incoming, const Markers&
     finishSongReplacement();
 }
 
-void SongModel::restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers,
-                                  const LiveLayer& incomingLive, int currentIndex)
-{
-    slots = incoming;
-    markerSlots = incomingMarkers;
-    live = incomingLive;
-    currentScene = juce::jlimit (0, sceneCount - 1, currentIndex);
-
-    auto& current = slots[(size_t) currentScene];
-
-    if (songRateIsFree (*this))
-        rememberSyncedRate (current.syncedRate);
-
-    // The restored parameters and the document's live layer win over the slot.
-    current = captureLiveScene();
-    finishSongReplacement();
-}
-
 void SongModel::adoptLoadedSong (const SceneSlots& incoming, const Markers& incomingMarkers,
                                  const LiveLayer& incomingLive, int currentIndex)
 {

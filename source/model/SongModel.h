@@ -110,11 +110,6 @@ public:
     // becomes current and plays from the live layer and the parameters.
     void loadScenesAndMarkers (const SceneSlots& incoming, const Markers& incomingMarkers);
 
-    // A saved project's song: the parameters already hold the current
-    // scene's settings, so that slot is taken from them and the live layer.
-    void restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers, const LiveLayer& incomingLive,
-                           int currentIndex);
-
     // A song a host loaded, possibly on another thread, which has already set
     // the parameters, the custom scale and the forced scene: only the slots,
     // the markers and the live layer change here.

@@ -303,43 +303,49 @@ TEST (StateCallHostCheck, SaveReturnsWhileTheMessageThreadWaitsForTheHostsLock)
 }
 
 // A host deletes the instance on a thread of its own while it holds the
-// lock its parameter callback takes, right after a load the message thread
-// has not adopted yet: the delete returns, since no pass of the message
-// thread calls into the host.
+// lock its parameter callback takes, right after a load: the delete returns,
+// since no pass of the message thread calls into the host (one that did
+// would wait for the lock while the delete waits for the pass).
 TEST (StateCallHostCheck, DeletingWhileHoldingTheHostsLockReturnsWithALoadPending)
 {
     RawVst3Module raw { vst3Binary() };
     ASSERT_NE (raw.factory, nullptr);
 
-    for (int round = 0; round < 5; ++round)
-    {
-        auto instance = std::make_unique<RawInstance> (*raw.factory);
-        ASSERT_NE (instance->controller, nullptr);
+    auto instance = std::make_unique<RawInstance> (*raw.factory);
+    ASSERT_NE (instance->controller, nullptr);
 
-        LockingComponentHandler handler;
-        instance->controller->setComponentHandler (&handler);
-        const auto gate = parameterTitled (*instance, "Gate");
-        ASSERT_NE (gate, Steinberg::Vst::kNoParamId);
-        auto document = documentWithoutTheGate (*instance, gate);
+    LockingComponentHandler handler;
+    instance->controller->setComponentHandler (&handler);
+    const auto gate = parameterTitled (*instance, "Gate");
+    ASSERT_NE (gate, Steinberg::Vst::kNoParamId);
+    auto document = documentWithoutTheGate (*instance, gate);
 
-        std::atomic<bool> deleted { false };
-        std::thread hostThread ([&] {
-            handler.lockOnThisThread();
-            document.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
-            instance->component->setState (&document);
-            instance.reset();
-            handler.unlock();
-            deleted = true;
-        });
+    std::atomic<bool> deleted { false };
+    std::thread hostThread ([&] {
+        handler.lockOnThisThread();
+        document.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        instance->component->setState (&document);
 
-        // The message thread runs its passes meanwhile (on Windows, this one).
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        // A pass that behaves sends nothing to wait for, so this waits a few
+        // of the poller's idle intervals for one that reports to the host.
+        const auto until = juce::Time::getMillisecondCounter() + 1500;
 
-        while (! deleted.load() && juce::Time::getMillisecondCounter() < deadline)
-            juce::dispatchNextMessageOnSystemQueue (true);
+        while (handler.editsFromOtherThreads.load() == 0 && juce::Time::getMillisecondCounter() < until)
+            std::this_thread::yield();
 
-        EXPECT_TRUE (deleted.load()) << "the delete waited for a pass stuck in the host's callback";
-        handler.givenUp = true;
-        hostThread.join();
-    }
+        instance.reset();
+        handler.unlock();
+        deleted = true;
+    });
+
+    // The message thread runs its passes meanwhile (on Windows, this one).
+    const auto deadline = juce::Time::getMillisecondCounter() + 6000;
+
+    while (! deleted.load() && juce::Time::getMillisecondCounter() < deadline)
+        juce::dispatchNextMessageOnSystemQueue (true);
+
+    EXPECT_TRUE (deleted.load()) << "the delete waited for a pass stuck in the host's callback";
+    EXPECT_EQ (handler.editsFromOtherThreads.load(), 0) << "a pass reported a parameter to the host";
+    handler.givenUp = true;
+    hostThread.join();
 }
