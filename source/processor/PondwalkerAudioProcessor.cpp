@@ -29,11 +29,12 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
-    // A host may destroy on a thread of its own: the poller stops, and a
-    // pass already under way on the message thread is waited for; no pass
-    // calls into the host, so that wait ends whatever locks the host holds.
-    renderPoller.stop();
+    // A host may destroy on a thread of its own: a pass already under way
+    // on the message thread is waited for (no pass calls into the host, so
+    // that wait ends whatever locks the host holds), then the poller stops,
+    // once no pass can be touching its timer.
     callbackGate.close();
+    renderPoller.stop();
     saveSettledTempo();
 
     for (auto* id : listenedParameters)

@@ -52,7 +52,7 @@ public:
             startTimer (busyIntervalMs);
     }
 
-    // Any thread: no further passes start (one under way may still finish).
+    // Any thread, once the gate is closed: no further callbacks come.
     void stop() { stopTimer(); }
 
 private:
