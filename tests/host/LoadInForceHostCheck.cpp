@@ -16,11 +16,11 @@ namespace
 juce::String vst3PathToScan()
 {
     const auto binary = HostedPlugin::vst3Binary();
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return binary.getFullPathName();
-   #else
+#else
     return binary.getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-   #endif
+#endif
 }
 
 void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
