@@ -490,9 +490,9 @@ TEST (PlaybackConcurrency, HostThreadLoadsSavesPreparesAndDeletesBesidePasses)
     {
         auto processor = std::make_unique<PondwalkerAudioProcessor>();
         auto& song = processor->getEditorContext().song;
-        std::atomic<bool> editing { true }, deleted { false };
+        std::atomic<bool> editing { true }, windowClosed { false }, deleted { false };
 
-        std::thread hostThread ([&processor, &states, &editing, &deleted, round] {
+        std::thread hostThread ([&processor, &states, &editing, &windowClosed, &deleted, round] {
             juce::AudioBuffer<float> buffer (2, 512);
             juce::MidiBuffer midi;
 
@@ -509,6 +509,10 @@ TEST (PlaybackConcurrency, HostThreadLoadsSavesPreparesAndDeletesBesidePasses)
             // A host closes the window before it deletes; the last load is
             // handed over and perhaps not adopted yet.
             editing = false;
+
+            while (! windowClosed.load())
+                std::this_thread::yield();
+
             processor->setStateInformation (states[0].second.getData(), (int) states[0].second.getSize());
             processor.reset();
             deleted = true;
@@ -529,6 +533,8 @@ TEST (PlaybackConcurrency, HostThreadLoadsSavesPreparesAndDeletesBesidePasses)
             processor->getStateInformation (saved);
             juce::dispatchNextMessageOnSystemQueue (true);
         }
+
+        windowClosed = true;
 
         while (! deleted.load())
             juce::dispatchNextMessageOnSystemQueue (true);
