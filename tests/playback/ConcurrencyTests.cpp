@@ -542,3 +542,57 @@ TEST (PlaybackConcurrency, HostThreadLoadsSavesPreparesAndDeletesBesidePasses)
         hostThread.join();
     }
 }
+
+// The message thread switches scenes while a host thread saves: every save
+// is one song, the live grid with the settings of the same scene, never the
+// new scene's settings over the old scene's grid.
+TEST (PlaybackConcurrency, AHostThreadSaveIsOneSongWhileScenesSwitch)
+{
+    HeadlessProcessor host;
+    auto& song = host.song;
+
+    // Scene i plays only step i, in mode i + 1.
+    for (int i = 0; i < 4; ++i)
+        song.editScene (i, [i] (Scene& scene) {
+            scene.cells[GridRow::step].fill (0);
+            scene.cells[GridRow::step][(size_t) i] = 1;
+            scene.mode = i + 1;
+        });
+
+    host.render();
+
+    std::atomic<bool> stopping { false };
+    std::atomic<int> saves { 0 }, mixed { 0 };
+
+    std::thread saver ([&] {
+        while (! stopping.load())
+        {
+            juce::MemoryBlock saved;
+            host.processor.getStateInformation (saved);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+            const auto steps = juce::StringArray::fromTokens (xml->getStringAttribute ("cells_r4"), ",", "");
+            const auto mode = xml->getChildByAttribute ("id", arpMode)->getDoubleAttribute ("value");
+
+            if (steps.indexOf ("1") + 1 != juce::roundToInt (mode))
+                mixed.fetch_add (1);
+
+            saves.fetch_add (1);
+        }
+    });
+
+    juce::Random r (31);
+    const auto until = juce::Time::getMillisecondCounter() + 1000;
+
+    while (juce::Time::getMillisecondCounter() < until || saves.load() < 50)
+    {
+        song.switchScene (r.nextInt (4));
+
+        if (r.nextBool())
+            host.render();
+    }
+
+    stopping = true;
+    saver.join();
+
+    EXPECT_EQ (mixed.load(), 0) << "of " << saves.load() << " saves";
+}
