@@ -24,22 +24,18 @@ void PatternPublisher::renderInto (PreviewSet& set, const RenderInput& input)
     set.publish();
 }
 
-bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself)
+bool PatternPublisher::modelIsBehind() const noexcept
 {
-    const RenderSlot slot (*this);
+    return newestLoad.load (std::memory_order_seq_cst) > adoptedLoad.load (std::memory_order_seq_cst);
+}
 
-    if (! slot.isHeld())
-        return false;
+void PatternPublisher::publishSnapshotRevision() noexcept
+{
+    publishedRevision.store (songSnapshots.latestPublished().revision, std::memory_order_release);
+}
 
-    if (! song.isPreviewDirty() && heldNotes.getRevision() == lastHeldRevision)
-        return true;
-
-    // Cleared before the snapshot is taken, so an edit made meanwhile marks
-    // the song dirty again for the next refresh.
-    if (song.takePreviewDirty())
-        songSnapshots.publish (song);
-
-    const auto held = heldNotes.copySnapshot();
+void PatternPublisher::renderSets (const SongModel& song, const HeldNotesSnapshot& held, bool playsByItself)
+{
     lastHeldRevision = held.revision;
 
     fillRenderInput (input, song, songSnapshots.latestPublished(), held, playsByItself, false);
@@ -50,7 +46,48 @@ bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, boo
         input.useSingleNote (selfPlayNote (song.intValue (ParamIds::root)));
         renderInto (fixedRoot, input);
     }
+}
 
+void PatternPublisher::publishLoadedSong (const SongModel& song, const SongRenderSnapshot& loaded,
+                                          const HeldNotesSnapshot& held, bool playsByItself)
+{
+    // Whoever holds the slot is rendering, which takes a bounded time and
+    // waits for nothing.
+    for (;;)
+    {
+        const RenderSlot slot (*this);
+
+        if (slot.isHeld())
+        {
+            songSnapshots.publish (loaded);
+            publishSnapshotRevision();
+            renderSets (song, held, playsByItself);
+            return;
+        }
+
+        juce::Thread::yield();
+    }
+}
+
+bool PatternPublisher::refresh (SongModel& song, const HeldNotes& heldNotes, bool playsByItself)
+{
+    const RenderSlot slot (*this);
+
+    if (! slot.isHeld() || modelIsBehind())
+        return false;
+
+    if (! song.isPreviewDirty() && heldNotes.getRevision() == lastHeldRevision)
+        return true;
+
+    // Cleared before the snapshot is taken, so an edit made meanwhile marks
+    // the song dirty again for the next refresh.
+    if (song.takePreviewDirty())
+    {
+        songSnapshots.publish (song);
+        publishSnapshotRevision();
+    }
+
+    renderSets (song, heldNotes.copySnapshot(), playsByItself);
     return true;
 }
 
@@ -59,12 +96,13 @@ bool PatternPublisher::renderFollowPitch (const SongModel& song, const HeldNotes
 {
     const RenderSlot slot (*this);
 
-    if (! slot.isHeld())
+    if (! slot.isHeld() || modelIsBehind())
         return false;
 
     // The song may have changed since the last refresh; it stays marked
     // dirty, so that refresh still renders fixedRoot.
     songSnapshots.publish (song);
+    publishSnapshotRevision();
     fillRenderInput (input, song, songSnapshots.latestPublished(), held, playsByItself, forceRoot);
     renderInto (followPitch, input);
     return true;

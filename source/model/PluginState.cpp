@@ -2,6 +2,7 @@
 
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
+#include "model/SongRate.h"
 #include "text/NumberText.h"
 #include "text/XmlBlob.h"
 
@@ -35,7 +36,7 @@ void writeRows (juce::XmlElement& element, const GridCells& cells, const CcLanes
         element.setAttribute (tiesKey (row), NumberText::formatRow (ties[(size_t) row]));
 }
 
-void writeScene (juce::XmlElement& element, int index, const Scene& scene, double freeHz)
+void writeScene (juce::XmlElement& element, int index, const Scene& scene, float freeHz)
 {
     element.setAttribute ("idx", index);
     element.setAttribute ("inputEnabled", scene.inputEnabled ? 1 : 0);
@@ -48,9 +49,9 @@ void writeScene (juce::XmlElement& element, int index, const Scene& scene, doubl
     element.setAttribute ("chordRowType", scene.chordRowType);
     element.setAttribute ("rate", scene.rate);
     element.setAttribute ("syncedRate", scene.syncedRate);
-    element.setAttribute ("freeHz", freeHz);
+    element.setAttribute ("freeHz", NumberText::formatFloat (freeHz));
     element.setAttribute ("octaves", scene.octaves);
-    element.setAttribute ("gate", (double) scene.gate);
+    element.setAttribute ("gate", NumberText::formatFloat (scene.gate));
     writeRows (element, scene.cells, scene.ccLanes, scene.ties);
 }
 
@@ -194,41 +195,17 @@ const juce::XmlElement* lastChildNamed (const juce::XmlElement& root, juce::Stri
     return found;
 }
 
-// The parameters this document says nothing about; they are reset to their
-// defaults after the tree is replaced, so a state saved before a parameter
-// existed loads with that parameter at its default.
-juce::Array<juce::RangedAudioParameter*> parametersMissingFrom (const juce::XmlElement& root,
-                                                               juce::AudioProcessorValueTreeState& params)
-{
-    juce::Array<juce::RangedAudioParameter*> missing;
-
-    for (auto* parameter : params.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (root.getChildByAttribute ("id", ranged->paramID) == nullptr)
-                missing.add (ranged);
-
-    return missing;
-}
-
-// A value that is not a finite number would reach the parameter as NaN and
-// stay there; without the attribute the tree hands the parameter its default.
-void dropNonFiniteParameterValues (juce::XmlElement& root)
-{
-    for (auto* child : root.getChildIterator())
-        if (child->hasAttribute ("id") && child->hasAttribute ("value")
-            && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
-            child->removeAttribute ("value");
-}
+constexpr const char* parameterTag = "PARAM";
 } // namespace
 
 //==============================================================================
 namespace
 {
 // The song's part of the document, added to the parameter tree's XML.
-void writeSong (juce::XmlElement& xml, const SongRenderSnapshot& saved, const SongModel& song)
+void writeSong (juce::XmlElement& xml, const SongRenderSnapshot& saved, const SavedValues& values)
 {
     auto scenes = saved.scenes;
-    auto liveScene = song.captureLiveSettings();
+    auto liveScene = values.liveSettings;
     liveScene.cells = saved.liveCells;
     liveScene.ccLanes = saved.liveLanes;
     liveScene.ties = saved.liveTies;
@@ -240,18 +217,19 @@ void writeSong (juce::XmlElement& xml, const SongRenderSnapshot& saved, const So
 
     writeRows (xml, saved.liveCells, saved.liveLanes, saved.liveTies);
 
-    if (const auto mask = song.customScale(); mask != 0)
-        xml.setAttribute ("customScale", mask);
+    if (values.customScale != 0)
+        xml.setAttribute ("customScale", values.customScale);
     else
         xml.removeAttribute ("customScale");
 
     xml.setAttribute ("currentSceneIndex", saved.currentSceneIndex);
 
-    const auto freeHz = (double) song.plainValue (ParamIds::arpFreeHz);
+    const auto freeHz = values.parameters.find (ParamIds::arpFreeHz);
+    const auto songFreeHz = freeHz != values.parameters.end() ? freeHz->second : values.liveSettings.freeHz;
     auto* scenesXml = xml.createNewChildElement (scenesTag);
 
     for (int i = 0; i < sceneCount; ++i)
-        writeScene (*scenesXml->createNewChildElement (sceneTag), i, scenes[(size_t) i], freeHz);
+        writeScene (*scenesXml->createNewChildElement (sceneTag), i, scenes[(size_t) i], songFreeHz);
 
     auto* markersXml = xml.createNewChildElement (markersTag);
 
@@ -271,67 +249,50 @@ void writeSong (juce::XmlElement& xml, const SongRenderSnapshot& saved, const So
     }
 }
 
-// A parameter moved since the tree was copied (by the host, from any
-// thread) is written with the value it has now, as the tree would write it.
-void writeCurrentParameterValues (juce::XmlElement& tree, const juce::AudioProcessorValueTreeState& parameters)
+// Every parameter's value in our own number text, so that a document read
+// and written again keeps its bytes whatever JUCE's float formatting does.
+void writeParameterValues (juce::XmlElement& tree, const std::map<juce::String, float>& values)
 {
     for (auto* child : tree.getChildIterator())
     {
         if (! child->hasAttribute ("id"))
             continue;
 
-        if (auto* value = parameters.getRawParameterValue (child->getStringAttribute ("id")))
-        {
-            const auto now = value->load();
-
-            if (! child->hasAttribute ("value") || std::not_equal_to<>() ((float) child->getDoubleAttribute ("value"), now))
-                child->setAttribute ("value", (double) now);
-        }
+        if (const auto value = values.find (child->getStringAttribute ("id")); value != values.end())
+            child->setAttribute ("value", NumberText::formatFloat (value->second));
     }
 }
 } // namespace
 
-void write (const SongModel& song, juce::MemoryBlock& destData)
+SavedValues currentValues (const SongModel& song)
 {
-    auto xml = song.parameters().copyState().createXml();
+    SavedValues values;
+    const auto& parameters = song.parameters();
 
-    if (xml == nullptr)
-        return;
+    for (auto* parameter : parameters.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (auto* raw = parameters.getRawParameterValue (ranged->paramID))
+                values.parameters.emplace (ranged->paramID, raw->load());
 
-    const auto saved = std::make_unique<SongRenderSnapshot>();
-    captureRenderSnapshot (*saved, song);
-    writeSong (*xml, *saved, song);
-    juce::AudioProcessor::copyXmlToBinary (*xml, destData);
+    values.liveSettings = song.captureLiveSettings();
+    values.customScale = song.customScale();
+    return values;
 }
 
 std::shared_ptr<const SavedSong> copyForSaving (const SongModel& song)
 {
     auto copy = std::make_shared<SavedSong>();
+    const auto swapsBefore = song.settingsSwaps();
+    copy->values = currentValues (song);
     captureRenderSnapshot (copy->song, song);
     copy->parameterTree = song.parameters().copyState().createXml();
+
+    // A load on another thread may be setting the parameters meanwhile; its
+    // own copy follows.
+    if (swapsBefore == song.settingsSwaps() && swapsBefore % 2 == 0)
+        copy->settingsSwaps = swapsBefore;
+
     return copy;
-}
-
-std::optional<std::vector<std::pair<juce::String, float>>> parameterValues (const void* data, int sizeInBytes,
-                                                                            juce::StringRef rootTag)
-{
-    const auto xml = XmlBlob::read (data, sizeInBytes, rootTag);
-
-    if (xml == nullptr)
-        return std::nullopt;
-
-    std::vector<std::pair<juce::String, float>> values;
-
-    for (const auto* child : xml->getChildIterator())
-    {
-        if (! child->hasAttribute ("id") || ! child->hasAttribute ("value"))
-            continue;
-
-        if (const auto value = child->getStringAttribute ("value").getDoubleValue(); std::isfinite (value))
-            values.emplace_back (child->getStringAttribute ("id"), (float) value);
-    }
-
-    return values;
 }
 
 void write (const SavedSong& saved, const SongModel& song, juce::MemoryBlock& destData)
@@ -339,30 +300,45 @@ void write (const SavedSong& saved, const SongModel& song, juce::MemoryBlock& de
     if (saved.parameterTree == nullptr)
         return;
 
+    // The parameters as they are now belong with the copy's song unless a
+    // swap of the live scene's settings began or ended since it was taken.
+    const auto swapsBefore = song.settingsSwaps();
+    const auto now = currentValues (song);
+    const auto stillCurrent = saved.settingsSwaps >= 0 && swapsBefore == saved.settingsSwaps
+                              && song.settingsSwaps() == swapsBefore;
+    const auto& values = stillCurrent ? now : saved.values;
+
     juce::XmlElement xml (*saved.parameterTree);
-    writeCurrentParameterValues (xml, song.parameters());
-    writeSong (xml, saved.song, song);
+    writeParameterValues (xml, values.parameters);
+    writeSong (xml, saved.song, values);
     juce::AudioProcessor::copyXmlToBinary (xml, destData);
 }
 
-bool read (SongModel& song, const void* data, int sizeInBytes)
+void write (const SongModel& song, juce::MemoryBlock& destData)
 {
-    auto xml = XmlBlob::read (data, sizeInBytes, song.parameters().state.getType().toString());
+    write (*copyForSaving (song), song, destData);
+}
+
+std::unique_ptr<LoadedState> parse (const void* data, int sizeInBytes, const juce::AudioProcessorValueTreeState& parameters,
+                                    const SceneSlots& baseScenes)
+{
+    auto xml = XmlBlob::read (data, sizeInBytes, rootTag);
 
     if (xml == nullptr)
-        return false;
+        return {};
+
+    auto loaded = std::make_unique<LoadedState>();
 
     // Live layer.
-    LiveLayer live;
-    live.cells = {};
-    readCells (*xml, live.cells);
-    readLanes (*xml, live.lanes);
-    readTies (*xml, live.ties);
+    loaded->live.cells = {};
+    readCells (*xml, loaded->live.cells);
+    readLanes (*xml, loaded->live.lanes);
+    readTies (*xml, loaded->live.ties);
 
     // Scene slots; those the document does not name keep their content.
-    auto scenes = song.scenes();
+    loaded->scenes = baseScenes;
 
-    for (auto& scene : scenes)
+    for (auto& scene : loaded->scenes)
         scene.chordRowType = -1;
 
     if (auto* scenesXml = lastChildNamed (*xml, scenesTag))
@@ -372,13 +348,11 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
             const auto index = intAttribute (*sceneXml, "idx", -1);
 
             if (juce::isPositiveAndBelow (index, sceneCount))
-                readScene (*sceneXml, scenes[(size_t) index]);
+                readScene (*sceneXml, loaded->scenes[(size_t) index]);
         }
     }
 
     // Arrangement.
-    auto markers = defaultMarkers();
-
     if (auto* markersXml = lastChildNamed (*xml, markersTag))
     {
         for (auto* markerXml : markersXml->getChildWithTagNameIterator (markerTag))
@@ -386,36 +360,123 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
             const auto slot = intAttribute (*markerXml, "slot", -1);
 
             if (juce::isPositiveAndBelow (slot, markerSlotCount))
-                readMarker (*markerXml, markers[(size_t) slot]);
+                readMarker (*markerXml, loaded->markers[(size_t) slot]);
         }
     }
 
-    markers[0].used = true;
-    markers[0].stepPos = 0;
+    loaded->markers[0].used = true;
+    loaded->markers[0].stepPos = 0;
 
-    const auto currentIndex = intAttribute (*xml, "currentSceneIndex", 0);
-    song.beginQuietHostMoves();
-    song.setCustomScale (intAttribute (*xml, "customScale", 0));
+    loaded->currentSceneIndex = juce::jlimit (0, sceneCount - 1, intAttribute (*xml, "currentSceneIndex", 0));
+    loaded->customScale = intAttribute (*xml, "customScale", 0);
 
-    // Parameters: the song attributes and children ride along inside the
-    // tree, which is why write() removes the old children first.
-    auto& parameters = song.parameters();
-    const auto missing = parametersMissingFrom (*xml, parameters);
-    dropNonFiniteParameterValues (*xml);
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    // Parameters: a value that is not a number, or a parameter the document
+    // does not know (it was saved before the parameter existed), takes the
+    // default. The tree gets a child for each, as the parameter tree would.
+    auto chordRowType = 0;
 
-    for (auto* parameter : missing)
-        if (std::not_equal_to<>() (parameter->getValue(), parameter->getDefaultValue()))
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    for (auto* parameter : parameters.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr)
+            continue;
+
+        auto value = ranged->convertFrom0to1 (ranged->getDefaultValue());
+        auto* child = xml->getChildByAttribute ("id", ranged->paramID);
+
+        if (child == nullptr)
+        {
+            child = xml->createNewChildElement (parameterTag);
+            child->setAttribute ("id", ranged->paramID);
+        }
+        else if (const auto number = NumberText::parseDecimal (child->getStringAttribute ("value")))
+        {
+            value = (float) *number;
+        }
+
+        child->setAttribute ("value", NumberText::formatFloat (value));
+        loaded->values.emplace_back (ranged, value);
+
+        if (ranged->paramID == ParamIds::arpChordRowType)
+            chordRowType = juce::jlimit (0, 8, (int) value);
+    }
 
     // Older documents kept the chord-row type only as a parameter.
-    const auto chordRowType = juce::jlimit (0, 8, song.intValue (ParamIds::arpChordRowType));
-
-    for (auto& scene : scenes)
+    for (auto& scene : loaded->scenes)
         if (scene.chordRowType < 0)
             scene.chordRowType = chordRowType;
 
-    song.restoreSavedSong (scenes, markers, live, currentIndex);
+    loaded->parameterTree = std::move (xml);
+    return loaded;
+}
+
+void applyParameters (const LoadedState& loaded, SongModel& song)
+{
+    // Before the scale parameter, which defines a custom scale where none is.
+    song.setCustomScale (loaded.customScale);
+
+    // Compared here rather than left to the parameter tree, which may take a
+    // value close to the one held for the same and keep the old one.
+    for (const auto& [parameter, value] : loaded.values)
+    {
+        const auto* raw = song.parameters().getRawParameterValue (parameter->paramID);
+
+        if (raw == nullptr || std::not_equal_to<>() (raw->load(), value))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    if (songRateIsFree (song))
+        song.rememberSyncedRate (loaded.scenes[(size_t) loaded.currentSceneIndex].syncedRate);
+
+    song.setPlayingSceneOverride (-1);
+}
+
+void captureLoadedSnapshot (SongRenderSnapshot& target, const LoadedState& loaded, const SongModel& song)
+{
+    target.liveCells = loaded.live.cells;
+    target.liveLanes = loaded.live.lanes;
+    target.liveTies = loaded.live.ties;
+    target.scenes = loaded.scenes;
+    target.currentSceneIndex = loaded.currentSceneIndex;
+    target.markers = loaded.markers;
+
+    // The parameters hold the current scene's settings, as in the song.
+    auto& current = target.scenes[(size_t) loaded.currentSceneIndex];
+    current = song.captureLiveSettings();
+    current.cells = loaded.live.cells;
+    current.ccLanes = loaded.live.lanes;
+    current.ties = loaded.live.ties;
+}
+
+void adopt (const LoadedState& loaded, SongModel& song)
+{
+    song.beginQuietHostMoves();
+
+    // The tree takes the values the parameters hold, so that replacing it
+    // moves none of them and nobody is told.
+    auto& parameters = song.parameters();
+    juce::XmlElement tree (*loaded.parameterTree);
+
+    for (auto* child : tree.getChildIterator())
+        if (const auto* raw = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+            child->setAttribute ("value", NumberText::formatFloat (raw->load()));
+
+    parameters.replaceState (juce::ValueTree::fromXml (tree));
+    song.adoptLoadedSong (loaded.scenes, loaded.markers, loaded.live, loaded.currentSceneIndex);
+}
+
+bool read (SongModel& song, const void* data, int sizeInBytes)
+{
+    const auto loaded = parse (data, sizeInBytes, song.parameters(), song.scenes());
+
+    if (loaded == nullptr)
+        return false;
+
+    song.beginSettingsSwap();
+    applyParameters (*loaded, song);
+    song.endSettingsSwap();
+    adopt (*loaded, song);
     return true;
 }
 } // namespace PluginState

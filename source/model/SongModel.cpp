@@ -89,6 +89,7 @@ void SongModel::applySceneToLive (const Scene& scene)
 {
     using namespace ParamIds;
 
+    beginSettingsSwap();
     setPlainValue (arpInputEnabled, scene.inputEnabled ? 1.0f : 0.0f);
     setPlainValue (arpAddBass, (float) scene.bass);
     setPlainValue (arpChordType, (float) scene.chordType);
@@ -107,6 +108,7 @@ void SongModel::applySceneToLive (const Scene& scene)
     live.cells = scene.cells;
     live.ties = scene.ties;
     live.lanes = scene.ccLanes;
+    endSettingsSwap();
     contentChanged();
 }
 
@@ -198,22 +200,17 @@ void SongModel::loadScenesAndMarkers (const SceneSlots& incoming, const Markers&
     finishSongReplacement();
 }
 
-void SongModel::restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers,
-                                  const LiveLayer& incomingLive, int currentIndex)
+void SongModel::adoptLoadedSong (const SceneSlots& incoming, const Markers& incomingMarkers,
+                                 const LiveLayer& incomingLive, int currentIndex)
 {
     slots = incoming;
     markerSlots = incomingMarkers;
     live = incomingLive;
     currentScene = juce::jlimit (0, sceneCount - 1, currentIndex);
-
-    auto& current = slots[(size_t) currentScene];
-
-    if (songRateIsFree (*this))
-        rememberSyncedRate (current.syncedRate);
-
-    // The restored parameters and the document's live layer win over the slot.
-    current = captureLiveScene();
-    finishSongReplacement();
+    slots[(size_t) currentScene] = captureLiveScene();
+    ++sceneRevisionCount;
+    ++arrangementRevisionCount;
+    contentChanged();
 }
 
 void SongModel::finishSongReplacement()

@@ -120,13 +120,14 @@ public:
     // becomes current and plays from the live layer and the parameters.
     void loadScenesAndMarkers (const SceneSlots& incoming, const Markers& incomingMarkers);
 
-    // A saved project's song: the parameters already hold the current
-    // scene's settings, so that slot is taken from them and the live layer.
-    void restoreSavedSong (const SceneSlots& incoming, const Markers& incomingMarkers, const LiveLayer& incomingLive,
-                           int currentIndex);
+    // A song a host loaded, possibly on another thread, which has already set
+    // the parameters, the custom scale and the forced scene: only the slots,
+    // the markers and the live layer change here.
+    void adoptLoadedSong (const SceneSlots& incoming, const Markers& incomingMarkers, const LiveLayer& incomingLive,
+                          int currentIndex);
 
-    // Normalises, swaps in atomically and, only when the value changed,
-    // bumps the revisions and marks the preview dirty.
+    // Any thread. Normalises, swaps in atomically and, only when the value
+    // changed, bumps the revisions and marks the preview dirty.
     void setCustomScale (int mask);
 
     // Any thread: the first switch to "Custom" starts from the given scale;
@@ -158,6 +159,15 @@ public:
     // The synced rate a scene returns to when it leaves "Free".
     int rememberedSyncedRate() const noexcept { return syncedRateWhileFree.load(); }
     void rememberSyncedRate (int rate) noexcept;
+
+    //==============================================================================
+    // Any thread. Counts changes that replace the live scene's settings in the
+    // parameters together with the song (a scene switch, a load): odd while one
+    // is under way. A save on another thread compares it with the copy it
+    // writes, so it never mixes new settings with an old grid.
+    int settingsSwaps() const noexcept { return settingsSwapCount.load(); }
+    void beginSettingsSwap() noexcept { settingsSwapCount.fetch_add (1); }
+    void endSettingsSwap() noexcept { settingsSwapCount.fetch_add (1); }
 
     //==============================================================================
     // Starts the window in which parameter pushes by the model itself are
@@ -202,6 +212,7 @@ private:
     std::atomic<int> arrangementRevisionCount { 0 };
     std::atomic<int> contentRevisionCount { 0 };
     std::atomic<bool> previewDirty { true };
+    std::atomic<int> settingsSwapCount { 0 };
 
     // Written by parameterChanged, which may run on the audio thread.
     std::atomic<int> forcedScene { -1 };

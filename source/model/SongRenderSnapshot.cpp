@@ -14,9 +14,19 @@ void captureRenderSnapshot (SongRenderSnapshot& target, const SongModel& song)
 
 void SongSnapshotExchange::publish (const SongModel& song)
 {
-    auto& slot = slots[(size_t) writeIndex];
-    captureRenderSnapshot (slot, song);
-    slot.revision = nextRevision++;
+    captureRenderSnapshot (slots[(size_t) writeIndex], song);
+    publishWritten();
+}
+
+void SongSnapshotExchange::publish (const SongRenderSnapshot& snapshot)
+{
+    slots[(size_t) writeIndex] = snapshot;
+    publishWritten();
+}
+
+void SongSnapshotExchange::publishWritten()
+{
+    slots[(size_t) writeIndex].revision = nextRevision++;
 
     // Whatever comes back (the publication the reader never took, or the
     // slot the reader has moved on from) is free to be filled next.

@@ -28,8 +28,8 @@ struct SongRenderSnapshot
 // Message thread: the song's current values.
 void captureRenderSnapshot (SongRenderSnapshot& target, const SongModel& song);
 
-// Hands song snapshots from the message thread to the audio thread without
-// locks: three slots, one published, one the reader holds, one the writer
+// Hands song snapshots to the audio thread without locks (from one writer
+// at a time: whoever holds the pattern publisher's render slot): three slots, one published, one the reader holds, one the writer
 // fills next. Publishing and acquiring are single atomic exchanges, so
 // neither side ever waits, and a slot is rewritten only once the reader has
 // let go of it.
@@ -38,10 +38,13 @@ class SongSnapshotExchange final
 public:
     SongSnapshotExchange() = default;
 
-    // Message thread: captures the song into the free slot and publishes it.
+    // The writer: captures the song into the free slot and publishes it.
     void publish (const SongModel& song);
 
-    // Message thread: what it published last (its own slot; no pin).
+    // The writer: publishes a copy of a snapshot made elsewhere.
+    void publish (const SongRenderSnapshot& snapshot);
+
+    // The writer: what was published last (its own slot; no pin).
     const SongRenderSnapshot& latestPublished() const noexcept { return slots[(size_t) writtenIndex]; }
 
     // The reading thread (one at a time): the latest publication, valid until
@@ -49,6 +52,8 @@ public:
     const SongRenderSnapshot& acquire() noexcept;
 
 private:
+    void publishWritten();
+
     static constexpr unsigned int indexMask = 3;
     static constexpr unsigned int freshBit = 4;
 

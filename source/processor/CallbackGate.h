@@ -6,9 +6,11 @@
 
 // Lets the processor go away on any thread while its timers fire on the
 // message thread. A timer stopped from another thread may still be inside
-// its callback, so each callback passes through the gate, and close() waits
-// until the one under way (if any) has left; none enters after it. Closing
-// waits only for such a callback, never for the message thread itself.
+// its callback, so each callback passes through the gate from its first
+// read to its last, and close() waits until the one under way (if any) has
+// left; none enters after it. Closing waits only for such a callback, never
+// for the message thread itself, and no callback inside the gate calls into
+// the host, which may be holding a lock of its own while it closes.
 // Sequentially consistent: each side's store must be seen before its load.
 class CallbackGate final
 {

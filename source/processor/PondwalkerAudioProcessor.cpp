@@ -4,14 +4,13 @@
 #include "model/PluginState.h"
 #include "model/ParameterIds.h"
 #include "processor/ParameterLayout.h"
-#include "text/XmlBlob.h"
 
 PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateRootTag, createParameterLayout())
 {
     // Hosts may construct on a thread of their own: nothing on the message
-    // thread reads the song before the poller starts, last.
+    // thread reads the song before the poller starts, at the very end.
     if (isStandaloneWrapper())
         openSettingsFile();
 
@@ -24,14 +23,18 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
 
     // What blocks and saves read until the message thread has had a turn.
     refreshPreview();
+
+    renderPoller.start();
 }
 
 PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
 {
-    // A host may destroy on a thread of its own: the poller stops, and a
-    // pass already under way on the message thread is waited for.
-    renderPoller.stop();
+    // A host may destroy on a thread of its own: a pass already under way
+    // on the message thread is waited for (no pass calls into the host, so
+    // that wait ends whatever locks the host holds), then the poller stops,
+    // once no pass can be touching its timer.
     callbackGate.close();
+    renderPoller.stop();
     saveSettledTempo();
 
     for (auto* id : listenedParameters)
@@ -125,16 +128,8 @@ void PondwalkerAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     if (mayTouchSong())
     {
-        applyHandedOverState();
-        PluginState::write (song, destData);
-        return;
-    }
-
-    // A load not yet applied is what the host's project holds now.
-    if (const auto pending = stateHandOver.pendingLoad())
-    {
-        destData = pending->document;
-        return;
+        adoptHandedOverLoad();
+        publishForSaving();
     }
 
     if (const auto saved = stateHandOver.latest())
@@ -146,30 +141,14 @@ void PondwalkerAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (runsStandalone || data == nullptr || sizeInBytes <= 0)
         return;
 
+    loadState (data, sizeInBytes);
+
+    // The song itself follows at once where it may be touched, retiring any
+    // older load handed over; elsewhere at the message thread's next pass.
     if (mayTouchSong())
-    {
-        applyState (data, sizeInBytes);
-        return;
-    }
-
-    // A document that is not whole is refused before anything changes.
-    const auto values = PluginState::parameterValues (data, sizeInBytes, stateRootTag);
-
-    if (! values)
-        return;
-
-    // Only the document itself: a save before it is applied returns it as
-    // the host would have saved it, without what the host appended.
-    stateHandOver.offerDocument (XmlBlob::wholeBlob (data, sizeInBytes));
-
-    // The parameters take the document's values at once, as hosts read them
-    // back from the controller right after the load; the song follows as
-    // soon as the message thread applies the whole document.
-    for (const auto& [id, value] : *values)
-        if (auto* parameter = parameters.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-
-    renderRequested.store (true, std::memory_order_release);
+        adoptHandedOverLoad();
+    else
+        renderRequested.store (true, std::memory_order_release);
 }
 
 bool PondwalkerAudioProcessor::mayTouchSong()
@@ -178,27 +157,62 @@ bool PondwalkerAudioProcessor::mayTouchSong()
     return messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager();
 }
 
-void PondwalkerAudioProcessor::applyState (const void* data, int sizeInBytes)
+// Any thread. The document is read here into a song of its own, the
+// parameters take its values here (this thread is the one the host expects
+// to hear from), and what plays and what a save writes are published before
+// the call returns: the next block plays the loaded patch, and the message
+// thread only has to adopt the song for the window.
+void PondwalkerAudioProcessor::loadState (const void* data, int sizeInBytes)
 {
-    if (PluginState::read (song, data, sizeInBytes))
-        history.requestClear();
+    const std::lock_guard<std::mutex> lock (loadMutex);
 
-    publishForSaving();
+    const auto base = stateHandOver.latest();
+    const std::shared_ptr<const PluginState::LoadedState> loaded =
+        PluginState::parse (data, sizeInBytes, parameters, base != nullptr ? base->song.scenes : SceneSlots {});
+
+    // A document that is not whole is refused before anything changes.
+    if (loaded == nullptr)
+        return;
+
+    const auto number = stateHandOver.beginLoad();
+    patterns.beginLoad (number);
+
+    song.beginSettingsSwap();
+    PluginState::applyParameters (*loaded, song);
+
+    auto copy = std::make_shared<PluginState::SavedSong>();
+    PluginState::captureLoadedSnapshot (copy->song, *loaded, song);
+    copy->parameterTree = std::make_unique<juce::XmlElement> (*loaded->parameterTree);
+    copy->values = PluginState::currentValues (song);
+    copy->settingsSwaps = song.settingsSwaps() + 1;
+    stateHandOver.handOver (number, loaded, copy);
+    song.endSettingsSwap();
+
+    parameterRevision.fetch_add (1, std::memory_order_release);
+    patterns.publishLoadedSong (song, copy->song, renderLoop.copyHeldNotes(), playsByItself());
 }
 
-void PondwalkerAudioProcessor::applyHandedOverState()
+// Message thread. The parameters already hold the load's values, so this
+// moves none of them and tells the host nothing.
+void PondwalkerAudioProcessor::adoptHandedOverLoad()
 {
-    if (const auto pending = stateHandOver.pendingLoad())
-    {
-        applyState (pending->document.getData(), (int) pending->document.getSize());
-        stateHandOver.finishLoad (pending->number);
-    }
+    const auto pending = stateHandOver.pendingAfter (adoptedLoad);
+
+    if (! pending)
+        return;
+
+    PluginState::adopt (*pending->loaded, song);
+    adoptedLoad = pending->number;
+    patterns.finishAdopting (adoptedLoad);
+    stateHandOver.finishLoad (adoptedLoad);
+    history.requestClear();
+    publishForSaving();
 }
 
 void PondwalkerAudioProcessor::publishForSaving()
 {
-    savedSongRevision = patterns.songSnapshots.latestPublished().revision;
-    stateHandOver.publish (PluginState::copyForSaving (song));
+    savedSongRevision = patterns.publishedSongRevision();
+    stateHandOver.publish (PluginState::copyForSaving (song), adoptedLoad);
 }
 
 // A dragged tempo control calls this many times a second: the file is
@@ -288,17 +302,12 @@ RenderRequestPoller::Found PondwalkerAudioProcessor::servePolledWork()
 {
     using Found = RenderRequestPoller::Found;
 
-    if (! callbackGate.enter())
-        return Found::nothing;
-
     const auto requested = renderRequested.exchange (false, std::memory_order_acq_rel);
     const auto dirty = song.isPreviewDirty();
     refreshPreview();
 
     if (tempoSaveDueAt != 0 && (juce::int32) (juce::Time::getMillisecondCounter() - tempoSaveDueAt) >= 0)
         saveSettledTempo();
-
-    callbackGate.leave();
 
     if (requested || dirty || tempoSaveDueAt != 0)
         return Found::work;
@@ -310,11 +319,11 @@ RenderRequestPoller::Found PondwalkerAudioProcessor::servePolledWork()
 
 void PondwalkerAudioProcessor::refreshPreview()
 {
-    applyHandedOverState();
+    adoptHandedOverLoad();
     patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself());
 
     // Every song the renders take in is one a save may have to write.
-    if (patterns.songSnapshots.latestPublished().revision != savedSongRevision)
+    if (patterns.publishedSongRevision() != savedSongRevision)
         publishForSaving();
 }
 

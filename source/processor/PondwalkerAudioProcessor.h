@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 // The host-facing shell: owns the parameters and the song, answers the host
 // and hands the per-block work to the engine.
@@ -69,11 +70,11 @@ public:
     void setStandalonePlaying (bool shouldPlay);
     bool isStandalonePlaying() const noexcept { return standalonePlaying.load(); }
 
-    // Message thread: applies a state a host loaded from another thread,
-    // renders the preview sets when the song or the held notes changed since
-    // the last render (the poller and the editor's timer call it; skipped
-    // while another thread renders) and publishes the copy a save from
-    // another thread writes.
+    // Message thread: adopts into the song a state a host loaded from
+    // another thread, renders the preview sets when the song or the held
+    // notes changed since the last render (the poller and the editor's timer
+    // call it; skipped while another thread renders) and publishes the copy
+    // a save from another thread writes. Never calls into the host.
     void refreshPreview();
 
     // The per-block state, for tests and tools that inspect it between blocks.
@@ -86,7 +87,7 @@ public:
 private:
     // The root of the saved document; read from any thread, unlike the
     // tree's own state.
-    static constexpr const char* stateRootTag = "PARAMS";
+    static constexpr const char* stateRootTag = PluginState::rootTag;
 
     juce::AudioProcessorValueTreeState parameters;
     SongModel song { parameters };
@@ -140,8 +141,8 @@ private:
     // True where the song may be touched directly: on the message thread,
     // on a thread that holds it locked, or with no message thread at all.
     static bool mayTouchSong();
-    void applyState (const void* data, int sizeInBytes);
-    void applyHandedOverState();
+    void loadState (const void* data, int sizeInBytes);
+    void adoptHandedOverLoad();
     void publishForSaving();
     void saveSettledTempo();
 
@@ -166,6 +167,8 @@ private:
     std::atomic<int> parameterRevision { 0 };
 
     StateHandOver stateHandOver;
+    std::mutex loadMutex; // one load at a time, so the newest is the one in force
+    int adoptedLoad = 0; // message thread: the number of the load the song holds
     int savedSongRevision = -1; // of the song snapshot last copied for saving
     CallbackGate callbackGate;
 
@@ -191,7 +194,7 @@ private:
                                   runsStandalone ? &standaloneControls : nullptr };
 
     // Declared last: stops before anything it renders from goes away.
-    RenderRequestPoller renderPoller { [this] { return servePolledWork(); } };
+    RenderRequestPoller renderPoller { callbackGate, [this] { return servePolledWork(); } };
 
     static constexpr const char* listenedParameters[] = {
         ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "processor/CallbackGate.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
 
-// The processor's message-thread work: applies a handed-over load, renders
-// the preview and saves a settled tempo. The audio thread only raises
+// The processor's message-thread work: adopts a handed-over load into the
+// song, renders the preview and saves a settled tempo. The audio thread only raises
 // atomic flags: posting a message from there, as an AsyncUpdater does, can
 // take a lock inside the message queue. So this polls: often while work
 // keeps coming, at a control rate while the transport plays (host
@@ -28,14 +30,18 @@ public:
         nothing
     };
 
-    // Any thread. serve runs on the message thread on every pass.
-    explicit RenderRequestPoller (std::function<Found()> serve)
-        : serveWork (std::move (serve))
+    // Any thread. serve runs on the message thread on every pass, each
+    // whole pass inside the gate, so that closing it waits for a pass under
+    // way and no pass starts after it.
+    RenderRequestPoller (CallbackGate& gateToPassThrough, std::function<Found()> serve)
+        : gate (gateToPassThrough), serveWork (std::move (serve))
     {
-        startTimer (idleIntervalMs);
     }
 
     ~RenderRequestPoller() override { stopTimer(); }
+
+    // Any thread, once everything serve reads exists.
+    void start() { startTimer (idleIntervalMs); }
 
     // Message thread: something changed here; serve it soon.
     void wake()
@@ -46,12 +52,15 @@ public:
             startTimer (busyIntervalMs);
     }
 
-    // Any thread: no further passes start (one under way may still finish).
+    // Any thread, once the gate is closed: no further callbacks come.
     void stop() { stopTimer(); }
 
 private:
     void timerCallback() override
     {
+        if (! gate.enter())
+            return;
+
         const auto now = juce::Time::getMillisecondCounter();
         const auto found = serveWork();
 
@@ -64,8 +73,11 @@ private:
 
         if (getTimerInterval() != interval)
             startTimer (interval);
+
+        gate.leave();
     }
 
+    CallbackGate& gate;
     std::function<Found()> serveWork;
     juce::uint32 lastWorkMs = 0;
 

@@ -2,25 +2,56 @@
 
 #include "model/PluginState.h"
 
-#include <juce_core/juce_core.h>
-
 #include <memory>
 #include <mutex>
 #include <optional>
 
-// What a host's state calls on a thread of its own exchange with the
-// message thread, so that neither ever waits for the other: the message
-// thread publishes an immutable copy of the song whenever it changed, which
-// a save on any other thread serialises; a load on another thread leaves its
-// document here and the message thread applies it. The mutex guards only
-// pointer swaps and copies of a document; nobody holds it while working.
+// What the host's state calls exchange with the message thread, so that a
+// host thread never waits for it. Every load has a number, taken in the
+// order loads begin; the copy a save writes and the load the message thread
+// adopts are always those of the newest load, whatever the threads. The
+// mutex guards only pointer swaps; nobody holds it while working.
 class StateHandOver final
 {
 public:
-    // Message thread.
-    void publish (std::shared_ptr<const PluginState::SavedSong> copy)
+    // Any thread, with loads one at a time: the number of the load that
+    // begins now, newer than every load before it.
+    int beginLoad()
     {
         const std::lock_guard<std::mutex> lock (mutex);
+        return ++newestLoad;
+    }
+
+    // Any thread: the number of the newest load begun.
+    int newestLoadNumber() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return newestLoad;
+    }
+
+    // Any thread: a load's song for the message thread to adopt and the copy
+    // a save writes from now on.
+    void handOver (int number, std::shared_ptr<const PluginState::LoadedState> loaded,
+                   std::shared_ptr<const PluginState::SavedSong> copy)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        if (number != newestLoad)
+            return;
+
+        pending = PendingLoad { std::move (loaded), number };
+        published = std::move (copy);
+    }
+
+    // Message thread: a copy of the song as of the given load; refused once
+    // a newer load has begun, since its song is what a save must write.
+    void publish (std::shared_ptr<const PluginState::SavedSong> copy, int loadNumber)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        if (loadNumber != newestLoad)
+            return;
+
         published = std::move (copy);
     }
 
@@ -31,45 +62,35 @@ public:
         return published;
     }
 
-    // Any thread: a document to load, replacing one not yet applied.
-    void offerDocument (juce::MemoryBlock document)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        pending = std::move (document);
-        ++pendingNumber;
-    }
-
     struct PendingLoad
     {
-        juce::MemoryBlock document;
+        std::shared_ptr<const PluginState::LoadedState> loaded;
         int number = 0;
     };
 
-    // Any thread: the document a load left that is not applied yet.
-    std::optional<PendingLoad> pendingLoad() const
+    // Message thread: the load handed over after the given one, if any.
+    std::optional<PendingLoad> pendingAfter (int adopted) const
     {
         const std::lock_guard<std::mutex> lock (mutex);
 
-        if (! pending)
+        if (! pending || pending->number <= adopted)
             return std::nullopt;
 
-        return PendingLoad { *pending, pendingNumber };
+        return pending;
     }
 
-    // Message thread, once the load is applied and the song published: a
-    // save sees the pending document until then, and the published song
-    // from then on. A newer document offered meanwhile stays.
+    // Message thread, once the load is adopted: its document can go.
     void finishLoad (int number)
     {
         const std::lock_guard<std::mutex> lock (mutex);
 
-        if (number == pendingNumber)
+        if (pending && pending->number == number)
             pending.reset();
     }
 
 private:
     mutable std::mutex mutex;
     std::shared_ptr<const PluginState::SavedSong> published;
-    std::optional<juce::MemoryBlock> pending;
-    int pendingNumber = 0;
+    std::optional<PendingLoad> pending;
+    int newestLoad = 0;
 };

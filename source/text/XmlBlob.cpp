@@ -108,7 +108,8 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes, juce:
 
     auto xml = juce::parseXML (*text);
 
-    if (xml == nullptr || ! xml->hasTagName (rootTag))
+    // Exactly the root asked for: JUCE's own match ignores case.
+    if (xml == nullptr || xml->getTagName() != rootTag)
         return {};
 
     return xml;

@@ -12,7 +12,7 @@
 // out from a trailer that can be damaged too), so a text that does not fit
 // in it is refused, and bytes after the text are never read. The text is
 // made well-formed UTF-8 and readable before JUCE's parser walks it, and it
-// must be a whole document whose root element is rootTag; otherwise the
+// must be a whole document whose root element is rootTag, spelt exactly; otherwise the
 // result is nullptr.
 namespace XmlBlob
 {

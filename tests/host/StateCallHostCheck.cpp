@@ -1,5 +1,8 @@
 #include "RawVst3Instance.h"
 #include "RawVst3Module.h"
+#include "../support/MessageDispatch.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -11,6 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -114,7 +119,8 @@ public:
 
 // A host whose parameter-change callbacks take the lock its saving thread
 // holds, as hosts that guard their project model do. A callback made on the
-// thread holding the lock goes straight through.
+// thread holding the lock goes straight through; the others wait for it,
+// unless the test has given up on them.
 class LockingComponentHandler final : public Steinberg::Vst::IComponentHandler
 {
 public:
@@ -130,10 +136,18 @@ public:
         hostLock.unlock();
     }
 
-    std::atomic<int> callbacksKeptWaiting { 0 };
+    // Parameter edits reported from a thread other than the lock's holder.
+    std::atomic<int> editsFromOtherThreads { 0 };
+    std::atomic<bool> givenUp { false };
 
     Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return waitForTheHost(); }
-    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override { return waitForTheHost(); }
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        if (holder.load() != std::this_thread::get_id())
+            editsFromOtherThreads.fetch_add (1);
+
+        return waitForTheHost();
+    }
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return waitForTheHost(); }
     Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return waitForTheHost(); }
 
@@ -159,8 +173,15 @@ private:
         if (holder.load() == std::this_thread::get_id())
             return Steinberg::kResultOk;
 
-        callbacksKeptWaiting.fetch_add (1);
-        const std::lock_guard<std::mutex> lock (hostLock);
+        while (! hostLock.try_lock())
+        {
+            if (givenUp.load())
+                return Steinberg::kResultOk;
+
+            std::this_thread::yield();
+        }
+
+        hostLock.unlock();
         return Steinberg::kResultOk;
     }
 
@@ -180,12 +201,59 @@ Steinberg::Vst::ParamID parameterTitled (const RawInstance& instance, const juce
 
     return Steinberg::Vst::kNoParamId;
 }
+
+// A state whose gate element is blanked, so that loading it brings the gate
+// back to its default, with the controller showing another gate: the load
+// has a parameter to report, as a loaded project usually has.
+MemoryStream documentWithoutTheGate (RawInstance& instance, Steinberg::Vst::ParamID gate)
+{
+    MemoryStream document;
+    instance.component->getState (&document);
+    document.blankElementStartingWith ("<PARAM id=\"arpgate\"");
+    const auto defaultGate = instance.controller->getParamNormalized (gate);
+    instance.controller->setParamNormalized (gate, defaultGate > 0.5 ? 0.1 : 0.9);
+    return document;
+}
+
+std::unique_ptr<juce::XmlElement> documentXml (const MemoryStream& stream)
+{
+    return juce::AudioProcessor::getXmlFromBinary (stream.bytes.data(), (int) stream.bytes.size());
+}
+
+// Runs the host's thread while this one, the host's main thread, never
+// serves a message: on Windows this thread is the plug-in's message thread,
+// which is then held up for as long as the host thread runs. Gives up after
+// a generous time, letting messages through so the host thread can end.
+bool runWhileTheMainThreadIsHeld (std::function<void()> hostWork, LockingComponentHandler& handler)
+{
+    std::atomic<bool> done { false };
+    std::thread hostThread ([&] {
+        hostWork();
+        done = true;
+    });
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! done.load() && juce::Time::getMillisecondCounter() < deadline)
+        std::this_thread::yield();
+
+    const auto inTime = done.load();
+    handler.givenUp = true;
+
+    while (! done.load())
+        juce::dispatchNextMessageOnSystemQueue (true);
+
+    hostThread.join();
+    return inTime;
+}
 } // namespace
 
-// The host loads a state and saves right after, holding its lock, while the
-// plug-in's message thread applies the load and reports the parameters it
-// changed to the host, which keeps that callback waiting for the lock. The
-// save must neither wait for the message thread nor lose part of the patch.
+// The host loads a state and saves right after on a thread of its own,
+// holding its lock, while its main thread is held up. On Windows that is
+// the plug-in's message thread; on Linux the plug-in's message thread is
+// its own and runs its passes meanwhile, none of which may report to the
+// host, which would wait for the lock. The save waits for neither, and it
+// is the whole patch that was loaded.
 TEST (StateCallHostCheck, SaveReturnsWhileTheMessageThreadWaitsForTheHostsLock)
 {
     RawVst3Module raw { vst3Binary() };
@@ -196,52 +264,88 @@ TEST (StateCallHostCheck, SaveReturnsWhileTheMessageThreadWaitsForTheHostsLock)
     LockingComponentHandler handler;
     instance.controller->setComponentHandler (&handler);
 
-    MemoryStream document;
-    ASSERT_EQ (instance.component->getState (&document), Steinberg::kResultOk);
-
-    // The document lacks the gate, which the load brings back to its
-    // default on the message thread, reporting the change to the host.
     const auto gate = parameterTitled (instance, "Gate");
     ASSERT_NE (gate, Steinberg::Vst::kNoParamId);
-    const auto defaultGate = instance.controller->getParamNormalized (gate);
-    ASSERT_TRUE (document.blankElementStartingWith ("<PARAM id=\"arpgate\""));
-    instance.controller->setParamNormalized (gate, defaultGate > 0.5 ? 0.1 : 0.9);
-
-    handler.lockOnThisThread();
-    document.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
-    instance.component->setState (&document);
-
-    // Time for the message thread to apply the load and get stuck on the lock.
-    for (int waited = 0; waited < 100 && handler.callbacksKeptWaiting.load() == 0; ++waited)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-
+    auto document = documentWithoutTheGate (instance, gate);
     MemoryStream saved;
-    std::atomic<bool> saveReturned { false };
-    std::thread saver ([&] {
-        instance.component->getState (&saved);
-        saveReturned = true;
+
+    const auto returnedInTime = runWhileTheMainThreadIsHeld (
+        [&] {
+            handler.lockOnThisThread();
+            document.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
+            instance.component->setState (&document);
+            instance.component->getState (&saved);
+            handler.unlock();
+        },
+        handler);
+
+    EXPECT_TRUE (returnedInTime) << "the load or the save waited for the message thread";
+    EXPECT_EQ (handler.editsFromOtherThreads.load(), 0) << "a pass reported a parameter to the host";
+
+    // The document the host just loaded, whole, with the gate it lacked.
+    const auto loadedXml = documentXml (document);
+    const auto savedXml = documentXml (saved);
+    ASSERT_NE (loadedXml, nullptr);
+    ASSERT_NE (savedXml, nullptr);
+
+    for (const auto* part : { "Scenes", "Markers" })
+        EXPECT_NE (savedXml->getChildByName (part), nullptr) << part;
+
+    for (auto* child : loadedXml->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto* twin = savedXml->getChildByAttribute ("id", child->getStringAttribute ("id"));
+        ASSERT_NE (twin, nullptr);
+        EXPECT_EQ (twin->getStringAttribute ("value"), child->getStringAttribute ("value")) << child->getStringAttribute ("id");
+    }
+
+    ASSERT_NE (savedXml->getChildByAttribute ("id", "arpgate"), nullptr);
+    instance.controller->setComponentHandler (nullptr);
+}
+
+// A host deletes the instance on a thread of its own while it holds the
+// lock its parameter callback takes, right after a load: the delete returns,
+// since no pass of the message thread calls into the host (one that did
+// would wait for the lock while the delete waits for the pass).
+TEST (StateCallHostCheck, DeletingWhileHoldingTheHostsLockReturnsWithALoadPending)
+{
+    RawVst3Module raw { vst3Binary() };
+    ASSERT_NE (raw.factory, nullptr);
+
+    auto instance = std::make_unique<RawInstance> (*raw.factory);
+    ASSERT_NE (instance->controller, nullptr);
+
+    LockingComponentHandler handler;
+    instance->controller->setComponentHandler (&handler);
+    const auto gate = parameterTitled (*instance, "Gate");
+    ASSERT_NE (gate, Steinberg::Vst::kNoParamId);
+    auto document = documentWithoutTheGate (*instance, gate);
+
+    std::atomic<bool> deleted { false };
+    std::thread hostThread ([&] {
+        handler.lockOnThisThread();
+        document.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        instance->component->setState (&document);
+
+        // A pass that behaves sends nothing to wait for, so this waits a few
+        // of the poller's idle intervals for one that reports to the host.
+        const auto until = juce::Time::getMillisecondCounter() + 1500;
+
+        while (handler.editsFromOtherThreads.load() == 0 && juce::Time::getMillisecondCounter() < until)
+            std::this_thread::yield();
+
+        instance.reset();
+        handler.unlock();
+        deleted = true;
     });
 
-    for (int waited = 0; waited < 100 && ! saveReturned.load(); ++waited)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    // The message thread runs its passes meanwhile (on Windows, this one).
+    const auto deadline = juce::Time::getMillisecondCounter() + 6000;
 
-    const auto returnedInTime = saveReturned.load();
-    handler.unlock();
-    saver.join();
+    while (! deleted.load() && juce::Time::getMillisecondCounter() < deadline)
+        juce::dispatchNextMessageOnSystemQueue (true);
 
-    EXPECT_GT (handler.callbacksKeptWaiting.load(), 0) << "the message thread never called the host";
-    EXPECT_TRUE (returnedInTime) << "the save waited for the message thread";
-
-    // The document the host just loaded, whole.
-    EXPECT_EQ (saved.bytes, document.bytes);
-
-    for (const auto* part : { "<PARAMS", "arpmode", "<Scenes", "<Markers" })
-        EXPECT_TRUE (saved.contains (part)) << part;
-
-    // Let go, the message thread finishes the load.
-    for (int waited = 0; waited < 100 && std::abs (instance.controller->getParamNormalized (gate) - defaultGate) > 1.0e-6; ++waited)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-
-    EXPECT_NEAR (instance.controller->getParamNormalized (gate), defaultGate, 1.0e-6);
-    instance.controller->setComponentHandler (nullptr);
+    EXPECT_TRUE (deleted.load()) << "the delete waited for a pass stuck in the host's callback";
+    EXPECT_EQ (handler.editsFromOtherThreads.load(), 0) << "a pass reported a parameter to the host";
+    handler.givenUp = true;
+    hostThread.join();
 }

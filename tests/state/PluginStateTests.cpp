@@ -145,7 +145,7 @@ TEST_F (PluginStateTest, DocumentLayout)
 
     EXPECT_EQ (scene->getStringAttribute ("idx"), "9");
     EXPECT_EQ (scene->getStringAttribute ("inputEnabled"), source.getEditorContext().song.scenes()[9].inputEnabled ? "1" : "0");
-    EXPECT_DOUBLE_EQ (scene->getDoubleAttribute ("freeHz"), (double) source.getEditorContext().song.plainValue (ParamIds::arpFreeHz));
+    EXPECT_EQ (scene->getStringAttribute ("freeHz"), NumberText::formatFloat (source.getEditorContext().song.plainValue (ParamIds::arpFreeHz)));
 
     auto* markers = xml->getChildByName ("Markers");
     ASSERT_NE (markers, nullptr);
@@ -364,21 +364,97 @@ TEST_F (PluginStateTest, ParametersMissingFromTheDocumentTakeTheirDefaults)
     EXPECT_NEAR (target.getEditorContext().song.plainValue (ParamIds::arpSwing), 0.4f, 1.0e-6f);
 }
 
+// A value text that is no number takes the parameter's default: read as 0
+// it would turn the MIDI channel or the input off and silence the instance.
 TEST_F (PluginStateTest, ParameterValuesThatAreNotNumbersTakeTheirDefaults)
 {
-    target.getEditorContext().song.setPlainValue (ParamIds::arpMode, 5.0f);
-    target.getEditorContext().song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
-    auto xml = stateXml (saveState (target.getEditorContext().song));
-    xml->getChildByAttribute ("id", ParamIds::arpMode)->setAttribute ("value", "nan");
-    xml->getChildByAttribute ("id", ParamIds::synthCutoff)->setAttribute ("value", "1e999");
+    auto& song = target.getEditorContext().song;
+    const auto* channel = target.getEditorContext().parameters.getParameter (ParamIds::midiChannel);
+    ASSERT_NE (channel, nullptr);
+    const auto defaultChannel = channel->convertFrom0to1 (channel->getDefaultValue());
+    ASSERT_NE (defaultChannel, 0.0f);
 
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    ASSERT_TRUE (loadState (target.getEditorContext().song, block));
+    for (const auto* text : { "nan", "1e999", "-inf", "abc", "", "0x10", "1.5.2", "3e", " " })
+    {
+        SCOPED_TRACE (std::string ("value=\"") + text + "\"");
+        song.setPlainValue (ParamIds::arpMode, 5.0f);
+        song.setPlainValue (ParamIds::synthCutoff, 4000.0f);
+        song.setPlainValue (ParamIds::midiChannel, defaultChannel + 3.0f);
+        auto xml = stateXml (saveState (song));
 
-    EXPECT_EQ (target.getEditorContext().song.plainValue (ParamIds::arpMode), 0.0f);
-    EXPECT_EQ (target.getEditorContext().song.plainValue (ParamIds::synthCutoff), 920.0f);
-    EXPECT_EQ (target.getEditorContext().song.scenes()[0].mode, 0);
+        for (auto* id : { ParamIds::arpMode, ParamIds::synthCutoff, ParamIds::midiChannel })
+            xml->getChildByAttribute ("id", id)->setAttribute ("value", text);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        ASSERT_TRUE (loadState (song, block));
+
+        EXPECT_EQ (song.plainValue (ParamIds::arpMode), 0.0f);
+        EXPECT_EQ (song.plainValue (ParamIds::synthCutoff), 920.0f);
+        EXPECT_EQ (song.plainValue (ParamIds::midiChannel), defaultChannel);
+        EXPECT_EQ (song.scenes()[0].mode, 0);
+    }
+}
+
+// Numbers are written as the shortest text that reads back as the same
+// float, so a document read and written again keeps its bytes, whichever
+// way the JUCE underneath formats floats; texts another writer left with
+// more digits settle after one save.
+TEST_F (PluginStateTest, NumbersReadBackAsTheyAreWritten)
+{
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { 2.0f, "2.0" }, Case { 2.00000024f, "2.0000002" }, Case { 0.1f, "0.1" },
+                           Case { -0.35f, "-0.35" }, Case { 920.0f, "920.0" }, Case { 1.0e-7f, "1e-07" },
+                           Case { 3.4e38f, "3.4e+38" }, Case { 7.3f, "7.3" }, Case { 7.2999997f, "7.2999997" } })
+    {
+        EXPECT_EQ (NumberText::formatFloat (c.value), c.text) << c.value;
+        EXPECT_EQ ((float) juce::String (c.text).getDoubleValue(), c.value) << c.text;
+    }
+
+    auto& song = source.getEditorContext().song;
+    setUpVariedPatch (song, 5);
+    song.setPlainValue (ParamIds::arpFreeHz, 2.0f);
+
+    // As JUCE 7 wrote the free rate: the float's double at 16 digits.
+    auto xml = stateXml (saveState (song));
+    xml->getChildByAttribute ("id", ParamIds::arpFreeHz)->setAttribute ("value", "2.000000238418579");
+    juce::MemoryBlock older;
+    juce::AudioProcessor::copyXmlToBinary (*xml, older);
+
+    ASSERT_TRUE (loadState (target.getEditorContext().song, older));
+    const auto settled = saveState (target.getEditorContext().song);
+    EXPECT_EQ (stateXml (settled)->getChildByAttribute ("id", ParamIds::arpFreeHz)->getStringAttribute ("value"),
+               NumberText::formatFloat (target.getEditorContext().song.plainValue (ParamIds::arpFreeHz)));
+
+    PondwalkerAudioProcessor third;
+    ASSERT_TRUE (loadState (third.getEditorContext().song, settled));
+    EXPECT_EQ (saveState (third.getEditorContext().song), settled);
+}
+
+// A document that holds exactly its own value for every parameter, even
+// where the parameter already holds one close to it: a parameter tree that
+// keeps a close value would save different text.
+TEST_F (PluginStateTest, EveryParameterTakesTheDocumentsValueExactly)
+{
+    juce::Random r (29);
+
+    for (auto* parameter : source.getParameters())
+        parameter->setValueNotifyingHost (r.nextFloat());
+
+    const auto saved = saveState (source.getEditorContext().song);
+
+    for (auto* parameter : target.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (auto* twin = source.getEditorContext().parameters.getParameter (ranged->paramID))
+                ranged->setValueNotifyingHost (std::nextafter (twin->getValue(), 1.0f));
+
+    ASSERT_TRUE (loadState (target.getEditorContext().song, saved));
+    EXPECT_EQ (saveState (target.getEditorContext().song), saved);
 }
 
 juce::MemoryBlock blobFromText (const std::string& text)
@@ -410,6 +486,9 @@ TEST_F (PluginStateTest, DataThatIsNoWholeStateChangesNothing)
     foreignRoot->setTagName ("SOMETHING");
     juce::MemoryBlock foreign;
     juce::AudioProcessor::copyXmlToBinary (*foreignRoot, foreign);
+    foreignRoot->setTagName ("params");
+    juce::MemoryBlock lowerCase;
+    juce::AudioProcessor::copyXmlToBinary (*foreignRoot, lowerCase);
 
     struct Case
     {
@@ -435,6 +514,7 @@ TEST_F (PluginStateTest, DataThatIsNoWholeStateChangesNothing)
         { "a size short of the document by one byte", saved.getData(), (int) saved.getSize() - 2 },
         { "the XML declaration and \"<PA\"", saved.getData(), 8 + text.indexOf ("<PARAMS") + 3 },
         { "another root element", foreign.getData(), (int) foreign.getSize() },
+        { "the root's name in lower case", lowerCase.getData(), (int) lowerCase.getSize() },
         { "a text cut inside the root's name", cutRoot.getData(), (int) cutRoot.getSize() },
         { "a text cut inside the root's opening tag", cutInRootTag.getData(), (int) cutInRootTag.getSize() },
         { "a text cut after the root's opening tag", cutAfterRootTag.getData(), (int) cutAfterRootTag.getSize() },
