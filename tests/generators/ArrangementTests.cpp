@@ -4,6 +4,7 @@
 #include "generators/ArrangementGenerator.h"
 #include "generators/PatternGenerator.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -258,6 +259,69 @@ TEST_F (GeneratorTest, ParamSectionsPlaySceneZeroAndCreateNoScene)
     }
 
     EXPECT_GT (runsWithParamSection, 10);
+}
+
+// Past section A the arrangement plays variations of A (a few columns
+// changed) and blends (A's first columns, a fresh scene's after) besides
+// fresh scenes. Blends copy whole columns, so the sanitizer build also sees
+// any write past the grid.
+TEST_F (GeneratorTest, LaterSectionsVaryOrBlendSceneA)
+{
+    setBars (song, 16);
+    int derivedFromA = 0;
+
+    for (juce::int64 seed = 1; seed <= 200; ++seed)
+    {
+        set (ParamIds::arpSpice, (float) (seed % 11) / 10.0f);
+        auto random = seededRandom (seed);
+        randomizeArrangement (song, Mode::everything, random);
+        ASSERT_TRUE (isValidModel (song)) << "seed " << seed;
+
+        std::set<int> targets;
+
+        for (auto slot : usedSlots (song))
+            targets.insert (song.markers()[(size_t) slot].actions.front().sceneTarget);
+
+        const auto a = song.captureLiveScene().cells;
+
+        for (auto target : targets)
+            if (target != 0 && changedColumns (song.scenes()[(size_t) target].cells, a) <= 8)
+                ++derivedFromA;
+    }
+
+    EXPECT_GT (derivedFromA, 20);
+}
+
+// A second modulation lane the arrangement switched on sends something in
+// the scenes it plays.
+TEST_F (GeneratorTest, ASecondLaneThatRandomizePicksCarriesValues)
+{
+    setBars (song, 8);
+    set (ParamIds::arpSpice, 1.0f);
+    int runsWithSecondLane = 0;
+
+    for (juce::int64 seed = 1; seed <= 100; ++seed)
+    {
+        auto random = seededRandom (seed);
+        randomizeArrangement (song, Mode::everything, random);
+
+        if (intValue (ParamIds::arpCcLane2Number) == PatternGenerator::laneOff)
+            continue;
+
+        ++runsWithSecondLane;
+        bool sends = false;
+
+        for (auto slot : usedSlots (song))
+        {
+            const auto target = song.markers()[(size_t) slot].actions.front().sceneTarget;
+            const auto& lane = target == 0 ? song.liveLanes()[1] : song.scenes()[(size_t) target].ccLanes[1];
+            sends = sends || std::any_of (lane.begin(), lane.end(), [] (int value) { return value >= 0; });
+        }
+
+        EXPECT_TRUE (sends) << "seed " << seed;
+    }
+
+    EXPECT_GT (runsWithSecondLane, 5);
 }
 
 TEST_F (GeneratorTest, FormAABAPointsMarkersOneTwoAndFourAtSceneZero)
