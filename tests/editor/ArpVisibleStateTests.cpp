@@ -64,7 +64,7 @@ TEST_F (ArpTabFixture, WithTiesOffTheSpaceRightOfAFullGridStartsNoTieDrag)
     press (arp(), spare);
     drag (arp(), spare.translated (16.0f, 0.0f));
     release (arp(), spare.translated (16.0f, 0.0f));
-    pump (30);
+    flushMessages();
 
     EXPECT_EQ (song.liveTies(), tiesBefore);
     EXPECT_EQ (rowCell (GridRow::root, 15), 1);
@@ -87,7 +87,7 @@ TEST_F (ArpTabFixture, ThePlayheadRepaintsTheFirstColumnAsItArrivesAndAsItLeaves
     for (int i = 0; i < 200 && arp().getPlayheadColumn() == 0; ++i)
     {
         playBlocks (1);
-        pump (5);
+        flushMessages();
     }
     ASSERT_EQ (arp().getPlayheadColumn(), 1);
     EXPECT_TRUE (recorder.covered (firstColumn)) << "leaving";

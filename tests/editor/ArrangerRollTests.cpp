@@ -1,4 +1,5 @@
 #include "ArrangerTabFixture.h"
+#include "editor/arranger/FlagDrag.h"
 #include "model/Arrangement.h"
 
 TEST_F (ArrangerTabTest, ClickingTheRollAddsAMarkerOnThatColumn)
@@ -117,7 +118,10 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
     EXPECT_EQ (roll().getPageBox().getSelectedId(), 2);
     EXPECT_EQ (song().markers()[1].stepPos, 127);
 
-    pump (650);
+    // Once the next carry is due, the roll's next pass finds no page to go to.
+    const auto carried = juce::Time::getMillisecondCounter();
+    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - carried > FlagDrag::carryDelayMs; }, 3000);
+    flushMessages();
     EXPECT_EQ (roll().getPage(), 1);
     release (roll(), right);
     EXPECT_SHOWN ("Marker 2: Bar 8.16", "action.marker_move");

@@ -46,7 +46,7 @@ protected:
     {
         closeEditor();
         processor.reset();
-        pump (20);
+        flushMessages();
     }
 
     void openEditor()
@@ -56,7 +56,7 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
-        pump (30);
+        flushMessages();
         waitForQuietWindowEnd();
     }
 
@@ -83,6 +83,19 @@ protected:
     // A mark in the info bar that any later message replaces.
     void markShown() { view().showMessage ("-", {}); }
     bool nothingShown() { return infoText() == "-"; }
+
+    // Handles every message posted so far (asynchronous updates, parameter
+    // attachments, the window's own calls and what they post in turn), then
+    // runs one pass of the window's timer, on which what it shows follows.
+    void flushMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        if (editor != nullptr)
+            view().tick();
+    }
 
     // Runs the message loop for the given time, then one pass of the
     // window's timer: on a busy machine the timer may not have come round

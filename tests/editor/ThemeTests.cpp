@@ -2,7 +2,9 @@
 
 #include "model/ParameterIds.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -13,6 +15,40 @@ protected:
     {
         setParameter (ParamIds::theme, (float) themeIndex);
         editor->applyTheme();
+    }
+
+    // The colour that fills most of a component's own area, leaving out its
+    // children: the fill of a card, a tab or a page wherever the layout
+    // puts it (text and rounded corners are the few pixels outvoted).
+    static juce::Colour fillOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image, juce::Component& component)
+    {
+        std::map<juce::uint32, int> counts;
+
+        for (int y = 0; y < component.getHeight(); y += 2)
+        {
+            for (int x = 0; x < component.getWidth(); x += 2)
+            {
+                const auto covered = std::any_of (component.getChildren().begin(), component.getChildren().end(),
+                                                  [x, y] (juce::Component* child)
+                                                  { return child->isVisible() && child->getBounds().contains (x, y); });
+
+                if (covered)
+                    continue;
+
+                const auto inWindow = window.getLocalPoint (&component, juce::Point<int> (x, y));
+                ++counts[image.getPixelAt (inWindow.x, inWindow.y).getARGB()];
+            }
+        }
+
+        const auto most = std::max_element (counts.begin(), counts.end(),
+                                            [] (const auto& a, const auto& b) { return a.second < b.second; });
+        return most == counts.end() ? juce::Colour() : juce::Colour (most->first);
+    }
+
+    static juce::Component& frontTab (PondwalkerAudioProcessorEditor& window)
+    {
+        auto& tabs = window.getMainView().getTabs();
+        return *tabs.getTabbedButtonBar().getTabButton (tabs.getCurrentTabIndex());
     }
 
     // A pixel of the window at logical coordinates of the main view.
@@ -32,9 +68,9 @@ TEST_F (Themes, SwitchingRecoloursHeaderTabsFooterAndMenusWithoutReopening)
         const auto& p = ThemePalette::of (*editor);
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
 
-        EXPECT_EQ (pixelAt (image, 100, 28), p.panel) << "header card, theme " << themeIndex;
+        EXPECT_EQ (fillOf (*editor, image, header()), p.panel) << "header card, theme " << themeIndex;
         EXPECT_EQ (pixelAt (image, 700, 726), p.panel) << "footer card";
-        EXPECT_EQ (pixelAt (image, 14, 71), p.panel) << "front tab";
+        EXPECT_EQ (fillOf (*editor, image, frontTab (*editor)), p.panel) << "front tab";
         EXPECT_EQ (pixelAt (image, 400, 139), p.background) << "tab page, between the Arp tab's cards";
         EXPECT_EQ (image.getPixelAt (2, 300), p.background) << "band beside the view";
 
@@ -74,7 +110,7 @@ TEST_F (Themes, PagesBehindTheFrontTabFollowTheTheme)
     view().getTabs().setCurrentTabIndex (2);
     switchTo (1);
     view().getTabs().setCurrentTabIndex (0);
-    pump (30);
+    flushMessages();
 
     const auto& dark = ThemePalette::dark();
     auto shown = 0;
@@ -103,18 +139,12 @@ TEST_F (Themes, PagesBehindTheFrontTabFollowTheTheme)
 // its own theme whatever the other does.
 TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
 {
+    // Header card, front tab (the look and feel's own drawing), tab page.
     const auto pixelsOf = [] (PondwalkerAudioProcessorEditor& window) {
-        auto image = window.createComponentSnapshot (window.getLocalBounds());
-        std::vector<juce::Colour> pixels;
-
-        // Header card, front tab (the look and feel's own drawing), tab page.
-        for (const auto at : { juce::Point<int> (100, 28), { 14, 71 }, { 400, 139 } })
-        {
-            const auto p = window.getLocalPoint (&window.getMainView(), at);
-            pixels.push_back (image.getPixelAt (p.x, p.y));
-        }
-
-        return pixels;
+        const auto image = window.createComponentSnapshot (window.getLocalBounds());
+        const auto page = window.getLocalPoint (&window.getMainView(), juce::Point<int> (400, 139));
+        return std::vector<juce::Colour> { fillOf (window, image, window.getMainView().getHeader()),
+                                           fillOf (window, image, frontTab (window)), image.getPixelAt (page.x, page.y) };
     };
     const auto expected = [] (const ThemePalette& p) { return std::vector<juce::Colour> { p.panel, p.panel, p.background }; };
 
@@ -125,7 +155,7 @@ TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
         dynamic_cast<PondwalkerAudioProcessorEditor*> (other.createEditorIfNeeded()));
     otherEditor->addToDesktop (0);
     otherEditor->setVisible (true);
-    pump (30);
+    flushMessages();
 
     EXPECT_EQ (pixelsOf (*editor), expected (ThemePalette::light()));
     EXPECT_EQ (pixelsOf (*otherEditor), expected (ThemePalette::dark()));
