@@ -135,9 +135,18 @@ protected:
         choose (1);
     }
 
+    // Selects a preset and, when that loads one, waits for its load message,
+    // which comes a little later and would otherwise replace what a test
+    // checks next.
     void select (int index)
     {
+        const auto loads = presets().presetBox.getSelectedId() != index + 1;
         presets().presetBox.setSelectedId (index + 1, juce::sendNotificationSync);
+        const auto loaded = "Preset loaded: \"" + presets().presetBox.getText() + "\"";
+
+        if (loads)
+            EXPECT_TRUE (pumpUntil ([&] { return infoText() == loaded; })) << infoText();
+
         waitForQuietWindowEnd();
         flushMessages();
     }
