@@ -207,3 +207,59 @@ TEST_F (ArpTabFixture, FocusOrderFollowsTheScreenTopToBottom)
     for (size_t i = 1; i < std::size (topToBottom); ++i)
         EXPECT_LT (indexOf (*topToBottom[i - 1]), indexOf (*topToBottom[i])) << "control " << i;
 }
+
+namespace
+{
+// Counts the gestures the processor reports to its host.
+struct GestureCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+
+    int gestures = 0;
+};
+} // namespace
+
+// Cancel with nothing changed: nothing to put back, so no message and no
+// gesture reaches the host. Escape cancels too, whether the dialog or its
+// field (which has the keyboard focus once it shows) hears it, and goes no
+// further.
+TEST_F (ArpTabFixture, FreeRateDialogCancelledUnchangedPostsNothing)
+{
+    enum class Ending
+    {
+        cancel,
+        escapeInTheDialog,
+        escapeInTheField
+    };
+
+    setAndSettle (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
+    GestureCounter counter;
+    processor->addListener (&counter);
+
+    for (const auto ending : { Ending::cancel, Ending::escapeInTheDialog, Ending::escapeInTheField })
+    {
+        SCOPED_TRACE ((int) ending);
+        arp().getRateMenu().handlePopupResult (15);
+        flushMessages();
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        markShown();
+        const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+        if (ending == Ending::cancel)
+            clickDialogButton (*dialog, 0);
+        else if (ending == Ending::escapeInTheDialog)
+            EXPECT_TRUE (dialog->keyPressed (escape));
+        else
+            EXPECT_TRUE (dialog->getTextEditor ("hz")->keyPressed (escape));
+
+        flushMessages();
+        EXPECT_EQ (openDialog(), nullptr);
+        EXPECT_TRUE (nothingShown()) << infoText();
+        EXPECT_EQ (counter.gestures, 0);
+    }
+
+    processor->removeListener (&counter);
+}

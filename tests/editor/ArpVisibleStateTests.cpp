@@ -1,5 +1,6 @@
 #include "ArpTabFixture.h"
 #include "RepaintRecorder.h"
+#include "editor/arp/LaneDestinationMenu.h"
 
 #include <vector>
 
@@ -91,4 +92,46 @@ TEST_F (ArpTabFixture, ThePlayheadRepaintsTheFirstColumnAsItArrivesAndAsItLeaves
     }
     ASSERT_EQ (arp().getPlayheadColumn(), 1);
     EXPECT_TRUE (recorder.covered (firstColumn)) << "leaving";
+}
+
+// The closed lane box names the lane's destination (shortened while ties
+// narrow the label column); the open menu's Custom entry names the CC only
+// while a custom one is in use.
+TEST_F (ArpTabFixture, TheLaneBoxNamesItsDestination)
+{
+    const struct
+    {
+        float destination;
+        bool ties;
+        const char* closed;
+        const char* customEntry;
+    } cases[] = {
+        { -2.0f, false, "Mod: Off", "Custom..." },
+        { -1.0f, false, "Velocity", "Custom..." },
+        { 74.0f, false, "Cutoff", "Custom..." },
+        { 70.0f, false, "Character", "Custom..." },
+        { 70.0f, true, "Char", "Custom..." },
+        { 0.0f, false, "CC0", "Custom (CC0)..." },
+        { 20.0f, true, "CC20", "Custom (CC20)..." },
+        { 127.0f, false, "CC127", "Custom (CC127)..." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.destination) + (c.ties ? ", ties" : ""));
+        setAndSettle (ParamIds::arpTies, c.ties ? 1.0f : 0.0f);
+        setAndSettle (ParamIds::arpCcLaneNumber, c.destination);
+        arp().refreshLane();
+        auto& box = arp().getLaneMenu();
+        EXPECT_EQ (box.getText(), c.closed);
+
+        juce::String customEntry;
+        const auto menu = box.buildPopupMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == LaneDestinationMenu::customItem)
+                customEntry = it.getItem().text;
+
+        EXPECT_EQ (customEntry, c.customEntry);
+    }
 }
