@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 GridCells emptyCells()
@@ -90,19 +92,39 @@ TEST (ArpGridClick, ColumnOfATiedNoteInAnotherRowIsGuardedWhileCompactWithTies)
 
 TEST (ArpGridClick, NewNoteInsideATailStartsANoteAndCutsTheRestOfTheTail)
 {
-    auto cells = emptyCells();
-    GridTies ties {};
-    cells[GridRow::step][2] = 1;
-    for (int column = 3; column <= 6; ++column)
-        ties[GridRow::step][(size_t) column] = 1;
+    const struct
+    {
+        const char* name;
+        int gridLength;
+        int noteAt;
+        std::vector<int> tiedColumns;
+        int clicked;
+        std::array<int, gridColumns> expectedTies;
+    } cases[] = {
+        { "inside the row", 16, 2, { 3, 4, 5, 6 }, 4, { 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+        // A tail wraps from the row's end onto its first steps.
+        { "step 1 under a wrapping tail", 16, 14, { 15, 0, 1, 2 }, 0, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } },
+        { "wrapping within a shorter grid", 8, 6, { 7, 0, 1 }, 0, { 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    };
 
-    auto settings = compact();
-    settings.tiesOn = true;
-    clickCell (cells, ties, GridRow::step, 4, settings);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto cells = emptyCells();
+        GridTies ties {};
+        cells[GridRow::step][(size_t) c.noteAt] = 1;
 
-    EXPECT_EQ (cells[GridRow::step][4], 1);
-    const std::array<int, gridColumns> expectedTies { 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
-    EXPECT_EQ (ties[GridRow::step], expectedTies);
+        for (auto column : c.tiedColumns)
+            ties[GridRow::step][(size_t) column] = 1;
+
+        auto settings = compact (c.gridLength);
+        settings.tiesOn = true;
+        clickCell (cells, ties, GridRow::step, c.clicked, settings);
+
+        EXPECT_EQ (cells[GridRow::step][(size_t) c.clicked], 1);
+        EXPECT_EQ (cells[GridRow::step][(size_t) c.noteAt], 1);
+        EXPECT_EQ (ties[GridRow::step], c.expectedTies);
+    }
 }
 
 TEST (ArpGridClick, ClearingALitStartDropsItsDanglingTail)
