@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "editor/arp/ArpTab.h"
 #include "model/ParameterIds.h"
 
 #include <algorithm>
@@ -51,11 +52,56 @@ protected:
         return *tabs.getTabbedButtonBar().getTabButton (tabs.getCurrentTabIndex());
     }
 
-    // A pixel of the window at logical coordinates of the main view.
-    juce::Colour pixelAt (juce::Image& image, int x, int y)
+    static juce::Colour pixelIn (PondwalkerAudioProcessorEditor& window, const juce::Image& image,
+                                 juce::Component& component, juce::Point<int> local)
     {
-        const auto p = editor->getLocalPoint (&view(), juce::Point<int> (x, y));
-        return image.getPixelAt (p.x, p.y);
+        const auto inWindow = window.getLocalPoint (&component, local);
+        return image.getPixelAt (inWindow.x, inWindow.y);
+    }
+
+    // The footer card, between its edge and its text.
+    static juce::Colour footerCardOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image)
+    {
+        auto& footer = window.getMainView().getInfoBar();
+        return pixelIn (window, image, footer, { 12, footer.getHeight() / 2 });
+    }
+
+    // The Arp tab's page in the gap between two of its cards, one above the other.
+    static juce::Colour betweenCardsOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image)
+    {
+        auto* arp = dynamic_cast<ArpTab*> (window.getMainView().getTabs().getTabContentComponent (0));
+
+        if (arp == nullptr)
+        {
+            ADD_FAILURE() << "no Arp tab";
+            return {};
+        }
+
+        const auto& layout = arp->getLayout();
+        const juce::Rectangle<int> cards[] = { layout.toolbarCard, layout.inputCard, layout.arpCard, layout.gridCard };
+
+        for (const auto& above : cards)
+        {
+            for (const auto& below : cards)
+            {
+                const auto columns = above.getHorizontalRange().getIntersectionWith (below.getHorizontalRange());
+
+                if (above.getBottom() + 2 <= below.getY() && ! columns.isEmpty())
+                    return pixelIn (window, image, *arp,
+                                    { columns.getStart() + columns.getLength() / 2, (above.getBottom() + below.getY()) / 2 });
+            }
+        }
+
+        ADD_FAILURE() << "no gap between two cards";
+        return {};
+    }
+
+    // The band the view leaves at the window's left edge.
+    static juce::Colour bandBesideTheViewOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image)
+    {
+        const auto viewArea = window.getLocalArea (&window.getMainView(), window.getMainView().getLocalBounds());
+        EXPECT_GE (viewArea.getX(), 2) << "a band beside the view";
+        return image.getPixelAt (viewArea.getX() / 2, viewArea.getCentreY());
     }
 };
 } // namespace
@@ -69,10 +115,10 @@ TEST_F (Themes, SwitchingRecoloursHeaderTabsFooterAndMenusWithoutReopening)
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
 
         EXPECT_EQ (fillOf (*editor, image, header()), p.panel) << "header card, theme " << themeIndex;
-        EXPECT_EQ (pixelAt (image, 700, 726), p.panel) << "footer card";
+        EXPECT_EQ (footerCardOf (*editor, image), p.panel) << "footer card";
         EXPECT_EQ (fillOf (*editor, image, frontTab (*editor)), p.panel) << "front tab";
-        EXPECT_EQ (pixelAt (image, 400, 139), p.background) << "tab page, between the Arp tab's cards";
-        EXPECT_EQ (image.getPixelAt (2, 300), p.background) << "band beside the view";
+        EXPECT_EQ (betweenCardsOf (*editor, image), p.background) << "tab page, between the Arp tab's cards";
+        EXPECT_EQ (bandBesideTheViewOf (*editor, image), p.background) << "band beside the view";
 
         EXPECT_EQ (header().statusLabel.findColour (juce::Label::textColourId), p.accent);
         EXPECT_EQ (header().rootLabel.findColour (juce::Label::textColourId), p.text.withAlpha (0.85f));
@@ -142,9 +188,8 @@ TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
     // Header card, front tab (the look and feel's own drawing), tab page.
     const auto pixelsOf = [] (PondwalkerAudioProcessorEditor& window) {
         const auto image = window.createComponentSnapshot (window.getLocalBounds());
-        const auto page = window.getLocalPoint (&window.getMainView(), juce::Point<int> (400, 139));
         return std::vector<juce::Colour> { fillOf (window, image, window.getMainView().getHeader()),
-                                           fillOf (window, image, frontTab (window)), image.getPixelAt (page.x, page.y) };
+                                           fillOf (window, image, frontTab (window)), betweenCardsOf (window, image) };
     };
     const auto expected = [] (const ThemePalette& p) { return std::vector<juce::Colour> { p.panel, p.panel, p.background }; };
 
