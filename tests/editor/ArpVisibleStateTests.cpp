@@ -1,5 +1,6 @@
 #include "ArpTabFixture.h"
 #include "RepaintRecorder.h"
+#include "editor/arp/GateButton.h"
 #include "editor/arp/LaneDestinationMenu.h"
 
 #include <vector>
@@ -134,4 +135,31 @@ TEST_F (ArpTabFixture, TheLaneBoxNamesItsDestination)
 
         EXPECT_EQ (customEntry, c.customEntry);
     }
+}
+
+// With Ties on a tied note's tail is drawn over the columns it holds, in the
+// note's colour; with Ties off those columns show no tail.
+TEST_F (ArpTabFixture, TieTailsShowWithTiesOn)
+{
+    processor->getEditorContext().song.editLive ([] (LiveLayer& live) {
+        live.cells[GridRow::step][2] = 1;
+
+        for (int column = 3; column <= 5; ++column)
+            live.ties[GridRow::step][(size_t) column] = 1;
+    });
+    arp().refreshGrid();
+
+    const auto tailCentre = [this] {
+        flushMessages();
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        const auto at = editor->getLocalPoint (&arp(), cellCentre (GridRow::step, 4).toInt());
+        return image.getPixelAt (at.x, at.y);
+    };
+
+    setAndSettle (ParamIds::arpTies, 1.0f);
+    const auto noteColour = GateButton::litColour (GridRow::step, ThemePalette::of (*editor));
+    EXPECT_EQ (tailCentre(), noteColour);
+
+    setAndSettle (ParamIds::arpTies, 0.0f);
+    EXPECT_NE (tailCentre(), noteColour);
 }
