@@ -3,6 +3,8 @@
 #include "editor/arp/GateButton.h"
 #include "editor/arp/LaneDestinationMenu.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace
@@ -162,4 +164,52 @@ TEST_F (ArpTabFixture, TieTailsShowWithTiesOn)
 
     setAndSettle (ParamIds::arpTies, 0.0f);
     EXPECT_NE (tailCentre(), noteColour);
+}
+
+// The scene buttons read 1 to 16: the first nine carry one digit, the last
+// seven two, so their text is wider.
+TEST_F (ArpTabFixture, SceneButtonsReadOneToSixteen)
+{
+    // How many columns of the button's middle band its text marks.
+    const auto textWidth = [] (juce::Component& button)
+    {
+        const auto image = button.createComponentSnapshot (button.getLocalBounds());
+        const auto top = image.getHeight() / 4, bottom = image.getHeight() * 3 / 4;
+        std::map<juce::uint32, int> counts;
+
+        for (int y = top; y < bottom; ++y)
+            for (int x = 3; x < image.getWidth() - 3; ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+
+        const auto fill = std::max_element (counts.begin(), counts.end(),
+                                            [] (const auto& a, const auto& b) { return a.second < b.second; })->first;
+        int marked = 0;
+
+        for (int x = 3; x < image.getWidth() - 3; ++x)
+        {
+            bool text = false;
+
+            for (int y = top; y < bottom; ++y)
+                text = text || image.getPixelAt (x, y).getARGB() != fill;
+
+            marked += text ? 1 : 0;
+        }
+
+        return marked;
+    };
+
+    int widestSingle = 0, narrowestDouble = 1000;
+
+    for (int index = 0; index < sceneCount; ++index)
+    {
+        const auto width = textWidth (arp().getSceneButton (index));
+        EXPECT_GT (width, 0) << "scene " << index + 1;
+
+        if (index < 9)
+            widestSingle = juce::jmax (widestSingle, width);
+        else
+            narrowestDouble = juce::jmin (narrowestDouble, width);
+    }
+
+    EXPECT_LT (widestSingle, narrowestDouble);
 }
