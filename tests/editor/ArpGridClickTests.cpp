@@ -1,4 +1,5 @@
 #include "editor/arp/CellClick.h"
+#include "editor/arp/GateButton.h"
 #include "editor/arp/PlayheadColumn.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,25 @@ TEST (ArpPlayheadColumn, CountsRateStepsFromTheMarkerInForce)
     for (const auto& c : cases)
         EXPECT_EQ (playheadColumn (markers, c.arranger, c.step, c.rate, c.length), c.column)
             << "step " << c.step << " rate " << c.rate;
+}
+
+// What a lit cell reads: a degree cell its scale degree, the octave cell
+// "O", the degrees past the octave (in scales of more than seven notes) 8
+// to 12, the chord and root cells their letter, a step cell nothing.
+TEST (ArpGridCellText, EachCellReadsItsOwnLabel)
+{
+    const struct
+    {
+        int row;
+        int value;
+        const char* text;
+    } cases[] = {
+        { GridRow::degree, 1, "1" },  { GridRow::degree, 7, "7" }, { GridRow::degree, 8, "O" },
+        { GridRow::degree, 9, "8" },  { GridRow::degree, 13, "12" }, { GridRow::degreeA, 3, "3" },
+        { GridRow::degree, 0, "" },   { GridRow::chord, 1, "C" },    { GridRow::root, 1, "R" },
+        { GridRow::step, 1, "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (GateButton::cellText (c.row, c.value), c.text) << "row " << c.row << ", value " << c.value;
 }
