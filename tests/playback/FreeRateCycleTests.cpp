@@ -62,8 +62,7 @@ TEST (FreeRateCycle, ArpBackOnStartsOnTheFirstStep)
     host.press (67);
     host.run (2 * step + 1000, 500);
 
-    const auto firstPitchOfTheCycle = [&host]
-    {
+    const auto firstPitchOfTheCycle = [&host] {
         const auto* pattern = host.processor.getEditorContext().patterns.acquireForView (true);
         return pattern != nullptr && ! pattern->notes.empty() ? pattern->notes.front().pitch : -1;
     };
