@@ -1,7 +1,10 @@
 #include "editor/arp/CellClick.h"
+#include "editor/arp/GateButton.h"
 #include "editor/arp/PlayheadColumn.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -90,19 +93,39 @@ TEST (ArpGridClick, ColumnOfATiedNoteInAnotherRowIsGuardedWhileCompactWithTies)
 
 TEST (ArpGridClick, NewNoteInsideATailStartsANoteAndCutsTheRestOfTheTail)
 {
-    auto cells = emptyCells();
-    GridTies ties {};
-    cells[GridRow::step][2] = 1;
-    for (int column = 3; column <= 6; ++column)
-        ties[GridRow::step][(size_t) column] = 1;
+    const struct
+    {
+        const char* name;
+        int gridLength;
+        int noteAt;
+        std::vector<int> tiedColumns;
+        int clicked;
+        std::array<int, gridColumns> expectedTies;
+    } cases[] = {
+        { "inside the row", 16, 2, { 3, 4, 5, 6 }, 4, { 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+        // A tail wraps from the row's end onto its first steps.
+        { "step 1 under a wrapping tail", 16, 14, { 15, 0, 1, 2 }, 0, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } },
+        { "wrapping within a shorter grid", 8, 6, { 7, 0, 1 }, 0, { 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    };
 
-    auto settings = compact();
-    settings.tiesOn = true;
-    clickCell (cells, ties, GridRow::step, 4, settings);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto cells = emptyCells();
+        GridTies ties {};
+        cells[GridRow::step][(size_t) c.noteAt] = 1;
 
-    EXPECT_EQ (cells[GridRow::step][4], 1);
-    const std::array<int, gridColumns> expectedTies { 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
-    EXPECT_EQ (ties[GridRow::step], expectedTies);
+        for (auto column : c.tiedColumns)
+            ties[GridRow::step][(size_t) column] = 1;
+
+        auto settings = compact (c.gridLength);
+        settings.tiesOn = true;
+        clickCell (cells, ties, GridRow::step, c.clicked, settings);
+
+        EXPECT_EQ (cells[GridRow::step][(size_t) c.clicked], 1);
+        EXPECT_EQ (cells[GridRow::step][(size_t) c.noteAt], 1);
+        EXPECT_EQ (ties[GridRow::step], c.expectedTies);
+    }
 }
 
 TEST (ArpGridClick, ClearingALitStartDropsItsDanglingTail)
@@ -150,4 +173,25 @@ TEST (ArpPlayheadColumn, CountsRateStepsFromTheMarkerInForce)
     for (const auto& c : cases)
         EXPECT_EQ (playheadColumn (markers, c.arranger, c.step, c.rate, c.length), c.column)
             << "step " << c.step << " rate " << c.rate;
+}
+
+// What a lit cell reads: a degree cell its scale degree, the octave cell
+// "O", the degrees past the octave (in scales of more than seven notes) 8
+// to 12, the chord and root cells their letter, a step cell nothing.
+TEST (ArpGridCellText, EachCellReadsItsOwnLabel)
+{
+    const struct
+    {
+        int row;
+        int value;
+        const char* text;
+    } cases[] = {
+        { GridRow::degree, 1, "1" },  { GridRow::degree, 7, "7" }, { GridRow::degree, 8, "O" },
+        { GridRow::degree, 9, "8" },  { GridRow::degree, 13, "12" }, { GridRow::degreeA, 3, "3" },
+        { GridRow::degree, 0, "" },   { GridRow::chord, 1, "C" },    { GridRow::root, 1, "R" },
+        { GridRow::step, 1, "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (GateButton::cellText (c.row, c.value), c.text) << "row " << c.row << ", value " << c.value;
 }

@@ -31,7 +31,7 @@ TEST_F (ArpTabFixture, UndoOfACellClickRestoresItAndNamesTheEdit)
     ASSERT_TRUE (pumpUntil ([this] { return processor->getEditorContext().history.canUndo(); }));
 
     editor->undo();
-    pump (30);
+    flushMessages();
 
     EXPECT_EQ (rowCell (GridRow::chord, 4), 0);
     EXPECT_TRUE (infoText().startsWith ("Undo: Chord row, step 5: on")) << infoText();
@@ -225,7 +225,7 @@ TEST_F (ArpTabFixture, LaneTwoCannotTakeLaneOnesDestination)
     setAndSettle (ParamIds::arpCcLaneNumber, 74.0f);
     click (arp().getPencil());
     click (arp().getPencil());
-    pump (30);
+    flushMessages();
     EXPECT_TRUE (arp().isDrawView());
     EXPECT_EQ (arp().getEditedLane(), 1);
     EXPECT_TRUE (infoText().startsWith ("Draw view: Lane 2"));
@@ -244,7 +244,7 @@ TEST_F (ArpTabFixture, LaneTwoCannotTakeLaneOnesDestination)
     }
 
     arp().getLaneMenu().handlePopupResult (9);
-    pump (30);
+    flushMessages();
     auto* dialog = openDialog();
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getTitle(), "CC Number");

@@ -22,7 +22,7 @@ protected:
         });
         arp().refreshGrid();
         arp().refreshLane();
-        pump (30);
+        flushMessages();
     }
 
     ArpTab& arp()
@@ -36,7 +36,7 @@ protected:
     void setAndSettle (const char* id, float plainValue)
     {
         setParameter (id, plainValue);
-        pump (60);
+        flushMessages();
     }
 
     juce::Point<float> cellCentre (int row, int column)
@@ -53,7 +53,7 @@ protected:
         auto* button = dialog.getButton (result);
         ASSERT_NE (button, nullptr);
         click (*button);
-        pump (30);
+        flushMessages();
     }
 
     int rowCell (int row, int column) const { return processor->getEditorContext().song.liveCells()[(size_t) row][(size_t) column]; }

@@ -6,7 +6,7 @@ TEST_F (ArpTabFixture, FreeRateDialogCancelLeavesTheRateAndRestoresALiveSpeed)
 {
     setAndSettle (ParamIds::arpRate, 3.0f);
     arp().getRateMenu().handlePopupResult (15);
-    pump (30);
+    flushMessages();
     auto* dialog = openDialog();
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getTitle(), "Free Rate");
@@ -21,7 +21,7 @@ TEST_F (ArpTabFixture, FreeRateDialogCancelLeavesTheRateAndRestoresALiveSpeed)
     setAndSettle (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
     EXPECT_EQ (arp().getRateMenu().getText(), "Free: 2.0 Hz");
     arp().getRateMenu().handlePopupResult (15);
-    pump (30);
+    flushMessages();
     dialog = openDialog();
     ASSERT_NE (dialog, nullptr);
     dialog->getKnob().setValue (8.0, juce::sendNotificationSync);
@@ -34,7 +34,7 @@ TEST_F (ArpTabFixture, FreeRateDialogCancelLeavesTheRateAndRestoresALiveSpeed)
     // OK takes the typed number; text that is not a number is the minimum.
     setAndSettle (ParamIds::arpRate, 3.0f);
     arp().getRateMenu().handlePopupResult (15);
-    pump (30);
+    flushMessages();
     dialog = openDialog();
     ASSERT_NE (dialog, nullptr);
     dialog->getTextEditor ("hz")->setText ("fast");
@@ -79,13 +79,13 @@ TEST_F (ArpTabFixture, SceneButtonsSwitchAndReturnToTheSameGrid)
 {
     clickCell (GridRow::root, 9);
     click (arp().getSceneButton (2));
-    pump (30);
+    flushMessages();
     EXPECT_EQ (processor->getEditorContext().song.currentSceneIndex(), 2);
     EXPECT_TRUE (arp().getSceneButton (2).isSelected());
     EXPECT_TRUE (infoText().startsWith ("Scene 3")) << infoText();
 
     click (arp().getSceneButton (0));
-    pump (30);
+    flushMessages();
     EXPECT_EQ (rowCell (GridRow::root, 9), 1);
     EXPECT_EQ (arp().getCell (GridRow::root, 9).getCellValue(), 1);
 }
@@ -105,7 +105,7 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
 
     // 120 bpm at 48 kHz: a 16th is 6000 samples; play past step 4.
     holdNotes ({ 60 });
-    pump (100); // the processor's timer renders the pattern for the held note
+    processor->refreshPreview();
     playBlocks (70);
     pumpUntil ([&] { return song.currentSceneIndex() == 5; }, 500);
     EXPECT_EQ (song.currentSceneIndex(), 5);
@@ -116,7 +116,7 @@ TEST_F (ArpTabFixture, FollowTracksThePlayingSceneAndStaysWhenSwitchedOff)
     EXPECT_FALSE (processor->getEditorContext().requests.followPlayingScene);
     playHead.timeInSamples = 0;
     playBlocks (2);
-    pump (60);
+    flushMessages();
     EXPECT_EQ (song.currentSceneIndex(), 5);
 }
 
@@ -155,9 +155,9 @@ TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
     processor->getEditorContext().song.editMarkers ([&] (Markers& markers) { markers[0].actions.push_back (mode); });
 
     holdNotes ({ 60 });
-    pump (100);
+    processor->refreshPreview();
     playBlocks (4);
-    pump (60);
+    flushMessages();
     EXPECT_EQ (arp().getModeMenu().getText(), "Down-Up");
     EXPECT_EQ (value (ParamIds::arpMode), 0.0f) << "the override is shown, not written";
 
@@ -165,7 +165,7 @@ TEST_F (ArpTabFixture, MarkerOverridesShowOnTheControlsOnlyWhilePlaying)
     juce::MidiBuffer midi;
     playHead.playing = false;
     processor->processBlock (audio, midi);
-    pump (60);
+    flushMessages();
     EXPECT_EQ (arp().getModeMenu().getText(), "Up");
 }
 
@@ -206,4 +206,60 @@ TEST_F (ArpTabFixture, FocusOrderFollowsTheScreenTopToBottom)
 
     for (size_t i = 1; i < std::size (topToBottom); ++i)
         EXPECT_LT (indexOf (*topToBottom[i - 1]), indexOf (*topToBottom[i])) << "control " << i;
+}
+
+namespace
+{
+// Counts the gestures the processor reports to its host.
+struct GestureCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+
+    int gestures = 0;
+};
+} // namespace
+
+// Cancel with nothing changed: nothing to put back, so no message and no
+// gesture reaches the host. Escape cancels too, whether the dialog or its
+// field (which has the keyboard focus once it shows) hears it, and goes no
+// further.
+TEST_F (ArpTabFixture, FreeRateDialogCancelledUnchangedPostsNothing)
+{
+    enum class Ending
+    {
+        cancel,
+        escapeInTheDialog,
+        escapeInTheField
+    };
+
+    setAndSettle (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
+    GestureCounter counter;
+    processor->addListener (&counter);
+
+    for (const auto ending : { Ending::cancel, Ending::escapeInTheDialog, Ending::escapeInTheField })
+    {
+        SCOPED_TRACE ((int) ending);
+        arp().getRateMenu().handlePopupResult (15);
+        flushMessages();
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        markShown();
+        const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+        if (ending == Ending::cancel)
+            clickDialogButton (*dialog, 0);
+        else if (ending == Ending::escapeInTheDialog)
+            EXPECT_TRUE (dialog->keyPressed (escape));
+        else
+            EXPECT_TRUE (dialog->getTextEditor ("hz")->keyPressed (escape));
+
+        flushMessages();
+        EXPECT_EQ (openDialog(), nullptr);
+        EXPECT_TRUE (nothingShown()) << infoText();
+        EXPECT_EQ (counter.gestures, 0);
+    }
+
+    processor->removeListener (&counter);
 }

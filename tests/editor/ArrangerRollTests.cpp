@@ -1,5 +1,8 @@
 #include "ArrangerTabFixture.h"
+#include "editor/arranger/FlagDrag.h"
 #include "model/Arrangement.h"
+
+#include <set>
 
 TEST_F (ArrangerTabTest, ClickingTheRollAddsAMarkerOnThatColumn)
 {
@@ -117,7 +120,10 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
     EXPECT_EQ (roll().getPageBox().getSelectedId(), 2);
     EXPECT_EQ (song().markers()[1].stepPos, 127);
 
-    pump (650);
+    // Once the next carry is due, the roll's next pass finds no page to go to.
+    const auto carried = juce::Time::getMillisecondCounter();
+    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - carried > FlagDrag::carryDelayMs; }, 3000);
+    flushMessages();
     EXPECT_EQ (roll().getPage(), 1);
     release (roll(), right);
     EXPECT_SHOWN ("Marker 2: Bar 8.16", "action.marker_move");
@@ -244,4 +250,45 @@ TEST_F (ArrangerTabTest, WithTheRootOffTheRowsTheNotesFallOnAreLabelledWithTheir
 
     setParameter (ParamIds::root, 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return roll().getRowLabels()[0] == "1"; }));
+}
+
+// With the arranger off the roll shows the pattern's loop: a bar number
+// belongs only to a bar the loop reaches.
+TEST_F (ArrangerTabTest, BarNumbersStopAtTheLoopsLastColumn)
+{
+    setParameter (ParamIds::arpArrangerEnabled, 0.0f);
+    processor->refreshPreview();
+    flushMessages();
+    const auto barsReached = (roll().getShownLength() + RollGeometry::stepsPerBar - 1) / RollGeometry::stepsPerBar;
+    ASSERT_LT (barsReached, 4) << "the loop ends on the first page";
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    const auto& geometry = roll().getGeometry();
+
+    // The colours in the strip where bar i's number goes.
+    const auto coloursWhereBarNumberGoes = [&] (int bar)
+    {
+        std::set<juce::uint32> colours;
+        const auto left = (int) geometry.columnX (RollGeometry::stepsPerBar * bar) + 3;
+        const auto top = geometry.getRoll().getY();
+
+        for (int y = top; y < top + RollGeometry::barNumberStripHeight; ++y)
+        {
+            for (int x = left; x < left + 20; ++x)
+            {
+                const auto at = editor->getLocalPoint (&roll(), juce::Point<int> (x, y));
+                colours.insert (image.getPixelAt (at.x, at.y).getARGB());
+            }
+        }
+
+        return colours.size();
+    };
+
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        if (bar < barsReached)
+            EXPECT_GT (coloursWhereBarNumberGoes (bar), 1u) << "bar " << bar + 1 << " is numbered";
+        else
+            EXPECT_EQ (coloursWhereBarNumberGoes (bar), 1u) << "bar " << bar + 1 << " is past the loop";
+    }
 }

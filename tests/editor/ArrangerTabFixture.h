@@ -73,14 +73,14 @@ protected:
             const auto listed = MarkerEdits::listedSlots (song().markers(), MarkerEdits::lengthSteps (song()));
             return ! markerEditor().hasPendingChange() && markerEditor().getNumRows() == listed.size();
         });
-        pump (20);
+        flushMessages();
     }
 
     // Reloads the views from the model, as after an undo.
     void reloadMarkers()
     {
         song().setMarkers (song().markers());
-        pump (30);
+        flushMessages();
         settle();
         markShown();
     }

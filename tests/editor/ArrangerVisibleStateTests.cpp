@@ -29,7 +29,7 @@ protected:
         });
         processor->refreshPreview();
         settle();
-        pump (60);
+        flushMessages();
     }
 
     void showPage (int page)
@@ -148,7 +148,7 @@ TEST_F (ArrangerState, TheDragButtonLooksHoveredOnlyUnderThePointerAndEnabled)
     const auto pointAt = [this] (juce::Component& target, juce::Point<float> local) {
         juce::Desktop::setMousePosition (target.localPointToGlobal (local).roundToInt());
         moveMouse (target, local);
-        pump (20);
+        flushMessages();
     };
 
     pointAt (roll(), columnPoint (8));
@@ -158,7 +158,7 @@ TEST_F (ArrangerState, TheDragButtonLooksHoveredOnlyUnderThePointerAndEnabled)
     EXPECT_TRUE (button->looksHovered());
 
     setParameter (ParamIds::arpArrangerEnabled, 0.0f);
-    pump (60);
+    flushMessages();
     ASSERT_FALSE (button->isEnabled());
     EXPECT_FALSE (button->looksHovered());
 }

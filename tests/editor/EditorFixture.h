@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -36,6 +37,7 @@ protected:
     void SetUp() override
     {
         processor = std::make_unique<PondwalkerAudioProcessor>();
+        processor->getEditorContext().song.setClock ([this] { return juce::Time::getMillisecondCounter() + skippedMs.load(); });
         processor->setPlayHead (&playHead);
         processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor->prepareToPlay (sampleRate, blockSize);
@@ -46,7 +48,7 @@ protected:
     {
         closeEditor();
         processor.reset();
-        pump (20);
+        flushMessages();
     }
 
     void openEditor()
@@ -56,16 +58,21 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
-        pump (30);
+        flushMessages();
         waitForQuietWindowEnd();
     }
 
-    // The processor pushes its start-up preset inside a quiet window; a
-    // user's first edit comes later.
+    // The processor pushes its start-up preset (and a preset load its
+    // values) inside a quiet window; a user's next edit comes later. The
+    // song's clock steps over what is left of the window.
     void waitForQuietWindowEnd()
     {
         auto& song = processor->getEditorContext().song;
-        pumpUntil ([&] { return song.now() >= song.quietHostMovesEnd(); }, 500);
+        const auto now = song.now();
+        const auto end = song.quietHostMovesEnd();
+
+        if (now < end)
+            skippedMs += end - now;
     }
 
     // As a host's wrapper does it: the processor hears first.
@@ -83,6 +90,19 @@ protected:
     // A mark in the info bar that any later message replaces.
     void markShown() { view().showMessage ("-", {}); }
     bool nothingShown() { return infoText() == "-"; }
+
+    // Handles every message posted so far (asynchronous updates, parameter
+    // attachments, the window's own calls and what they post in turn), then
+    // runs one pass of the window's timer, on which what it shows follows.
+    void flushMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        if (editor != nullptr)
+            view().tick();
+    }
 
     // Runs the message loop for the given time, then one pass of the
     // window's timer: on a busy machine the timer may not have come round
@@ -233,6 +253,8 @@ protected:
     std::unique_ptr<PondwalkerAudioProcessor> processor;
     std::unique_ptr<PondwalkerAudioProcessorEditor> editor;
     ControlledPlayHead playHead;
+    // Quiet windows stepped over; hosts' threads read the clock too.
+    std::atomic<juce::uint32> skippedMs { 0 };
 
 private:
     void sendMouse (juce::Component& target, juce::Point<float> local, juce::ModifierKeys mods)

@@ -243,3 +243,24 @@ TEST_F (MarkerEditorTest, RemovingMarkersKeepsMarkerOne)
     EXPECT_SHOWN ("Marker 2: removed", "action.marker_remove");
     EXPECT_EQ (markerEditor().getNumRows(), 1);
 }
+
+// A Param action's menu offers parameters a marker's playback applies: never
+// Arp On, which a stored action may hold but which changes nothing, nor Input.
+TEST_F (MarkerEditorTest, TheParameterMenuOffersWhatPlaybackHonours)
+{
+    MarkerAction param;
+    param.action = ActionKind::param;
+    param.paramKind = ParamKind::gate;
+    song().editMarkers ([&] (Markers& markers) { markers[0].actions.push_back (param); });
+    reloadMarkers();
+
+    auto& box = line (0, 1).paramKindBox;
+    std::vector<int> offered;
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        offered.push_back (box.getItemId (i) - 1);
+
+    EXPECT_EQ (offered, (std::vector<int> { ParamKind::bass, ParamKind::chordType, ParamKind::voicing, ParamKind::octave,
+                                            ParamKind::mode, ParamKind::rate, ParamKind::octaves, ParamKind::gate,
+                                            ParamKind::swing, ParamKind::root, ParamKind::scale }));
+}

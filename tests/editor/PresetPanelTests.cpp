@@ -115,7 +115,7 @@ protected:
     InlineDialog& openSaveDialog()
     {
         click (presets().saveButton);
-        pump (20);
+        flushMessages();
         auto* opened = dialog();
         EXPECT_NE (opened, nullptr);
         return *opened;
@@ -126,7 +126,7 @@ protected:
         auto* button = dialog()->getButton (result);
         ASSERT_NE (button, nullptr) << result;
         click (*button);
-        pump (30);
+        flushMessages();
     }
 
     void saveAs (const juce::String& name)
@@ -135,11 +135,20 @@ protected:
         choose (1);
     }
 
+    // Selects a preset and, when that loads one, waits for its load message,
+    // which comes a little later and would otherwise replace what a test
+    // checks next.
     void select (int index)
     {
+        const auto loads = presets().presetBox.getSelectedId() != index + 1;
         presets().presetBox.setSelectedId (index + 1, juce::sendNotificationSync);
+        const auto loaded = "Preset loaded: \"" + presets().presetBox.getText() + "\"";
+
+        if (loads)
+            EXPECT_TRUE (pumpUntil ([&] { return infoText() == loaded; })) << infoText();
+
         waitForQuietWindowEnd();
-        pump (300);
+        flushMessages();
     }
 
     void deleteSelected()
@@ -275,12 +284,12 @@ TEST_F (Presets, ClickingARowLoadsItAndEscapeOrAPressOutsideLoadsNothing)
 {
     openPanel();
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
-    pump (20);
+    flushMessages();
     EXPECT_EQ (panel(), nullptr);
 
     auto& p = openPanel();
     click (p, { 100.0f, 400.0f });
-    pump (20);
+    flushMessages();
     EXPECT_EQ (panel(), nullptr);
     EXPECT_EQ (presets().presetBox.getText(), "Default");
 
@@ -325,7 +334,7 @@ TEST_F (Presets, AThemeChangeWhileThePanelOrTheDialogIsOpenRecoloursThem)
     EXPECT_EQ (p.getUserButton().findColour (juce::ComboBox::outlineColourId), light.outline);
     EXPECT_EQ (p.getUserButton().findColour (juce::TextButton::buttonColourId), light.panel);
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    pump (20);
+    flushMessages();
 
     auto& d = openSaveDialog();
     d.getTextEditor ("name")->setText ("Evening", false);
@@ -368,7 +377,7 @@ TEST_F (Presets, AfterAUserPresetANewWindowOpensThePanelOnUser)
     openEditor();
     EXPECT_TRUE (openPanel().isShowingUser());
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    pump (20);
+    flushMessages();
 
     select (1);
     closeEditor();
@@ -445,17 +454,17 @@ TEST_F (Presets, DeleteAsksFirstThenSelectsTheOldPositionOrDefault)
 TEST_F (Presets, TwoInstancesSavingNeverLoseEachOthersPresets)
 {
     SecondInstance other;
-    pump (300);
+    flushMessages();
 
     saveAs ("From One");
 
     other.click (other.presets().saveButton);
-    pump (20);
+    flushMessages();
     auto* otherDialog = openDialogOf (*other.editor);
     ASSERT_NE (otherDialog, nullptr);
     otherDialog->getTextEditor ("name")->setText ("From Two");
     other.click (*otherDialog->getButton (1));
-    pump (30);
+    flushMessages();
 
     EXPECT_EQ (namesInFile(), juce::StringArray ({ "From One", "From Two" }));
 
@@ -469,10 +478,10 @@ TEST_F (Presets, ADeleteInOneInstanceIsSeenByTheOtherAndNeverUndoneByItsOverwrit
 {
     saveAs ("Shared");
     SecondInstance other;
-    pump (300);
+    flushMessages();
     auto& otherPresets = other.presets();
     otherPresets.presetBox.setSelectedId (factoryCount() + 1, juce::sendNotificationSync);
-    pump (300);
+    flushMessages();
     ASSERT_EQ (otherPresets.presetBox.getText(), "Shared");
 
     deleteSelected();
@@ -480,18 +489,18 @@ TEST_F (Presets, ADeleteInOneInstanceIsSeenByTheOtherAndNeverUndoneByItsOverwrit
 
     // The other window still shows it selected; its overwrite is refused.
     other.click (otherPresets.saveButton);
-    pump (20);
+    flushMessages();
     auto* otherDialog = openDialogOf (*other.editor);
     ASSERT_NE (otherDialog, nullptr);
     other.click (*otherDialog->getButton (2));
-    pump (30);
+    flushMessages();
     EXPECT_EQ (openDialogOf (*other.editor), otherDialog);
     EXPECT_EQ (namesInFile(), juce::StringArray());
     other.click (*otherDialog->getButton (0));
-    pump (30);
+    flushMessages();
 
     other.click (otherPresets.presetBox);
-    pump (30);
+    flushMessages();
     auto* otherPanel = openPanelOf (other.editor->getMainView());
     ASSERT_NE (otherPanel, nullptr);
     otherPanel->setTab (true);
@@ -504,7 +513,7 @@ TEST_F (DamagedUserFile, ShowsAnEmptyUserListAndIsKeptAsABackupBeforeTheNextSave
     p.setTab (true);
     EXPECT_TRUE (p.shownItems().empty());
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
-    pump (20);
+    flushMessages();
 
     saveAs ("Fresh");
     EXPECT_EQ (namesInFile(), juce::StringArray ({ "Fresh" }));

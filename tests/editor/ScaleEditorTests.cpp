@@ -25,7 +25,7 @@ protected:
         EditorFixture::SetUp();
         setParameter (ParamIds::root, 1.0f); // C
         setParameter (ParamIds::scale, (float) ScaleIndex::major);
-        pump (30);
+        flushMessages();
     }
 
     ScaleEditorPanel* panel() { return findChild<ScaleEditorPanel> (view()); }
@@ -33,7 +33,7 @@ protected:
     ScaleEditorPanel& open (int pickedId = HeaderBar::editScaleItemId)
     {
         header().handleScalePick (pickedId);
-        pump (20);
+        flushMessages();
         auto* opened = panel();
         EXPECT_NE (opened, nullptr);
         return *opened;
@@ -45,8 +45,13 @@ protected:
         click (p, p.getLayout().cellBounds (cell).getCentre().toFloat());
     }
 
-    // The history records an edit once the pointer and the model are quiet.
-    void settle() { pump (700); }
+    // The history records an edit on the window's next pass once the
+    // pointer is quiet.
+    void settle()
+    {
+        flushMessages();
+        EXPECT_FALSE (processor->getEditorContext().history.hasPendingEdit());
+    }
 
     int customMask() const { return processor->getEditorContext().song.customScale(); }
     int scaleIndex() const { return processor->getEditorContext().song.intValue (ParamIds::scale); }
@@ -117,7 +122,7 @@ TEST_F (ScaleEditor, TogglingANoteOfMajorStoresTheRestAsCustomAndSwitchesTheMenu
     EXPECT_EQ (customMask(), scaleMask (ScaleIndex::major) & ~(1 << 2));
     EXPECT_EQ (scaleIndex(), ScaleIndex::custom);
     EXPECT_TRUE (infoText().startsWith ("Custom scale: C E F G A B - ")) << infoText();
-    pump (30);
+    flushMessages();
     EXPECT_EQ (header().scaleMenu.getText(), "Custom");
     EXPECT_EQ (panel()->getTitleText(), "Custom, 6 notes");
 
@@ -140,7 +145,7 @@ TEST_F (ScaleEditor, EachToggleIsOneUndoStepLabelledWithItsMessage)
 
     editor->undo();
     EXPECT_TRUE (infoText().startsWith ("Undo: Custom scale: C E F G A B")) << infoText();
-    pump (30);
+    flushMessages();
     EXPECT_EQ (scaleIndex(), ScaleIndex::major);
 }
 
@@ -188,19 +193,19 @@ TEST_F (ScaleEditor, EscapeReturnAndAPressOutsideTheCardClose)
 
     open();
     pressOnTheCardBetweenCells();
-    pump (20);
+    flushMessages();
     ASSERT_NE (panel(), nullptr);
     EXPECT_EQ (customMask(), 0);
 
     pressOutside();
-    pump (20);
+    flushMessages();
     EXPECT_EQ (panel(), nullptr);
 
     for (auto key : { juce::KeyPress::escapeKey, juce::KeyPress::returnKey })
     {
         open();
         EXPECT_TRUE (pressKey (juce::KeyPress (key)));
-        pump (20);
+        flushMessages();
         EXPECT_EQ (panel(), nullptr) << key;
     }
 }
@@ -249,11 +254,11 @@ TEST_F (ScaleEditor, TogglingANoteOfACustomScaleChangesWhatPlays)
 
     open();
     clickCell (2); // D out: the second degree is E
-    pump (30);
+    flushMessages();
     ASSERT_EQ (scaleIndex(), ScaleIndex::custom);
     EXPECT_EQ (secondDegreeClasses(), std::set<int> { 4 });
 
     clickCell (3); // D# in: now it is D#
-    pump (30);
+    flushMessages();
     EXPECT_EQ (secondDegreeClasses(), std::set<int> { 3 });
 }

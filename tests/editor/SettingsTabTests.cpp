@@ -18,7 +18,7 @@ protected:
     {
         EditorFixture::SetUp();
         view().getTabs().setCurrentTabIndex (2);
-        pump (30);
+        flushMessages();
     }
 
     SettingsTab& tab()

@@ -1,8 +1,11 @@
 #include "EditorFixture.h"
 
+#include "editor/arp/ArpTab.h"
 #include "model/ParameterIds.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -15,11 +18,90 @@ protected:
         editor->applyTheme();
     }
 
-    // A pixel of the window at logical coordinates of the main view.
-    juce::Colour pixelAt (juce::Image& image, int x, int y)
+    // The colour that fills most of a component's own area, leaving out its
+    // children: the fill of a card, a tab or a page wherever the layout
+    // puts it (text and rounded corners are the few pixels outvoted).
+    static juce::Colour fillOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image, juce::Component& component)
     {
-        const auto p = editor->getLocalPoint (&view(), juce::Point<int> (x, y));
-        return image.getPixelAt (p.x, p.y);
+        std::map<juce::uint32, int> counts;
+
+        for (int y = 0; y < component.getHeight(); y += 2)
+        {
+            for (int x = 0; x < component.getWidth(); x += 2)
+            {
+                const auto covered = std::any_of (component.getChildren().begin(), component.getChildren().end(),
+                                                  [x, y] (juce::Component* child)
+                                                  { return child->isVisible() && child->getBounds().contains (x, y); });
+
+                if (covered)
+                    continue;
+
+                const auto inWindow = window.getLocalPoint (&component, juce::Point<int> (x, y));
+                ++counts[image.getPixelAt (inWindow.x, inWindow.y).getARGB()];
+            }
+        }
+
+        const auto most = std::max_element (counts.begin(), counts.end(),
+                                            [] (const auto& a, const auto& b) { return a.second < b.second; });
+        return most == counts.end() ? juce::Colour() : juce::Colour (most->first);
+    }
+
+    static juce::Component& frontTab (PondwalkerAudioProcessorEditor& window)
+    {
+        auto& tabs = window.getMainView().getTabs();
+        return *tabs.getTabbedButtonBar().getTabButton (tabs.getCurrentTabIndex());
+    }
+
+    static juce::Colour pixelIn (PondwalkerAudioProcessorEditor& window, const juce::Image& image,
+                                 juce::Component& component, juce::Point<int> local)
+    {
+        const auto inWindow = window.getLocalPoint (&component, local);
+        return image.getPixelAt (inWindow.x, inWindow.y);
+    }
+
+    // The footer card, between its edge and its text.
+    static juce::Colour footerCardOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image)
+    {
+        auto& footer = window.getMainView().getInfoBar();
+        return pixelIn (window, image, footer, { 12, footer.getHeight() / 2 });
+    }
+
+    // The Arp tab's page in the gap between two of its cards, one above the other.
+    static juce::Colour betweenCardsOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image)
+    {
+        auto* arp = dynamic_cast<ArpTab*> (window.getMainView().getTabs().getTabContentComponent (0));
+
+        if (arp == nullptr)
+        {
+            ADD_FAILURE() << "no Arp tab";
+            return {};
+        }
+
+        const auto& layout = arp->getLayout();
+        const juce::Rectangle<int> cards[] = { layout.toolbarCard, layout.inputCard, layout.arpCard, layout.gridCard };
+
+        for (const auto& above : cards)
+        {
+            for (const auto& below : cards)
+            {
+                const auto columns = above.getHorizontalRange().getIntersectionWith (below.getHorizontalRange());
+
+                if (above.getBottom() + 2 <= below.getY() && ! columns.isEmpty())
+                    return pixelIn (window, image, *arp,
+                                    { columns.getStart() + columns.getLength() / 2, (above.getBottom() + below.getY()) / 2 });
+            }
+        }
+
+        ADD_FAILURE() << "no gap between two cards";
+        return {};
+    }
+
+    // The band the view leaves at the window's left edge.
+    static juce::Colour bandBesideTheViewOf (PondwalkerAudioProcessorEditor& window, const juce::Image& image)
+    {
+        const auto viewArea = window.getLocalArea (&window.getMainView(), window.getMainView().getLocalBounds());
+        EXPECT_GE (viewArea.getX(), 2) << "a band beside the view";
+        return image.getPixelAt (viewArea.getX() / 2, viewArea.getCentreY());
     }
 };
 } // namespace
@@ -32,11 +114,11 @@ TEST_F (Themes, SwitchingRecoloursHeaderTabsFooterAndMenusWithoutReopening)
         const auto& p = ThemePalette::of (*editor);
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
 
-        EXPECT_EQ (pixelAt (image, 100, 28), p.panel) << "header card, theme " << themeIndex;
-        EXPECT_EQ (pixelAt (image, 700, 726), p.panel) << "footer card";
-        EXPECT_EQ (pixelAt (image, 14, 71), p.panel) << "front tab";
-        EXPECT_EQ (pixelAt (image, 400, 139), p.background) << "tab page, between the Arp tab's cards";
-        EXPECT_EQ (image.getPixelAt (2, 300), p.background) << "band beside the view";
+        EXPECT_EQ (fillOf (*editor, image, header()), p.panel) << "header card, theme " << themeIndex;
+        EXPECT_EQ (footerCardOf (*editor, image), p.panel) << "footer card";
+        EXPECT_EQ (fillOf (*editor, image, frontTab (*editor)), p.panel) << "front tab";
+        EXPECT_EQ (betweenCardsOf (*editor, image), p.background) << "tab page, between the Arp tab's cards";
+        EXPECT_EQ (bandBesideTheViewOf (*editor, image), p.background) << "band beside the view";
 
         EXPECT_EQ (header().statusLabel.findColour (juce::Label::textColourId), p.accent);
         EXPECT_EQ (header().rootLabel.findColour (juce::Label::textColourId), p.text.withAlpha (0.85f));
@@ -74,7 +156,7 @@ TEST_F (Themes, PagesBehindTheFrontTabFollowTheTheme)
     view().getTabs().setCurrentTabIndex (2);
     switchTo (1);
     view().getTabs().setCurrentTabIndex (0);
-    pump (30);
+    flushMessages();
 
     const auto& dark = ThemePalette::dark();
     auto shown = 0;
@@ -103,18 +185,11 @@ TEST_F (Themes, PagesBehindTheFrontTabFollowTheTheme)
 // its own theme whatever the other does.
 TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
 {
+    // Header card, front tab (the look and feel's own drawing), tab page.
     const auto pixelsOf = [] (PondwalkerAudioProcessorEditor& window) {
-        auto image = window.createComponentSnapshot (window.getLocalBounds());
-        std::vector<juce::Colour> pixels;
-
-        // Header card, front tab (the look and feel's own drawing), tab page.
-        for (const auto at : { juce::Point<int> (100, 28), { 14, 71 }, { 400, 139 } })
-        {
-            const auto p = window.getLocalPoint (&window.getMainView(), at);
-            pixels.push_back (image.getPixelAt (p.x, p.y));
-        }
-
-        return pixels;
+        const auto image = window.createComponentSnapshot (window.getLocalBounds());
+        return std::vector<juce::Colour> { fillOf (window, image, window.getMainView().getHeader()),
+                                           fillOf (window, image, frontTab (window)), betweenCardsOf (window, image) };
     };
     const auto expected = [] (const ThemePalette& p) { return std::vector<juce::Colour> { p.panel, p.panel, p.background }; };
 
@@ -125,7 +200,7 @@ TEST_F (Themes, TwoInstancesEachPaintInTheirOwnTheme)
         dynamic_cast<PondwalkerAudioProcessorEditor*> (other.createEditorIfNeeded()));
     otherEditor->addToDesktop (0);
     otherEditor->setVisible (true);
-    pump (30);
+    flushMessages();
 
     EXPECT_EQ (pixelsOf (*editor), expected (ThemePalette::light()));
     EXPECT_EQ (pixelsOf (*otherEditor), expected (ThemePalette::dark()));

@@ -43,19 +43,19 @@ TEST_F (UserChangeMessages, OnlyTheUsersClickReportsAToggle)
     {
         SCOPED_TRACE (t.title);
         view().getTabs().setCurrentTabIndex (t.tab);
-        pump (60);
+        flushMessages();
         auto* toggle = findControl<juce::ToggleButton> (view(), t.title);
         ASSERT_NE (toggle, nullptr);
 
         const auto wasOn = processor->getEditorContext().song.boolValue (t.parameterId);
         markShown();
         setParameter (t.parameterId, wasOn ? 0.0f : 1.0f);
-        pump (60);
+        flushMessages();
         EXPECT_EQ (toggle->getToggleState(), ! wasOn);
         EXPECT_TRUE (nothingShown()) << infoText();
 
         click (*toggle);
-        pump (60);
+        flushMessages();
         EXPECT_EQ (processor->getEditorContext().song.boolValue (t.parameterId), wasOn);
         EXPECT_TRUE (infoText().startsWith (juce::String (t.title) + ": " + (wasOn ? "On" : "Off"))) << infoText();
     }
@@ -96,10 +96,10 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
     {
         SCOPED_TRACE (c.title);
         view().getTabs().setCurrentTabIndex (c.tab);
-        pump (60);
+        flushMessages();
         markShown();
         automate (c.parameterId, c.value);
-        pump (100);
+        flushMessages();
 
         if (c.menu)
         {
@@ -133,24 +133,27 @@ TEST_F (UserChangeMessages, HostAutomationMovesKnobsAndMenusSilently)
     {
         SCOPED_TRACE (o.parameterId);
         view().getTabs().setCurrentTabIndex (o.tab);
-        pump (60);
+        flushMessages();
         markShown();
         automate (o.parameterId, o.value);
-        pump (100);
+        flushMessages();
         EXPECT_TRUE (nothingShown()) << infoText();
     }
 
-    pump (400);
+    // Every move above has been shown, and the window's pass after them has
+    // run: had any been announced, it would be recorded or pending now.
+    flushMessages();
+    EXPECT_FALSE (processor->getEditorContext().history.hasPendingEdit());
     EXPECT_FALSE (processor->getEditorContext().history.canUndo());
 
     view().getTabs().setCurrentTabIndex (0);
-    pump (60);
+    flushMessages();
     auto* gate = findControl<juce::Slider> (view(), "Gate");
     ASSERT_NE (gate, nullptr);
     const auto centre = gate->getLocalBounds().getCentre().toFloat();
     press (*gate, centre);
     drag (*gate, centre.translated (0.0f, -30.0f));
     release (*gate, centre.translated (0.0f, -30.0f));
-    pump (60);
+    flushMessages();
     EXPECT_TRUE (infoText().startsWith ("Gate: ")) << infoText();
 }

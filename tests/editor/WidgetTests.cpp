@@ -103,7 +103,7 @@ TEST_F (InlineDialogs, ReturnInAFieldActsAsTheFirstButton)
 
     dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (results, (std::vector<int> { 1 }));
-    pump (10);
+    flushMessages();
     EXPECT_FALSE (editor->hasOpenDialog());
 }
 
@@ -119,7 +119,7 @@ TEST_F (Steppers, HoldingPlusRepeatsFasterDownTo30MsAndStopsAtTheMaximum)
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 390.0);
 
     pumpUntil ([&] { return values.size() >= 12; }, 15000);
-    pump (200);
+    flushMessages();
     release (stepper.getIncrementButton(), { 5.0f, 5.0f });
 
     EXPECT_EQ (values.size(), 12u);

@@ -66,7 +66,7 @@ TEST_F (DialogOverlay, AnOpenDialogCoversAWindowResizedWhileDetached)
     editor->setSize (editor->getWidth() * 5 / 4, editor->getHeight() * 5 / 4);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pump (30);
+    flushMessages();
 
     // Whole logical pixels, scaled: a few pixels past the edges at most.
     const auto shown = dialog.getBoundsInParent();

@@ -4,6 +4,7 @@
 #include "generators/ArrangementGenerator.h"
 #include "generators/PatternGenerator.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -260,6 +261,69 @@ TEST_F (GeneratorTest, ParamSectionsPlaySceneZeroAndCreateNoScene)
     EXPECT_GT (runsWithParamSection, 10);
 }
 
+// Past section A the arrangement plays variations of A (a few columns
+// changed) and blends (A's first columns, a fresh scene's after) besides
+// fresh scenes. Blends copy whole columns, so the sanitizer build also sees
+// any write past the grid.
+TEST_F (GeneratorTest, LaterSectionsVaryOrBlendSceneA)
+{
+    setBars (song, 16);
+    int derivedFromA = 0;
+
+    for (juce::int64 seed = 1; seed <= 200; ++seed)
+    {
+        set (ParamIds::arpSpice, (float) (seed % 11) / 10.0f);
+        auto random = seededRandom (seed);
+        randomizeArrangement (song, Mode::everything, random);
+        ASSERT_TRUE (isValidModel (song)) << "seed " << seed;
+
+        std::set<int> targets;
+
+        for (auto slot : usedSlots (song))
+            targets.insert (song.markers()[(size_t) slot].actions.front().sceneTarget);
+
+        const auto a = song.captureLiveScene().cells;
+
+        for (auto target : targets)
+            if (target != 0 && changedColumns (song.scenes()[(size_t) target].cells, a) <= 8)
+                ++derivedFromA;
+    }
+
+    EXPECT_GT (derivedFromA, 20);
+}
+
+// A second modulation lane the arrangement switched on sends something in
+// the scenes it plays.
+TEST_F (GeneratorTest, ASecondLaneThatRandomizePicksCarriesValues)
+{
+    setBars (song, 8);
+    set (ParamIds::arpSpice, 1.0f);
+    int runsWithSecondLane = 0;
+
+    for (juce::int64 seed = 1; seed <= 100; ++seed)
+    {
+        auto random = seededRandom (seed);
+        randomizeArrangement (song, Mode::everything, random);
+
+        if (intValue (ParamIds::arpCcLane2Number) == PatternGenerator::laneOff)
+            continue;
+
+        ++runsWithSecondLane;
+        bool sends = false;
+
+        for (auto slot : usedSlots (song))
+        {
+            const auto target = song.markers()[(size_t) slot].actions.front().sceneTarget;
+            const auto& lane = target == 0 ? song.liveLanes()[1] : song.scenes()[(size_t) target].ccLanes[1];
+            sends = sends || std::any_of (lane.begin(), lane.end(), [] (int value) { return value >= 0; });
+        }
+
+        EXPECT_TRUE (sends) << "seed " << seed;
+    }
+
+    EXPECT_GT (runsWithSecondLane, 5);
+}
+
 TEST_F (GeneratorTest, FormAABAPointsMarkersOneTwoAndFourAtSceneZero)
 {
     // With four bars marker placement draws nothing, so the form is the first draw.
@@ -354,47 +418,62 @@ TEST_F (GeneratorTest, MutateArrangementKeepsToItsMode)
     }
 }
 
-TEST_F (GeneratorTest, VariationSceneCopiesIntoAFreeSlot)
+TEST_F (GeneratorTest, VariationSceneCopiesIntoTheLowestFreeSlot)
 {
     // At Spice 0 Mutate makes one move, so a marker that ends on a new slot
-    // got there by a variation of the scene it played before.
+    // got there by a variation of the scene it played before. Marker 1 plays
+    // the current scene 0, marker 2 the given one.
+    const struct
+    {
+        int secondScene;
+        int lowestFree;
+    } cases[] = { { 1, 2 }, { 3, 1 } };
+
     setBars (song, 4);
     set (ParamIds::arpSpice, 0.0f);
-    int variations = 0;
 
-    for (juce::int64 seed = 1; seed <= 200; ++seed)
+    for (const auto& c : cases)
     {
-        fillOtherSlots (song, Scene {});
-        song.setMarkers (defaultMarkers());
-        placeMarker (song, 1, 16, { sceneAction (1) });
-        song.editScene (1, [&] (Scene& scene) {
-            scene.mode = 5;
-            scene.cells[GridRow::root].fill (1);
-            scene.cells[GridRow::step].fill (0);
-        });
+        SCOPED_TRACE (c.secondScene);
+        int variations = 0;
 
-        auto random = seededRandom (seed);
-        mutateArrangement (song, Mode::scenesOnly, random);
-
-        for (auto slot : { 0, 1 })
+        for (juce::int64 seed = 1; seed <= 200; ++seed)
         {
-            const auto target = song.markers()[(size_t) slot].actions.front().sceneTarget;
+            fillOtherSlots (song, Scene {});
+            song.setMarkers (defaultMarkers());
+            placeMarker (song, 1, 16, { sceneAction (c.secondScene) });
+            song.editScene (c.secondScene, [&] (Scene& scene) {
+                scene.mode = 5;
+                scene.cells[GridRow::root].fill (1);
+                scene.cells[GridRow::step].fill (0);
+            });
+            const auto before = sceneTargets (song);
 
-            if (target >= 2)
+            auto random = seededRandom (seed);
+            mutateArrangement (song, Mode::scenesOnly, random);
+
+            for (auto slot : { 0, 1 })
             {
-                const auto source = slot == 0 ? song.captureLiveScene() : song.scenes()[1];
+                const auto target = song.markers()[(size_t) slot].actions.front().sceneTarget;
+                const auto played = before[(size_t) slot];
+
+                if (target == 0 || target == c.secondScene)
+                    continue;
+
+                EXPECT_EQ (target, c.lowestFree) << "seed " << seed;
+                const auto source = played == 0 ? song.captureLiveScene() : song.scenes()[(size_t) played];
                 const auto& copy = song.scenes()[(size_t) target];
                 EXPECT_EQ (copy.mode, source.mode);
                 // Two single changes, which may undo each other.
                 EXPECT_LE (changedColumns (copy.cells, source.cells), 2);
                 variations += copy.cells != source.cells ? 1 : 0;
             }
+
+            ASSERT_TRUE (isValidModel (song));
         }
 
-        ASSERT_TRUE (isValidModel (song));
+        EXPECT_GT (variations, 0);
     }
-
-    EXPECT_GT (variations, 0);
 }
 
 TEST (MakeForm, FormsHaveOneLetterPerSectionInOrder)

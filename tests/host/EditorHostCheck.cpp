@@ -57,15 +57,12 @@ bool pumpUntil (const std::function<bool()>& condition)
     return condition();
 }
 
-void pump (int milliseconds)
+// Handles every message posted to the host's loop so far.
+void flushMessages()
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    do
+    while (juce::dispatchNextMessageOnSystemQueue (true))
     {
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    } while (juce::Time::getMillisecondCounterHiRes() < end);
+    }
 }
 
 bool near (juce::Colour a, juce::Colour b)
@@ -101,7 +98,7 @@ protected:
     {
         closeEditor();
         instance.reset();
-        pump (50);
+        flushMessages();
     }
 
     juce::AudioProcessorEditor& openEditor()
@@ -109,7 +106,8 @@ protected:
         editor.reset (instance->createEditorIfNeeded());
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pump (400);
+        pumpUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr && editor->getWidth() > 0; });
+        flushMessages();
         return *editor;
     }
 
@@ -119,7 +117,7 @@ protected:
             instance->editorBeingDeleted (editor.get());
 
         editor.reset();
-        pump (50);
+        flushMessages();
     }
 
     std::unique_ptr<juce::AudioPluginFormat> format;
@@ -164,13 +162,19 @@ TEST_F (EditorHostCheck, HostResizeKeepsTheAspectRatioAndTheLimits)
 TEST_F (EditorHostCheck, WindowShowsHeaderTabsAndFooterInTheThemeColours)
 {
     auto& window = openEditor();
-    pump (300);
-    const auto image = grabWindow (window.getWindowHandle(), window.getWidth(), window.getHeight());
 
     // A new instance starts in the dark theme; points in logical units of
     // the 828 x 750 layout, shown at 0.95.
     const juce::Colour background (0xff323e44), panel (0xff202036);
+    juce::Image image;
     const auto at = [&] (int x, int y) { return image.getPixelAt (juce::roundToInt (x * 0.95), juce::roundToInt (y * 0.95)); };
+
+    // The plug-in paints on its own thread: the check starts from its first
+    // frame, once the header card shows.
+    pumpUntil ([&] {
+        image = grabWindow (window.getWindowHandle(), window.getWidth(), window.getHeight());
+        return near (at (112, 28), panel);
+    });
 
     const struct
     {
@@ -205,7 +209,7 @@ TEST_F (EditorHostCheck, StoppingWithTheWindowOpenThenClosingIsClean)
 {
     openEditor();
     instance->releaseResources();
-    pump (200);
+    flushMessages();
     closeEditor();
 
     // And it is still a working instance: it prepares and opens again.
@@ -214,5 +218,5 @@ TEST_F (EditorHostCheck, StoppingWithTheWindowOpenThenClosingIsClean)
     closeEditor();
     instance->releaseResources();
     instance.reset();
-    pump (200);
+    flushMessages();
 }

@@ -1,3 +1,6 @@
+#include "engine/ArpOrder.h"
+#include "engine/Chords.h"
+#include "engine/PatternSettings.h"
 #include "model/Arrangement.h"
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
@@ -329,4 +332,43 @@ TEST_F (SongModelTest, ASceneSetOnTheCurrentSlotPlaysFromTheLiveLayer)
 
     song.loadScenesAndMarkers ({}, defaultMarkers());
     EXPECT_EQ (song.playingSceneOverride(), -1) << "a loaded song ends the forced scene";
+}
+
+// A scene from a file may hold a choice beyond the last this version offers.
+// It plays the same through a marker (which renders the slot) as after the
+// user switches to it (which puts it on the controls).
+TEST_F (SongModelTest, AChoiceBeyondTheLastPlaysAlikeThroughAMarkerAndAfterASwitch)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (Scene&)> setBeyond;
+        std::function<int (const PatternSettings&)> played;
+    } cases[] = {
+        { "chord row", [] (Scene& s) { s.chordRowType = ChordRowType::numChoices + 3; },
+          [] (const PatternSettings& p) { return p.chordRowType; } },
+        { "chord type", [] (Scene& s) { s.chordType = ChordType::numChoices + 3; },
+          [] (const PatternSettings& p) { return p.chordType; } },
+        { "voicing", [] (Scene& s) { s.voicing = Voicing::numChoices + 3; },
+          [] (const PatternSettings& p) { return p.voicing; } },
+        { "bass", [] (Scene& s) { s.bass = BassOption::numChoices + 3; },
+          [] (const PatternSettings& p) { return p.bass; } },
+        { "mode", [] (Scene& s) { s.mode = ArpMode::numChoices + 3; },
+          [] (const PatternSettings& p) { return p.mode; } },
+    };
+
+    const SongWideSettings songWide;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto scene = song.scenes()[3];
+        c.setBeyond (scene);
+        song.setScene (3, scene);
+        const auto throughMarker = c.played (makePatternSettings (song.scenes()[3], songWide));
+
+        song.switchScene (3);
+        EXPECT_EQ (throughMarker, c.played (makePatternSettings (song.captureLiveScene(), songWide)));
+        song.switchScene (0);
+    }
 }

@@ -333,19 +333,27 @@ TEST_P (PluckEcho, ArrivesAnEighthNoteAfterTheDrySound)
     const auto wet = play (0.5f);
 
     // The voices start from the same phases in both runs, so the difference is the
-    // effects alone; its strongest resemblance to the dry burst marks the echo.
-    std::vector<float> effects (wet->left.size());
+    // effects alone; its strongest resemblance to the dry burst marks the echo,
+    // in each channel.
+    const auto echoLag = [&dry, &wet] (const std::vector<float> Rig::*channel)
+    {
+        const auto& dryChannel = (*dry).*channel;
+        const auto& wetChannel = (*wet).*channel;
+        std::vector<float> effects (wetChannel.size());
 
-    for (size_t i = 0; i < effects.size(); ++i)
-        effects[i] = wet->left[i] - dry->left[i];
+        for (size_t i = 0; i < effects.size(); ++i)
+            effects[i] = wetChannel[i] - dryChannel[i];
 
-    const std::vector<float> burst (dry->left.begin(), dry->left.begin() + dry->index (0.12));
-    const auto correlation = crossCorrelation (effects, burst);
-    const auto searchFrom = correlation.begin() + dry->index (0.05);
-    const auto bestLag = std::distance (correlation.begin(), std::max_element (searchFrom, correlation.begin() + dry->index (0.6)));
+        const std::vector<float> burst (dryChannel.begin(), dryChannel.begin() + dry->index (0.12));
+        const auto correlation = crossCorrelation (effects, burst);
+        const auto searchFrom = correlation.begin() + dry->index (0.05);
+        const auto bestLag = std::distance (correlation.begin(), std::max_element (searchFrom, correlation.begin() + dry->index (0.6)));
+        return static_cast<double> (bestLag) / dry->sampleRate;
+    };
 
     const auto eighth = 30.0 / bpm;
-    EXPECT_NEAR (static_cast<double> (bestLag) / dry->sampleRate, eighth, 0.002) << "at " << bpm << " bpm";
+    EXPECT_NEAR (echoLag (&Rig::left), eighth, 0.002) << "left, at " << bpm << " bpm";
+    EXPECT_NEAR (echoLag (&Rig::right), eighth, 0.002) << "right, at " << bpm << " bpm";
 }
 
 INSTANTIATE_TEST_SUITE_P (Tempi, PluckEcho, testing::Values (120.0, 90.0, 300.0));

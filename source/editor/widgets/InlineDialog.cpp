@@ -39,6 +39,8 @@ void InlineDialog::addTextEditor (const juce::String& name, const juce::String& 
         if (! buttons.empty())
             finish (buttons.front().result);
     };
+    // The field has the keyboard focus and consumes Escape itself.
+    field.editor->onEscapeKey = [this] { finish (0); };
 
     addAndMakeVisible (*field.label);
     addAndMakeVisible (*field.editor);
