@@ -8,8 +8,15 @@
 
 namespace
 {
-// Half to even, as the window's first size of 787 x 712 needs.
-int roundHalfEven (double value) { return (int) std::nearbyint (value); }
+// Half to even, whatever rounding mode the host left the thread in (a mode
+// towards zero would open the window at 786 x 712).
+int roundHalfEven (double value)
+{
+    const auto below = std::floor (value);
+    const auto fraction = value - below;
+    const auto up = fraction > 0.5 || (fraction == 0.5 && std::fmod (below, 2.0) != 0.0);
+    return (int) below + (up ? 1 : 0);
+}
 
 int heightFor (bool complexShown)
 {
@@ -27,7 +34,7 @@ PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioP
     setResizable (true, true);
 
     baseHeight = heightFor (context().song.boolValue (ParamIds::arpComplex));
-    updateEditorSize (false);
+    updateEditorSize (false, baseHeight);
 
     // The processor's preview follows the window's edits within a frame.
     mainView.onTick = [this] { pondwalker.refreshPreview(); };
@@ -105,10 +112,10 @@ void PondwalkerAudioProcessorEditor::setLayoutMode (const LayoutMode& mode)
     // The screen's size is fixed: no corner to drag.
     setResizable (! mode.isTouch(), ! mode.isTouch());
     mainView.setLayoutMode (mode);
-    updateEditorSize (false);
+    updateEditorSize (false, baseHeight);
 }
 
-void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
+void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale, int shownBaseHeight)
 {
     if (layoutMode.isTouch())
     {
@@ -123,8 +130,20 @@ void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
     sizeLimits.setBaseSize (baseWidth, baseHeight);
     setConstrainer (&sizeLimits);
 
-    const auto scale = keepScale && getWidth() >= 1 ? getWidth() / (double) baseWidth : 0.95;
-    setSize (roundHalfEven (baseWidth * scale), roundHalfEven (baseHeight * scale));
+    // The scale the window was last given, while its size is still that
+    // scale rounded: 787 wide is 0.95, not 787 / 828, so the height toggles
+    // between 712 and 788 without drifting.
+    if (! keepScale || getWidth() < 1)
+        windowScale = initialScale;
+    else if (! sizeIsScaled (windowScale, shownBaseHeight))
+        windowScale = getWidth() / (double) baseWidth;
+
+    setSize (roundHalfEven (baseWidth * windowScale), roundHalfEven (baseHeight * windowScale));
+}
+
+bool PondwalkerAudioProcessorEditor::sizeIsScaled (double scale, int logicalHeight) const
+{
+    return roundHalfEven (baseWidth * scale) == getWidth() && roundHalfEven (logicalHeight * scale) == getHeight();
 }
 
 void PondwalkerAudioProcessorEditor::paint (juce::Graphics& g)
@@ -197,6 +216,7 @@ void PondwalkerAudioProcessorEditor::followExpanded()
     if (wanted == baseHeight)
         return;
 
+    const auto shown = baseHeight;
     baseHeight = wanted;
-    updateEditorSize (true);
+    updateEditorSize (true, shown);
 }

@@ -2,6 +2,8 @@
 
 #include "model/ParameterIds.h"
 
+#include <cfenv>
+
 namespace
 {
 using Editor = PondwalkerAudioProcessorEditor;
@@ -41,6 +43,32 @@ TEST_F (WindowLayout, OpensTallerWhenTheExtraRowsAreShown)
 
     EXPECT_EQ (editor->getWidth(), 787);
     EXPECT_EQ (editor->getHeight(), 788);
+}
+
+TEST_F (WindowLayout, OpensAt787x712WhateverRoundingModeTheHostLeft)
+{
+    for (const auto mode : { FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD })
+    {
+        closeEditor();
+        const auto previous = std::fegetround();
+        std::fesetround (mode);
+        openEditor();
+        std::fesetround (previous);
+
+        EXPECT_EQ (editor->getWidth(), 787) << mode;
+        EXPECT_EQ (editor->getHeight(), 712) << mode;
+    }
+}
+
+TEST_F (WindowLayout, ExtraRowsOnAndOffFromTheFirstSizeKeepItsScale)
+{
+    setComplex (true);
+    EXPECT_EQ (editor->getWidth(), 787);
+    EXPECT_EQ (editor->getHeight(), 788);
+
+    setComplex (false);
+    EXPECT_EQ (editor->getWidth(), 787);
+    EXPECT_EQ (editor->getHeight(), 712);
 }
 
 TEST_F (WindowLayout, AHostApplyingTheLimitsKeepsEveryRoundedScaleOfTheLogicalSize)

@@ -1,5 +1,7 @@
 #include "editor/theme/PwkLookAndFeel.h"
 
+#include "editor/theme/TextWidth.h"
+
 #include <optional>
 
 namespace
@@ -193,10 +195,10 @@ void PwkLookAndFeel::drawFittingText (juce::Graphics& g, const juce::String& tex
     const auto smallest = font.getHeight() * smallestFontRatio;
     auto fitted = font;
 
-    while (fitted.getStringWidthFloat (trimmed) * minimumScale > room && fitted.getHeight() > smallest)
+    while (textWidth (fitted, trimmed) * minimumScale > room && fitted.getHeight() > smallest)
         fitted = fitted.withHeight (juce::jmax (smallest, fitted.getHeight() - 0.5f));
 
-    if (const auto width = fitted.getStringWidthFloat (trimmed); width * minimumScale <= room)
+    if (const auto width = textWidth (fitted, trimmed); width * minimumScale <= room)
     {
         g.setFont (fitted);
         g.drawFittedText (trimmed, area, justification, 1, minimumScale);
@@ -264,7 +266,7 @@ void PwkLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button
                                       button.getHeight() - yIndent * 2);
 
     // A small button's "<" or "+" needs the corners' room too.
-    if (font.getStringWidthFloat (button.getButtonText()) > (float) area.getWidth())
+    if (textWidth (font, button.getButtonText()) > (float) area.getWidth())
         area = button.getLocalBounds().reduced (2, yIndent);
     drawFittingText (g, button.getButtonText(), area, juce::Justification::centred, font,
                      button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f), 2);
