@@ -17,11 +17,6 @@ EditFeedback onOffFeedback (const juce::String& label, bool on, const juce::Stri
     return { label + (on ? ": On" : ": Off"), key };
 }
 
-juce::String signedNumber (int value)
-{
-    return (value > 0 ? "+" : "") + juce::String (value);
-}
-
 EditFeedback scopeFeedback (const juce::String& itemText)
 {
     return { "Scope: " + (itemText.startsWith ("+ ") ? itemText.substring (2) : itemText), "action.randomize_mode_arp" };

@@ -13,9 +13,6 @@ EditFeedback choiceFeedback (const juce::String& label, const juce::String& para
 
 EditFeedback onOffFeedback (const juce::String& label, bool on, const juce::String& key);
 
-// "+1" for positive values, the plain number otherwise.
-juce::String signedNumber (int value);
-
 // "Scope: " + the item text without its leading "+ ".
 EditFeedback scopeFeedback (const juce::String& itemText);
 
