@@ -104,6 +104,14 @@ juce::String trimmedNumber (float value, int decimals)
     return text.endsWithChar ('0') ? text.dropLastCharacters (1) : text;
 }
 
+// "50%" and "50" are half; so is "0.50", the plain fraction hosts showed
+// before: a step is a whole percent, so no one means 0.5 % by it.
+float percentFromText (const juce::String& text, float number)
+{
+    const auto fraction = ! text.containsChar ('%') && text.containsChar ('.') && number <= 1.0f;
+    return fraction ? number : number / 100.0f;
+}
+
 juce::String textOf (TextForm form, float value)
 {
     switch (form)
@@ -127,7 +135,7 @@ float valueOf (TextForm form, const juce::String& text)
 
     switch (form)
     {
-        case TextForm::percent: return number / 100.0f;
+        case TextForm::percent: return percentFromText (text.trim(), number);
         case TextForm::laneDestination: return laneDestinationFromText (text);
         case TextForm::signedNumber:
         case TextForm::hertz:

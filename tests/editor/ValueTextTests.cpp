@@ -59,6 +59,8 @@ TEST_F (ValueTexts, NumbersShowTheirMeaningAndUnitAndAcceptWhatAUserTypes)
                            Case { ParamIds::arpCcLaneNumber, 0.0f, "CC0", "CC0" },
                            Case { ParamIds::arpSwing, 0.25f, "25%", "25" },
                            Case { ParamIds::arpGate, 0.5f, "50%", "50 %" },
+                           Case { ParamIds::arpSpice, 0.5f, "50%", "0.50" },
+                           Case { ParamIds::arpSwing, 0.01f, "1%", "1" },
                            Case { ParamIds::arpOctave, 1.0f, "+1", "1" },
                            Case { ParamIds::arpOctave, -2.0f, "-2", "-2" },
                            Case { ParamIds::arpFreeHz, 2.0f, "2.0 Hz", "2" },
