@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
 #include "editor/presets/PresetPanel.h"
+#include "editor/scale/ScaleEditorPanel.h"
+#include "model/ParameterIds.h"
 #include "standalone/autorun/ScreenshotShots.h"
 
 namespace
@@ -112,4 +114,36 @@ TEST_F (ScreenshotShots, APresetTheShotsLoadIsNamedAndMarkedAsCurrent)
 
     prepare ("preset-panel-system");
     EXPECT_EQ (markedRows(), juce::String ("ARR - Gathering"));
+}
+
+// Whatever a shot left behind, the next picture starts where the first did,
+// and the pass's record says what each picture shows.
+TEST_F (ScreenshotShots, EveryPictureStartsFromTheSameCleanState)
+{
+    auto shotStage = stage();
+    const auto clean = shotStage.captureCleanState();
+    const auto before = juce::JSON::toString (shotStage.describe());
+
+    prepare ("arranger-song");
+    cleanUpShot();
+    prepare ("arp-tab-expanded");
+    cleanUp = nullptr; // as a shot whose cleanup forgot something
+    setParameter (ParamIds::scale, 0.0f);
+    view().showMessage ("Stale message", {});
+    view().openScaleEditor();
+    pump (30);
+    ASSERT_NE (juce::JSON::toString (shotStage.describe()), before);
+
+    shotStage.returnTo (clean);
+    pump (60);
+
+    EXPECT_EQ (juce::JSON::toString (shotStage.describe()), before);
+    EXPECT_EQ (findChild<ScaleEditorPanel> (view()), nullptr);
+
+    const auto shows = shotStage.describe();
+    EXPECT_EQ (shows["preset"].toString(), headerPreset());
+    EXPECT_EQ (shows["scale"].toString(), header().scaleMenu.getText());
+    EXPECT_FALSE ((bool) shows["expanded"]);
+    EXPECT_EQ (shows["tab"].toString(), juce::String ("Arp"));
+    EXPECT_EQ (shows["info"].toString(), juce::String (InfoBar::welcomeText));
 }
