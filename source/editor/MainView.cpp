@@ -205,8 +205,7 @@ void MainView::setLayoutMode (const LayoutMode& mode)
     if (! mode.isPhone())
         return;
 
-    // A finger's drag scrolls the page; the mouse keeps editing.
-    pageViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    pageDragScroll = std::make_unique<PageDragScroll> (pageViewport);
     pageViewport.setScrollBarsShown (true, false);
     pageViewport.setScrollBarThickness (6);
     pageViewport.setViewedComponent (&tabs, false);

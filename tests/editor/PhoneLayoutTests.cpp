@@ -56,6 +56,27 @@ protected:
 
     virtual const char* layoutName() const { return "phone"; }
 
+    // A point of the component in the editor's coordinates, where the
+    // editor's mouse events are sent.
+    juce::Point<float> startOnScreen (juce::Component& component, juce::Point<float> local)
+    {
+        return editor->getLocalPoint (&component, local);
+    }
+
+    static juce::Slider* findSlider (juce::Component& parent, const juce::String& title)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (child); slider != nullptr && slider->getTitle() == title)
+                return slider;
+
+            if (auto* found = findSlider (*child, title))
+                return found;
+        }
+
+        return nullptr;
+    }
+
     // The view's logical pixels to the screen's; uniform.
     double scale() { return std::sqrt (editor->getLayoutTransform().getDeterminant()); }
 
@@ -126,6 +147,40 @@ TEST_F (PhoneLayout, EveryTabIsOneColumnOfTouchSizedControlsThatScrollsOnlyUpAnd
             expectEveryControlUsable (screen);
         }
     }
+}
+
+TEST_F (PhoneLayout, AMouseDragOnThePageBackgroundScrollsItAndOneOnAControlEditsIt)
+{
+    selectTab (0);
+    auto& page = *view().getTabs().getCurrentContentComponent();
+    auto& viewport = view().getPageViewport();
+    ASSERT_EQ (viewport.getViewPositionY(), 0);
+
+    // Left of the cards, level with the top of the grid's card: no control.
+    const juce::Point<float> start { 3.0f, 300.0f };
+    ASSERT_EQ (page.getComponentAt (start.toInt()), &page);
+
+    // In the window's pixels: the page moves under the pointer as a hand
+    // drags it up, 150 pixels in steps.
+    const auto from = startOnScreen (page, start);
+    press (page, start);
+
+    for (int step = 1; step <= 10; ++step)
+        drag (*editor, from - juce::Point<float> (0.0f, 15.0f * (float) step));
+
+    release (*editor, from - juce::Point<float> (0.0f, 150.0f));
+    EXPECT_NEAR (viewport.getViewPositionY(), 150.0 / scale(), 2.0) << "scrolled by the drag";
+    const auto scrolled = viewport.getViewPositionY();
+
+    // A drag on the Swing slider moves Swing, not the page.
+    auto* swing = findSlider (page, "Swing");
+    ASSERT_NE (swing, nullptr);
+    const auto centre = swing->getLocalBounds().toFloat().getCentre();
+    press (*swing, centre.withX (4.0f));
+    drag (*swing, centre.withX (4.0f) + juce::Point<float> (40.0f, 30.0f));
+    release (*swing, centre.withX (4.0f) + juce::Point<float> (40.0f, 30.0f));
+    EXPECT_EQ (viewport.getViewPositionY(), scrolled);
+    EXPECT_GT (processor->getEditorContext().song.plainValue (ParamIds::arpSwing), 0.0f);
 }
 
 TEST_F (PhoneLayout, TheGridShowsEightStepsAPageAndItsButtonsTurnThePage)
