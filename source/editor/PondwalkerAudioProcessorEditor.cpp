@@ -155,10 +155,10 @@ void PondwalkerAudioProcessorEditor::resized()
 {
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    // A phone's view is narrow; its tab page scrolls to the full width.
-    const auto viewWidth = layoutMode.isPhone() ? LayoutMode::phoneViewWidth : mainViewWidth;
+    // A touch screen's view is narrow; its tab page scrolls to the full width.
+    const auto viewWidth = layoutMode.isTouch() ? layoutMode.touchViewWidth() : mainViewWidth;
     const auto logicalWidth = viewWidth + baseWidth - mainViewWidth;
-    const auto scale = layoutMode.isPhone() ? width / (float) logicalWidth
+    const auto scale = layoutMode.isTouch() ? width / (float) logicalWidth
                                             : juce::jmin (height / (float) baseHeight, width / (float) logicalWidth);
     // On a touch screen the view reaches the screen's bottom.
     const auto viewHeight = layoutMode.isTouch() ? juce::jmax (baseHeight, (int) (height / scale)) : baseHeight;

@@ -20,13 +20,15 @@ void collectControls (juce::Component& parent, std::vector<juce::Component*>& co
         if (! child->isShowing())
             continue;
 
+        // A stepper's buttons are its controls (found below); a scroll bar
+        // only shows where the page is, which a drag anywhere scrolls.
         const auto pressable = dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::ComboBox*> (child) != nullptr
-                               || dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<StepperControl*> (child) != nullptr;
+                               || dynamic_cast<juce::Slider*> (child) != nullptr;
 
         if (pressable && dynamic_cast<juce::ScrollBar*> (child->getParentComponent()) == nullptr)
             controls.push_back (child);
 
-        if (dynamic_cast<StepperControl*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (child) == nullptr)
+        if (dynamic_cast<juce::ComboBox*> (child) == nullptr)
             collectControls (*child, controls);
     }
 }
@@ -114,6 +116,11 @@ protected:
             EXPECT_LE (bounds.getRight(), editor->getWidth()) << screen << ": " << name << " ends right of the screen";
             EXPECT_GE (bounds.getWidth(), minimumSize) << screen << ": " << name << " is too narrow to touch";
             EXPECT_GE (bounds.getHeight(), minimumSize) << screen << ": " << name << " is too low to touch";
+
+            // A linear slider is moved by its thumb.
+            if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && ! slider->isRotary())
+                EXPECT_GE (slider->getLookAndFeel().getSliderThumbRadius (*slider) * scale(), minimumSize - 0.5)
+                    << screen << ": " << name << "'s thumb is too small to touch";
         }
 
         for (size_t i = 0; i < controls.size(); ++i)
@@ -255,25 +262,22 @@ protected:
     const char* layoutName() const override { return "tablet"; }
 };
 
-TEST_F (TabletLayout, TheDesktopArrangementGivesItsExtraHeightToTheGridAndTheRoll)
+TEST_F (TabletLayout, IsOneWiderColumnOfTouchSizedControlsWithNoEmptyBand)
 {
     ASSERT_EQ (editor->getWidth(), 1200);
     ASSERT_EQ (editor->getHeight(), 1600);
+    EXPECT_GT (view().getWidth(), LayoutMode::phoneViewWidth) << "a wider column than a phone's";
+
+    auto& viewport = view().getPageViewport();
 
     for (int tab = 0; tab < view().getTabs().getNumTabs(); ++tab)
     {
         selectTab (tab);
-        // The desktop's controls, larger on this screen: inside it and apart.
-        expectEveryControlUsable (view().getTabs().getTabNames()[tab], 0);
+        const auto screen = view().getTabs().getTabNames()[tab];
+        expectEveryControlUsable (screen);
+
+        // The page reaches the info bar: it fills the view or scrolls.
+        EXPECT_GE (view().getTabs().getHeight(), viewport.getViewHeight()) << screen;
+        EXPECT_EQ (viewport.getBottom(), view().getInfoBar().getY()) << screen;
     }
-
-    auto* arp = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
-    ASSERT_NE (arp, nullptr);
-    const auto& layout = arp->getLayout();
-    EXPECT_GT (layout.rowPitch, layout.cellPitch) << "taller rows than the desktop's square cells";
-    EXPECT_LE (layout.scenes.back().getBottom(), arp->getHeight());
-
-    // The desktop's roll is at most 292 high.
-    selectTab (1);
-    EXPECT_GT (view().getArrangerTab().getRollView().getHeight(), 292);
 }

@@ -10,8 +10,8 @@
 // tails), the expanded grid (six note rows) and the draw view. A tab
 // narrower than Metrics::narrowWidth, as on a phone, is one column of cards as tall
 // as they need, the grid shown a page of eight steps at a time. A page
-// taller than the grid and scenes need, as a tablet's, gives the grid's
-// rows and the scenes more height.
+// taller than the grid and scenes need gives the grid's rows and the
+// scenes more height.
 struct ArpTabLayout
 {
     static constexpr int sceneCountInRow = sceneCount;

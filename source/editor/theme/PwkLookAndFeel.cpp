@@ -1,5 +1,6 @@
 #include "editor/theme/PwkLookAndFeel.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/TextWidth.h"
 
 #include <optional>
@@ -296,6 +297,16 @@ void PwkLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int he
     g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId
                                             : juce::TextEditor::outlineColourId));
     g.drawRect (0, 0, width, height, 1);
+}
+
+int PwkLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
+{
+    const auto depth = slider.isHorizontal() ? slider.getHeight() : slider.getWidth();
+
+    if (slider.isBar() || slider.isRotary() || depth <= Metrics::controlHeight)
+        return LookAndFeel_V4::getSliderThumbRadius (slider);
+
+    return depth - 4;
 }
 
 void PwkLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
