@@ -147,6 +147,8 @@ void PwkLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& lab
     const auto arrowRoom = hasFlag (box, "showArrow") ? 20 : 0;
     label.setBounds (1, 1, box.getWidth() - 2 - arrowRoom, box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
+    // A menu's choice reads whole, never squeezed: a smaller font instead.
+    label.setMinimumHorizontalScale (1.0f);
 }
 
 juce::PopupMenu::Options PwkLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
