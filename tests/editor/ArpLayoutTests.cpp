@@ -51,10 +51,18 @@ TEST (ArpTabLayout, CollapsedTabMatchesItsNumbers)
 
 TEST (ArpTabLayout, TiesExpandedAndDrawViewReshapeTheGrid)
 {
+    // Ties: the same label column and lane menu; the spare column for
+    // tails fits in, so the grid still ends under the toolbar's right end.
+    const auto plain = ArpTabLayout::compute (804, 616, { false, false, false });
     const auto ties = ArpTabLayout::compute (804, 616, { true, false, false });
-    EXPECT_EQ (ties.firstCellX, 102);
-    EXPECT_EQ (ties.cellPitch, 40);
-    EXPECT_EQ (ties.laneMenu, Rect (52, 363, 40, 26));
+    EXPECT_EQ (ties.firstCellX, plain.firstCellX);
+    EXPECT_EQ (ties.laneMenu, plain.laneMenu);
+    EXPECT_EQ (ties.cellPitch, 38);
+    const auto gridRight = ties.cellPosition (GridRow::step, gridColumns).getRight() + 1;
+    EXPECT_LE (gridRight, ties.clear.getRight());
+    EXPECT_GE (gridRight, plain.cellPosition (GridRow::step, gridColumns - 1).getRight() + 1);
+    EXPECT_GE (ties.clear.getRight() - gridRight, 0);
+    EXPECT_LT (ties.clear.getRight() - gridRight, 4) << "no empty band right of the grid";
 
     const auto expanded = ArpTabLayout::compute (804, 696, { false, true, false });
     EXPECT_EQ (expanded.gridCard, Rect (8, 310, 788, 340));

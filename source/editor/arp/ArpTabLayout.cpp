@@ -197,8 +197,11 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
     const auto bands = options.complex ? 7 : 5;
     const auto spaceLeft = height - gridTop - 46; // the scene row and its margins
 
+    // Ties keep the label column (the lane menu's "Mod:" needs it) and fit
+    // the spare column for tails into the same width, so the grid still
+    // ends under the toolbar's right end.
     const auto innerWidth = w - 44;
-    layout.labelColumnWidth = options.ties ? 70 : 100;
+    layout.labelColumnWidth = 100;
     layout.firstCellX = contentMargin + layout.labelColumnWidth + 10;
     layout.cellPitch = (innerWidth - layout.labelColumnWidth - 10) / (options.ties ? 17 : 16);
     // Up to half as tall again where the page has the room.

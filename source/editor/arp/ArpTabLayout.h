@@ -6,10 +6,10 @@
 
 // Where everything of the Arp tab sits, in the tab's logical coordinates.
 // A plain record computed from the tab's size and the three switches that
-// change the grid: ties (a narrower label column and a spare column for
-// tails), the expanded grid (six note rows) and the draw view. A tab
-// narrower than Metrics::narrowWidth, as on a phone, is one column of cards as tall
-// as they need, the grid shown a page of eight steps at a time. A page
+// change the grid: ties (a spare column for tails in the same width), the
+// expanded grid (six note rows) and the draw view. A tab narrower than
+// Metrics::narrowWidth, as on a phone, is one column of cards as tall as
+// they need, the grid shown a page of eight steps at a time. A page
 // taller than the grid and scenes need gives the grid's rows and the
 // scenes more height.
 struct ArpTabLayout

@@ -137,7 +137,7 @@ void StepGrid::refreshLane()
         cell->setActive (cell->column < length && destination != -2);
     }
 
-    laneMenu.refresh (editedLane, song.boolValue (ParamIds::arpTies));
+    laneMenu.refresh (editedLane);
 }
 
 void StepGrid::setDrawView (bool on, int lane, bool postMessage)
