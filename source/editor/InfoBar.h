@@ -21,6 +21,11 @@ public:
     void expire();
 
     juce::String getShownText() const { return label.getText(); }
+    // The card around the text: taller, into the bar's margins, while the
+    // text takes more than one line, so every line keeps one line's inner
+    // margin.
+    juce::Rectangle<int> getCardBounds() const noexcept { return card; }
+    juce::Rectangle<int> getTextBounds() const { return label.getBounds(); }
     const juce::String& getMessage() const noexcept { return message; }
 
     void applyTheme();
@@ -31,7 +36,10 @@ public:
     std::function<juce::int64()> now = [] { return juce::Time::currentTimeMillis(); };
 
 private:
+    void layOut();
+
     juce::Label label;
+    juce::Rectangle<int> card;
     juce::String message;
     juce::int64 shownAt = 0;
 

@@ -196,3 +196,43 @@ TEST_F (StandaloneTextFit, TheHeaderShowsASixNoteChordBesidePlay)
     showTheLongestNames();
     drawEveryLook ("standalone header with the longest names");
 }
+
+// A message of several lines keeps the inner margin a single line has, on
+// the desktop and on a phone.
+TEST_F (TextFit, InfoMessagesOfSeveralLinesKeepOneLinesMargin)
+{
+    view().getInfoBar().now = [] { return (juce::int64) 0; };
+    auto& info = view().getInfoBar();
+
+    const auto marginsOf = [&] (const juce::String& text) {
+        drawn.clear();
+        editor->createComponentSnapshot (editor->getLocalBounds());
+        const auto card = info.getCardBounds(), area = info.getTextBounds();
+        EXPECT_TRUE (drawn.count (text)) << text;
+        const auto& fit = drawn[text];
+        EXPECT_FALSE (fit.cut) << text;
+        const auto block = (float) fit.lines * fit.fontHeight;
+        const auto top = (float) (area.getY() - card.getY()) + ((float) area.getHeight() - block) / 2.0f;
+        const auto bottom = (float) (card.getBottom() - area.getBottom()) + ((float) area.getHeight() - block) / 2.0f;
+        EXPECT_TRUE (card.getY() >= 0 && card.getBottom() <= info.getHeight()) << text;
+        return std::pair { juce::jmin (top, bottom), fit.lines };
+    };
+
+    for (const auto* layout : { "desktop", "phone" })
+    {
+        if (juce::String (layout) == "phone")
+        {
+            editor->setLayoutMode (LayoutMode::parse ("phone", {}));
+            pump (30);
+        }
+
+        view().showMessage ("Latch: On", {});
+        const auto [oneLineMargin, oneLine] = marginsOf ("Latch: On");
+        ASSERT_EQ (oneLine, 1) << layout;
+
+        view().showMessage ("Autoplay: On", "autoplay");
+        const auto [margin, lines] = marginsOf (info.getShownText());
+        EXPECT_GE (lines, 2) << layout;
+        EXPECT_GE (margin, juce::jmin (oneLineMargin, 8.0f) - 0.5f) << layout << ": " << lines << " lines";
+    }
+}
