@@ -59,12 +59,19 @@ void InfoBar::paint (juce::Graphics& g)
 
 void InfoBar::resized() { layOut(); }
 
+void InfoBar::setRightRoom (int room)
+{
+    if (std::exchange (rightRoom, juce::jmax (0, room)) != rightRoom)
+        layOut();
+}
+
 void InfoBar::layOut()
 {
     // A line of text in the desktop's card has 8 above and below it; more
     // lines keep that margin in a card grown into the bar's own margins.
     constexpr int outerMargin = 8, narrowOuterMargin = 2, textInset = 8, lineMargin = 8;
-    const auto oneLineCard = getLocalBounds().reduced (outerMargin);
+    const auto bar = getLocalBounds().withTrimmedRight (rightRoom);
+    const auto oneLineCard = bar.reduced (outerMargin);
     const auto font = label.getFont();
     const auto room = (float) oneLineCard.getWidth() - 2.0f * (float) textInset;
     // As the look and feel fits a line: its smallest font, squeezed.
@@ -79,7 +86,7 @@ void InfoBar::layOut()
     }
     else
     {
-        card = getLocalBounds().reduced (outerMargin, narrowOuterMargin);
+        card = bar.reduced (outerMargin, narrowOuterMargin);
         label.setBounds (card.reduced (textInset, lineMargin));
     }
 

@@ -26,6 +26,10 @@ public:
     // margin.
     juce::Rectangle<int> getCardBounds() const noexcept { return card; }
     juce::Rectangle<int> getTextBounds() const { return label.getBounds(); }
+
+    // Keeps the card's right end this far further in: the window's resize
+    // corner sits there.
+    void setRightRoom (int room);
     const juce::String& getMessage() const noexcept { return message; }
 
     void applyTheme();
@@ -40,6 +44,7 @@ private:
 
     juce::Label label;
     juce::Rectangle<int> card;
+    int rightRoom = 0;
     juce::String message;
     juce::int64 shownAt = 0;
 

@@ -168,10 +168,29 @@ void PondwalkerAudioProcessorEditor::resized()
         juce::jmax (0.0f, (width - (float) logicalWidth * scale) / 2.0f),
         juce::jmax (0.0f, (height - (float) viewHeight * scale) / 2.0f));
     mainView.setTransform (layoutTransform);
+    keepInfoBarClearOfTheResizeCorner();
 
     for (auto* child : getChildren())
         if (auto* dialog = dynamic_cast<InlineDialog*> (child))
             positionInlineDialog (*dialog);
+}
+
+void PondwalkerAudioProcessorEditor::keepInfoBarClearOfTheResizeCorner()
+{
+    auto& infoBar = mainView.getInfoBar();
+
+    if (resizableCorner == nullptr)
+    {
+        infoBar.setRightRoom (0);
+        return;
+    }
+
+    // The corner's left edge, a few pixels before it, in the bar's units.
+    // JUCE places the corner after this pass, always this size.
+    constexpr float cornerPixels = 18.0f, gapPixels = 4.0f;
+    const auto cornerLeft = infoBar.getLocalPoint (this, juce::Point<float> ((float) getWidth() - cornerPixels - gapPixels, 0.0f)).x;
+    constexpr int cardMargin = 8;
+    infoBar.setRightRoom (juce::roundToInt (std::ceil ((float) infoBar.getWidth() - cardMargin - cornerLeft)));
 }
 
 bool PondwalkerAudioProcessorEditor::keyPressed (const juce::KeyPress& key)

@@ -63,6 +63,7 @@ private:
     void updateEditorSize (bool keepScale, int shownBaseHeight);
     bool sizeIsScaled (double scale, int logicalHeight) const;
     void followExpanded();
+    void keepInfoBarClearOfTheResizeCorner();
 
     PondwalkerAudioProcessor& pondwalker;
     ScaledSizeConstrainer sizeLimits;

@@ -209,3 +209,15 @@ TEST_F (WindowLayout, APhoneShowsTheHeaderInRowsAndScrollsTheTabPageWithFingerSi
     EXPECT_GT (tabs.getHeight(), viewport->getViewHeight()) << "the Arp tab's cards go on below the screen";
     EXPECT_LE (onScreen (view().getInfoBar()).getBottom(), 1520);
 }
+
+TEST_F (WindowLayout, TheResizeCornerLeavesTheInfoBarsCardClear)
+{
+    for (const auto width : { 621, 787, 828, 1242, 1656 })
+    {
+        hostResize (width, width * Editor::compactHeight / Editor::baseWidth);
+        auto& info = view().getInfoBar();
+        const auto card = editor->getLocalArea (&info, info.getCardBounds().toFloat());
+        EXPECT_LE (card.getRight(), (float) editor->getWidth() - 18.0f) << width;
+        EXPECT_GE (card.getRight(), (float) editor->getWidth() - 18.0f - 0.05f * (float) width) << width << ": no wider gap than needed";
+    }
+}
