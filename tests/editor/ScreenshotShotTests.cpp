@@ -147,3 +147,22 @@ TEST_F (ScreenshotShots, EveryPictureStartsFromTheSameCleanState)
     EXPECT_EQ (shows["tab"].toString(), juce::String ("Arp"));
     EXPECT_EQ (shows["info"].toString(), juce::String (InfoBar::welcomeText));
 }
+
+// On a phone the Settings pictures show the page where the window shows it:
+// under the header, above the info bar.
+TEST_F (ScreenshotShots, ThePhonesSettingsPicturesKeepThePageAboveTheInfoBar)
+{
+    editor->setLayoutMode (LayoutMode::parse ("phone", {}));
+    pump (30);
+
+    for (const auto* name : { "settings-tab-standalone", "settings-tab-plugin" })
+    {
+        const auto before = view().getNumChildComponents();
+        prepare (name);
+        ASSERT_EQ (view().getNumChildComponents(), before + 1) << name;
+        auto* overlay = view().getChildComponent (view().getNumChildComponents() - 1);
+        EXPECT_LE (overlay->getBottom(), view().getInfoBar().getY()) << name;
+        EXPECT_GE (overlay->getY(), view().getHeader().getBottom()) << name;
+        cleanUpShot();
+    }
+}
