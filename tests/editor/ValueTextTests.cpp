@@ -95,3 +95,16 @@ TEST_F (ValueTexts, EverySliderInTheWindowShowsItsParametersText)
         EXPECT_TRUE (matches) << slider->getTitle() << " shows \"" << shown << "\"";
     }
 }
+
+TEST_F (ValueTexts, TheRateMenusFreeItemShowsTheFreeRatesText)
+{
+    auto& parameter = parameterOf (*processor, ParamIds::arpFreeHz);
+    setParameter (ParamIds::arpFreeHz, 25.05f);
+    setParameter (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
+    pump (50);
+
+    auto* tab = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
+    ASSERT_NE (tab, nullptr);
+    EXPECT_EQ (tab->getRateMenu().getText(), "Free: " + parameter.getCurrentValueAsText());
+    EXPECT_EQ (parameter.getCurrentValueAsText(), juce::String ("25.05 Hz"));
+}

@@ -102,13 +102,12 @@ void ArpCards::buildArpCard()
     if (auto* freeHz = watcher.getParameters().getParameter (ParamIds::arpFreeHz))
     {
         freeHzAttachment =
-            std::make_unique<ParameterBinding> (watcher, *freeHz, [this] (float hz) {
-                rateMenu.changeItemText (freeRateItem,
-                                         ArpTabText::freeRateItemText (hz));
+            std::make_unique<ParameterBinding> (watcher, *freeHz, [this, freeHz] (float hz) {
+                const auto text = ArpTabText::freeRateItemText (freeHz->getText (freeHz->convertTo0to1 (hz), 0));
+                rateMenu.changeItemText (freeRateItem, text);
 
                 if (rateMenu.getSelectedId() == freeRateItem)
-                    rateMenu.setText (ArpTabText::freeRateItemText (hz),
-                                      juce::dontSendNotification);
+                    rateMenu.setText (text, juce::dontSendNotification);
             });
         freeHzAttachment->showCurrentValue();
     }
