@@ -4,7 +4,8 @@
 #include "editor/arp/StepGrid.h"
 #include "editor/widgets/StepperControl.h"
 
-PageDragScroll::PageDragScroll (juce::Viewport& viewportToScroll) : viewport (viewportToScroll)
+PageDragScroll::PageDragScroll (juce::Viewport& viewportToScroll)
+    : viewport (viewportToScroll)
 {
     // JUCE's own drag scrolling would scroll from the controls too.
     viewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
