@@ -37,6 +37,9 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
+    // Note names read wrong squeezed: a long chord takes a smaller font or
+    // a second line instead.
+    statusLabel.setMinimumHorizontalScale (1.0f);
     // A long chord is drawn a little smaller; beside the standalone app's
     // Play button, where that is not enough, on two lines of the smaller
     // font the header just has room for.

@@ -3,6 +3,7 @@
 #include "editor/InfoDescriptions.h"
 #include "editor/theme/Card.h"
 #include "editor/theme/PwkLookAndFeel.h"
+#include "editor/theme/TextWidth.h"
 
 InfoBar::InfoBar()
 {
@@ -25,6 +26,7 @@ void InfoBar::showMessage (const juce::String& text, const juce::String& key)
     message = description.isNotEmpty() ? text + " - " + description : text;
     shownAt = now();
     label.setText (message, juce::dontSendNotification);
+    layOut();
 }
 
 void InfoBar::expire()
@@ -38,7 +40,10 @@ void InfoBar::expire()
     }
 
     if (label.getText().isNotEmpty())
+    {
         label.setText ({}, juce::dontSendNotification);
+        layOut();
+    }
 }
 
 void InfoBar::applyTheme()
@@ -49,10 +54,41 @@ void InfoBar::applyTheme()
 
 void InfoBar::paint (juce::Graphics& g)
 {
-    paintCard (g, { 8.0f, 8.0f, (float) getWidth() - 16.0f, (float) getHeight() - 16.0f }, ThemePalette::of (*this));
+    paintCard (g, card.toFloat(), ThemePalette::of (*this));
 }
 
-void InfoBar::resized()
+void InfoBar::resized() { layOut(); }
+
+void InfoBar::setRightRoom (int room)
 {
-    label.setBounds (16, 8, getWidth() - 32, getHeight() - 16);
+    if (std::exchange (rightRoom, juce::jmax (0, room)) != rightRoom)
+        layOut();
+}
+
+void InfoBar::layOut()
+{
+    // A line of text in the desktop's card has 8 above and below it; more
+    // lines keep that margin in a card grown into the bar's own margins.
+    constexpr int outerMargin = 8, narrowOuterMargin = 2, textInset = 8, lineMargin = 8;
+    const auto bar = getLocalBounds().withTrimmedRight (rightRoom);
+    const auto oneLineCard = bar.reduced (outerMargin);
+    const auto font = label.getFont();
+    const auto room = (float) oneLineCard.getWidth() - 2.0f * (float) textInset;
+    // As the look and feel fits a line: its smallest font, squeezed.
+    const auto oneLine = textWidth (font.withHeight (font.getHeight() * PwkLookAndFeel::smallestFontRatio), label.getText().trim())
+                             * PwkLookAndFeel::minimumTextScale
+                         <= room;
+
+    if (oneLine)
+    {
+        card = oneLineCard;
+        label.setBounds (card.reduced (textInset, 0));
+    }
+    else
+    {
+        card = bar.reduced (outerMargin, narrowOuterMargin);
+        label.setBounds (card.reduced (textInset, lineMargin));
+    }
+
+    repaint();
 }

@@ -21,6 +21,15 @@ public:
     void expire();
 
     juce::String getShownText() const { return label.getText(); }
+    // The card around the text: taller, into the bar's margins, while the
+    // text takes more than one line, so every line keeps one line's inner
+    // margin.
+    juce::Rectangle<int> getCardBounds() const noexcept { return card; }
+    juce::Rectangle<int> getTextBounds() const { return label.getBounds(); }
+
+    // Keeps the card's right end this far further in: the window's resize
+    // corner sits there.
+    void setRightRoom (int room);
     const juce::String& getMessage() const noexcept { return message; }
 
     void applyTheme();
@@ -31,7 +40,11 @@ public:
     std::function<juce::int64()> now = [] { return juce::Time::currentTimeMillis(); };
 
 private:
+    void layOut();
+
     juce::Label label;
+    juce::Rectangle<int> card;
+    int rightRoom = 0;
     juce::String message;
     juce::int64 shownAt = 0;
 

@@ -43,3 +43,12 @@ juce::String LayoutMode::getName() const
 
     return "desktop";
 }
+
+int LayoutMode::touchViewWidth() const noexcept
+{
+    // The phone's 720 pixels over its 400 logical units and the window's
+    // 24 units of margin.
+    constexpr double phoneScale = 720.0 / 424.0;
+    const auto fitting = (int) (screenWidth / phoneScale) - 24;
+    return isPhone() ? phoneViewWidth : juce::jlimit (phoneViewWidth, widestColumnViewWidth, fitting);
+}

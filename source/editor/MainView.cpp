@@ -199,14 +199,13 @@ void MainView::paint (juce::Graphics& g)
 void MainView::setLayoutMode (const LayoutMode& mode)
 {
     layoutMode = mode;
-    header.setInRows (mode.isPhone());
+    header.setInRows (mode.isTouch());
     header.setTouchSized (mode.isTouch());
 
-    if (! mode.isPhone())
+    if (! mode.isTouch())
         return;
 
-    // A finger's drag scrolls the page; the mouse keeps editing.
-    pageViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    pageDragScroll = std::make_unique<PageDragScroll> (pageViewport);
     pageViewport.setScrollBarsShown (true, false);
     pageViewport.setScrollBarThickness (6);
     pageViewport.setViewedComponent (&tabs, false);
@@ -232,8 +231,8 @@ int MainView::phonePageHeight (int width, int visibleHeight) const
 
 juce::Rectangle<int> MainView::scaleEditorAnchor() const
 {
-    // On a phone the editor spans the screen under the whole header.
-    if (layoutMode.isPhone())
+    // On a touch screen the editor spans the screen under the whole header.
+    if (layoutMode.isTouch())
         return header.getBounds();
 
     return getLocalArea (&header, header.scaleMenu.getBounds());
@@ -241,7 +240,7 @@ juce::Rectangle<int> MainView::scaleEditorAnchor() const
 
 void MainView::resized()
 {
-    const auto phone = layoutMode.isPhone();
+    const auto phone = layoutMode.isTouch();
     auto area = getLocalBounds();
     header.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), phone ? phoneHeaderHeight : headerHeight)));
     infoBar.setBounds (area.removeFromBottom (juce::jmin (area.getHeight(), phone ? phoneFooterHeight : footerHeight)));

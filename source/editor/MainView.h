@@ -3,6 +3,7 @@
 #include "editor/HeaderBar.h"
 #include "editor/InfoBar.h"
 #include "editor/LayoutMode.h"
+#include "editor/PageDragScroll.h"
 #include "editor/ParameterWatcher.h"
 #include "editor/arp/ArpTab.h"
 #include "editor/arranger/ArrangerTab.h"
@@ -76,6 +77,8 @@ public:
     InfoBar& getInfoBar() noexcept { return infoBar; }
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
     ArrangerTab& getArrangerTab() noexcept { return arrangerTab; }
+    // The phone's scrolling page; not shown on other screens.
+    juce::Viewport& getPageViewport() noexcept { return pageViewport; }
 
 private:
     struct PointerWatcher final : juce::MouseListener
@@ -130,6 +133,7 @@ private:
     TabSwitchWatcher tabSwitchWatcher;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     juce::Viewport pageViewport;
+    std::unique_ptr<PageDragScroll> pageDragScroll;
     LayoutMode layoutMode;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)

@@ -8,8 +8,15 @@
 
 namespace
 {
-// Half to even, as the window's first size of 787 x 712 needs.
-int roundHalfEven (double value) { return (int) std::nearbyint (value); }
+// Half to even, whatever rounding mode the host left the thread in (a mode
+// towards zero would open the window at 786 x 712).
+int roundHalfEven (double value)
+{
+    const auto below = std::floor (value);
+    const auto fraction = value - below;
+    const auto up = fraction > 0.5 || (fraction == 0.5 && std::fmod (below, 2.0) != 0.0);
+    return (int) below + (up ? 1 : 0);
+}
 
 int heightFor (bool complexShown)
 {
@@ -27,7 +34,7 @@ PondwalkerAudioProcessorEditor::PondwalkerAudioProcessorEditor (PondwalkerAudioP
     setResizable (true, true);
 
     baseHeight = heightFor (context().song.boolValue (ParamIds::arpComplex));
-    updateEditorSize (false);
+    updateEditorSize (false, baseHeight);
 
     // The processor's preview follows the window's edits within a frame.
     mainView.onTick = [this] { pondwalker.refreshPreview(); };
@@ -105,10 +112,10 @@ void PondwalkerAudioProcessorEditor::setLayoutMode (const LayoutMode& mode)
     // The screen's size is fixed: no corner to drag.
     setResizable (! mode.isTouch(), ! mode.isTouch());
     mainView.setLayoutMode (mode);
-    updateEditorSize (false);
+    updateEditorSize (false, baseHeight);
 }
 
-void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
+void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale, int shownBaseHeight)
 {
     if (layoutMode.isTouch())
     {
@@ -123,8 +130,20 @@ void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale)
     sizeLimits.setBaseSize (baseWidth, baseHeight);
     setConstrainer (&sizeLimits);
 
-    const auto scale = keepScale && getWidth() >= 1 ? getWidth() / (double) baseWidth : 0.95;
-    setSize (roundHalfEven (baseWidth * scale), roundHalfEven (baseHeight * scale));
+    // The scale the window was last given, while its size is still that
+    // scale rounded: 787 wide is 0.95, not 787 / 828, so the height toggles
+    // between 712 and 788 without drifting.
+    if (! keepScale || getWidth() < 1)
+        windowScale = initialScale;
+    else if (! sizeIsScaled (windowScale, shownBaseHeight))
+        windowScale = getWidth() / (double) baseWidth;
+
+    setSize (roundHalfEven (baseWidth * windowScale), roundHalfEven (baseHeight * windowScale));
+}
+
+bool PondwalkerAudioProcessorEditor::sizeIsScaled (double scale, int logicalHeight) const
+{
+    return roundHalfEven (baseWidth * scale) == getWidth() && roundHalfEven (logicalHeight * scale) == getHeight();
 }
 
 void PondwalkerAudioProcessorEditor::paint (juce::Graphics& g)
@@ -136,10 +155,10 @@ void PondwalkerAudioProcessorEditor::resized()
 {
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    // A phone's view is narrow; its tab page scrolls to the full width.
-    const auto viewWidth = layoutMode.isPhone() ? LayoutMode::phoneViewWidth : mainViewWidth;
+    // A touch screen's view is narrow; its tab page scrolls to the full width.
+    const auto viewWidth = layoutMode.isTouch() ? layoutMode.touchViewWidth() : mainViewWidth;
     const auto logicalWidth = viewWidth + baseWidth - mainViewWidth;
-    const auto scale = layoutMode.isPhone() ? width / (float) logicalWidth
+    const auto scale = layoutMode.isTouch() ? width / (float) logicalWidth
                                             : juce::jmin (height / (float) baseHeight, width / (float) logicalWidth);
     // On a touch screen the view reaches the screen's bottom.
     const auto viewHeight = layoutMode.isTouch() ? juce::jmax (baseHeight, (int) (height / scale)) : baseHeight;
@@ -149,10 +168,29 @@ void PondwalkerAudioProcessorEditor::resized()
         juce::jmax (0.0f, (width - (float) logicalWidth * scale) / 2.0f),
         juce::jmax (0.0f, (height - (float) viewHeight * scale) / 2.0f));
     mainView.setTransform (layoutTransform);
+    keepInfoBarClearOfTheResizeCorner();
 
     for (auto* child : getChildren())
         if (auto* dialog = dynamic_cast<InlineDialog*> (child))
             positionInlineDialog (*dialog);
+}
+
+void PondwalkerAudioProcessorEditor::keepInfoBarClearOfTheResizeCorner()
+{
+    auto& infoBar = mainView.getInfoBar();
+
+    if (resizableCorner == nullptr)
+    {
+        infoBar.setRightRoom (0);
+        return;
+    }
+
+    // The corner's left edge, a few pixels before it, in the bar's units.
+    // JUCE places the corner after this pass, always this size.
+    constexpr float cornerPixels = 18.0f, gapPixels = 4.0f;
+    const auto cornerLeft = infoBar.getLocalPoint (this, juce::Point<float> ((float) getWidth() - cornerPixels - gapPixels, 0.0f)).x;
+    constexpr int cardMargin = 8;
+    infoBar.setRightRoom (juce::roundToInt (std::ceil ((float) infoBar.getWidth() - cardMargin - cornerLeft)));
 }
 
 bool PondwalkerAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
@@ -197,6 +235,7 @@ void PondwalkerAudioProcessorEditor::followExpanded()
     if (wanted == baseHeight)
         return;
 
+    const auto shown = baseHeight;
     baseHeight = wanted;
-    updateEditorSize (true);
+    updateEditorSize (true, shown);
 }

@@ -57,14 +57,20 @@ public:
     PwkLookAndFeel& getPwkLookAndFeel() noexcept { return lookAndFeel; }
 
 private:
-    void updateEditorSize (bool keepScale);
+    static constexpr double initialScale = 0.95;
+
+    // shownBaseHeight: the logical height the window's size now shows.
+    void updateEditorSize (bool keepScale, int shownBaseHeight);
+    bool sizeIsScaled (double scale, int logicalHeight) const;
     void followExpanded();
+    void keepInfoBarClearOfTheResizeCorner();
 
     PondwalkerAudioProcessor& pondwalker;
     ScaledSizeConstrainer sizeLimits;
     LayoutMode layoutMode;
     juce::AffineTransform layoutTransform;
     int baseHeight = compactHeight;
+    double windowScale = initialScale;
     PwkLookAndFeel lookAndFeel;
     MainView mainView;
 

@@ -1,5 +1,6 @@
 #include "processor/ParameterLayout.h"
 
+#include "model/ParameterIds.h"
 #include "model/ParameterTable.h"
 
 namespace
@@ -20,19 +21,141 @@ private:
     const bool discrete = juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_LV2;
 };
 
-juce::String percentText (float value, int) { return juce::String (juce::roundToInt (value * 100.0f)) + "%"; }
-juce::String hertzText (float value, int) { return juce::String (value, 1) + " Hz"; }
-
-juce::AudioParameterFloatAttributes floatAttributes (ValueText text)
+enum class TextForm
 {
-    switch (text)
+    number,
+    signedNumber,
+    hertz,
+    wholeHertz,
+    percent,
+    seconds,
+    laneDestination
+};
+
+TextForm textFormOf (const ParameterSpec& spec)
+{
+    const juce::String id { spec.id };
+
+    if (spec.valueText == ValueText::hertz)
+        return TextForm::hertz;
+    if (spec.valueText == ValueText::percent || id == ParamIds::arpGate || id == ParamIds::arpSwing
+        || id == ParamIds::arpSpice)
+        return TextForm::percent;
+    if (id == ParamIds::synthCutoff)
+        return TextForm::wholeHertz;
+    if (id == ParamIds::synthAmpDecay)
+        return TextForm::seconds;
+    if (id == ParamIds::arpOctave)
+        return TextForm::signedNumber;
+    if (id == ParamIds::arpCcLaneNumber || id == ParamIds::arpCcLane2Number)
+        return TextForm::laneDestination;
+
+    return TextForm::number;
+}
+
+// The controllers the lane menu names.
+struct NamedController
+{
+    int number;
+    const char* name;
+};
+
+constexpr NamedController namedControllers[] = { { 1, "Mod" },     { 74, "Cutoff" }, { 71, "Resonance" },
+                                                 { 73, "Attack" }, { 75, "Decay" },  { 70, "Character" } };
+
+juce::String laneDestinationText (int destination)
+{
+    if (destination <= -2)
+        return "Off";
+    if (destination == -1)
+        return "Velocity";
+
+    for (const auto& controller : namedControllers)
+        if (controller.number == destination)
+            return juce::String (controller.name) + " (CC" + juce::String (destination) + ")";
+
+    return "CC" + juce::String (destination);
+}
+
+float laneDestinationFromText (const juce::String& text)
+{
+    const auto lower = text.trim().toLowerCase();
+
+    if (lower.startsWith ("off"))
+        return -2.0f;
+    if (lower.startsWith ("vel"))
+        return -1.0f;
+    if (lower.contains ("cc"))
+        return (float) lower.fromLastOccurrenceOf ("cc", false, false).getIntValue();
+
+    for (const auto& controller : namedControllers)
+        if (lower == juce::String (controller.name).toLowerCase())
+            return (float) controller.number;
+
+    return (float) lower.getIntValue();
+}
+
+// With one decimal fewer than the step has where the value needs no more
+// ("2.0 Hz" and "25.05 Hz", "0.15 s" and "0.153 s"), so a typed text gives
+// the same value back.
+juce::String trimmedNumber (float value, int decimals)
+{
+    auto text = juce::String (value, decimals);
+    return text.endsWithChar ('0') ? text.dropLastCharacters (1) : text;
+}
+
+// "50%" and "50" are half; so is "0.50", the plain fraction hosts showed
+// before: a step is a whole percent, so no one means 0.5 % by it.
+float percentFromText (const juce::String& text, float number)
+{
+    const auto fraction = ! text.containsChar ('%') && text.containsChar ('.') && number <= 1.0f;
+    return fraction ? number : number / 100.0f;
+}
+
+juce::String textOf (TextForm form, float value)
+{
+    switch (form)
     {
-        case ValueText::hertz: return juce::AudioParameterFloatAttributes().withStringFromValueFunction (hertzText);
-        case ValueText::percent: return juce::AudioParameterFloatAttributes().withStringFromValueFunction (percentText);
-        case ValueText::plain: break;
+        case TextForm::signedNumber: return (value >= 0.5f ? "+" : "") + juce::String (juce::roundToInt (value));
+        case TextForm::hertz: return trimmedNumber (value, 2) + " Hz";
+        case TextForm::wholeHertz: return juce::String (juce::roundToInt (value)) + " Hz";
+        case TextForm::percent: return juce::String (juce::roundToInt (value * 100.0f)) + "%";
+        case TextForm::seconds: return trimmedNumber (value, 3) + " s";
+        case TextForm::laneDestination: return laneDestinationText (juce::roundToInt (value));
+        case TextForm::number: break;
     }
 
-    return {};
+    return juce::String (juce::roundToInt (value));
+}
+
+// Also what a user types without the unit, or with a leading "+".
+float valueOf (TextForm form, const juce::String& text)
+{
+    const auto number = text.trim().getFloatValue();
+
+    switch (form)
+    {
+        case TextForm::percent: return percentFromText (text.trim(), number);
+        case TextForm::laneDestination: return laneDestinationFromText (text);
+        case TextForm::signedNumber:
+        case TextForm::hertz:
+        case TextForm::wholeHertz:
+        case TextForm::seconds:
+        case TextForm::number: break;
+    }
+
+    return number;
+}
+
+// The one source of a number's text, for the host and the window alike, and
+// its reverse for a value the host's user types.
+template <typename Attributes, typename Value>
+Attributes textAttributes (const ParameterSpec& spec)
+{
+    const auto form = textFormOf (spec);
+    return Attributes()
+        .withStringFromValueFunction ([form] (Value value, int) { return textOf (form, (float) value); })
+        .withValueFromStringFunction ([form] (const juce::String& text) { return (Value) valueOf (form, text); });
 }
 
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
@@ -52,7 +175,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
         }
 
         case ParameterKind::integer:
-            return std::make_unique<IntegerParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum, (int) spec.startValue);
+            return std::make_unique<IntegerParameter> (id, spec.name, (int) spec.minimum, (int) spec.maximum, (int) spec.startValue,
+                                                       textAttributes<juce::AudioParameterIntAttributes, int> (spec));
 
         case ParameterKind::toggle:
             return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.startValue > 0.5f);
@@ -63,7 +187,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
 
     const juce::NormalisableRange<float> range { spec.minimum, spec.maximum, spec.interval, spec.skew };
     return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.startValue,
-                                                        floatAttributes (spec.valueText));
+                                                        textAttributes<juce::AudioParameterFloatAttributes, float> (spec));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // the developer facilities the plug-in binaries leave out: the screenshot
 // pass (PWK_AUTORUN) and the timed quit (PWK_AUTORUN_QUIT).
 #include "editor/PondwalkerAudioProcessorEditor.h"
+#include "editor/TouchScreenWindow.h"
 #include "standalone/autorun/AutoRunController.h"
 #include "standalone/autorun/AutorunQuit.h"
 #include "standalone/autorun/SelfDrivenPlayback.h"
@@ -124,7 +125,7 @@ private:
                                              juce::SystemStats::getEnvironmentVariable ("PONDWALKER_SCREEN", {}));
 
         if (auto* editor = getEditor(); editor != nullptr && mode.isTouch())
-            editor->setLayoutMode (mode);
+            placeOnTouchScreen (*mainWindow, *editor, mode);
     }
 
     void startScreenshotPassIfAsked()

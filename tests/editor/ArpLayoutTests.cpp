@@ -51,10 +51,21 @@ TEST (ArpTabLayout, CollapsedTabMatchesItsNumbers)
 
 TEST (ArpTabLayout, TiesExpandedAndDrawViewReshapeTheGrid)
 {
+    // Ties: the same label column, lane menu and cells, the last one under
+    // the toolbar's right end; the tails' spare column lies in the card's
+    // margin beside it.
+    const auto plain = ArpTabLayout::compute (804, 616, { false, false, false });
     const auto ties = ArpTabLayout::compute (804, 616, { true, false, false });
-    EXPECT_EQ (ties.firstCellX, 102);
-    EXPECT_EQ (ties.cellPitch, 40);
-    EXPECT_EQ (ties.laneMenu, Rect (52, 363, 40, 26));
+    EXPECT_EQ (ties.firstCellX, plain.firstCellX);
+    EXPECT_EQ (ties.laneMenu, plain.laneMenu);
+    EXPECT_EQ (ties.cellPosition (GridRow::step, gridColumns - 1), plain.cellPosition (GridRow::step, gridColumns - 1));
+    const auto gridRight = ties.cellPosition (GridRow::step, gridColumns - 1).getRight();
+    EXPECT_LE (ties.clear.getRight() - gridRight, 10) << "no empty band right of the grid";
+    const auto spare = ties.spareCellBounds (GridRow::step);
+    EXPECT_GE (spare.getX(), gridRight);
+    EXPECT_GE (spare.getWidth(), 18) << "room for a tail's step count";
+    EXPECT_LE (spare.getRight(), ties.gridCard.getRight());
+    EXPECT_EQ (ties.cellArea().getRight(), spare.getRight() + 1);
 
     const auto expanded = ArpTabLayout::compute (804, 696, { false, true, false });
     EXPECT_EQ (expanded.gridCard, Rect (8, 310, 788, 340));

@@ -20,13 +20,15 @@ void collectControls (juce::Component& parent, std::vector<juce::Component*>& co
         if (! child->isShowing())
             continue;
 
+        // A stepper's buttons are its controls (found below); a scroll bar
+        // only shows where the page is, which a drag anywhere scrolls.
         const auto pressable = dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::ComboBox*> (child) != nullptr
-                               || dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<StepperControl*> (child) != nullptr;
+                               || dynamic_cast<juce::Slider*> (child) != nullptr;
 
         if (pressable && dynamic_cast<juce::ScrollBar*> (child->getParentComponent()) == nullptr)
             controls.push_back (child);
 
-        if (dynamic_cast<StepperControl*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (child) == nullptr)
+        if (dynamic_cast<juce::ComboBox*> (child) == nullptr)
             collectControls (*child, controls);
     }
 }
@@ -55,6 +57,27 @@ protected:
     }
 
     virtual const char* layoutName() const { return "phone"; }
+
+    // A point of the component in the editor's coordinates, where the
+    // editor's mouse events are sent.
+    juce::Point<float> startOnScreen (juce::Component& component, juce::Point<float> local)
+    {
+        return editor->getLocalPoint (&component, local);
+    }
+
+    static juce::Slider* findSlider (juce::Component& parent, const juce::String& title)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (child); slider != nullptr && slider->getTitle() == title)
+                return slider;
+
+            if (auto* found = findSlider (*child, title))
+                return found;
+        }
+
+        return nullptr;
+    }
 
     // The view's logical pixels to the screen's; uniform.
     double scale() { return std::sqrt (editor->getLayoutTransform().getDeterminant()); }
@@ -93,6 +116,11 @@ protected:
             EXPECT_LE (bounds.getRight(), editor->getWidth()) << screen << ": " << name << " ends right of the screen";
             EXPECT_GE (bounds.getWidth(), minimumSize) << screen << ": " << name << " is too narrow to touch";
             EXPECT_GE (bounds.getHeight(), minimumSize) << screen << ": " << name << " is too low to touch";
+
+            // A linear slider is moved by its thumb.
+            if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && ! slider->isRotary())
+                EXPECT_GE (slider->getLookAndFeel().getSliderThumbRadius (*slider) * scale(), minimumSize - 0.5)
+                    << screen << ": " << name << "'s thumb is too small to touch";
         }
 
         for (size_t i = 0; i < controls.size(); ++i)
@@ -126,6 +154,40 @@ TEST_F (PhoneLayout, EveryTabIsOneColumnOfTouchSizedControlsThatScrollsOnlyUpAnd
             expectEveryControlUsable (screen);
         }
     }
+}
+
+TEST_F (PhoneLayout, AMouseDragOnThePageBackgroundScrollsItAndOneOnAControlEditsIt)
+{
+    selectTab (0);
+    auto& page = *view().getTabs().getCurrentContentComponent();
+    auto& viewport = view().getPageViewport();
+    ASSERT_EQ (viewport.getViewPositionY(), 0);
+
+    // Left of the cards, level with the top of the grid's card: no control.
+    const juce::Point<float> start { 3.0f, 300.0f };
+    ASSERT_EQ (page.getComponentAt (start.toInt()), &page);
+
+    // In the window's pixels: the page moves under the pointer as a hand
+    // drags it up, 150 pixels in steps.
+    const auto from = startOnScreen (page, start);
+    press (page, start);
+
+    for (int step = 1; step <= 10; ++step)
+        drag (*editor, from - juce::Point<float> (0.0f, 15.0f * (float) step));
+
+    release (*editor, from - juce::Point<float> (0.0f, 150.0f));
+    EXPECT_NEAR (viewport.getViewPositionY(), 150.0 / scale(), 2.0) << "scrolled by the drag";
+    const auto scrolled = viewport.getViewPositionY();
+
+    // A drag on the Swing slider moves Swing, not the page.
+    auto* swing = findSlider (page, "Swing");
+    ASSERT_NE (swing, nullptr);
+    const auto centre = swing->getLocalBounds().toFloat().getCentre();
+    press (*swing, centre.withX (4.0f));
+    drag (*swing, centre.withX (4.0f) + juce::Point<float> (40.0f, 30.0f));
+    release (*swing, centre.withX (4.0f) + juce::Point<float> (40.0f, 30.0f));
+    EXPECT_EQ (viewport.getViewPositionY(), scrolled);
+    EXPECT_GT (processor->getEditorContext().song.plainValue (ParamIds::arpSwing), 0.0f);
 }
 
 TEST_F (PhoneLayout, TheGridShowsEightStepsAPageAndItsButtonsTurnThePage)
@@ -200,25 +262,22 @@ protected:
     const char* layoutName() const override { return "tablet"; }
 };
 
-TEST_F (TabletLayout, TheDesktopArrangementGivesItsExtraHeightToTheGridAndTheRoll)
+TEST_F (TabletLayout, IsOneWiderColumnOfTouchSizedControlsWithNoEmptyBand)
 {
     ASSERT_EQ (editor->getWidth(), 1200);
     ASSERT_EQ (editor->getHeight(), 1600);
+    EXPECT_GT (view().getWidth(), LayoutMode::phoneViewWidth) << "a wider column than a phone's";
+
+    auto& viewport = view().getPageViewport();
 
     for (int tab = 0; tab < view().getTabs().getNumTabs(); ++tab)
     {
         selectTab (tab);
-        // The desktop's controls, larger on this screen: inside it and apart.
-        expectEveryControlUsable (view().getTabs().getTabNames()[tab], 0);
+        const auto screen = view().getTabs().getTabNames()[tab];
+        expectEveryControlUsable (screen);
+
+        // The page reaches the info bar: it fills the view or scrolls.
+        EXPECT_GE (view().getTabs().getHeight(), viewport.getViewHeight()) << screen;
+        EXPECT_EQ (viewport.getBottom(), view().getInfoBar().getY()) << screen;
     }
-
-    auto* arp = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
-    ASSERT_NE (arp, nullptr);
-    const auto& layout = arp->getLayout();
-    EXPECT_GT (layout.rowPitch, layout.cellPitch) << "taller rows than the desktop's square cells";
-    EXPECT_LE (layout.scenes.back().getBottom(), arp->getHeight());
-
-    // The desktop's roll is at most 292 high.
-    selectTab (1);
-    EXPECT_GT (view().getArrangerTab().getRollView().getHeight(), 292);
 }

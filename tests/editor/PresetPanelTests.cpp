@@ -2,6 +2,7 @@
 
 #include "editor/presets/PresetPanel.h"
 #include "editor/presets/PresetSaveDialog.h"
+#include "editor/theme/TextWidth.h"
 #include "editor/theme/ThemePalette.h"
 #include "editor/widgets/InlineDialog.h"
 #include "model/ParameterIds.h"
@@ -263,7 +264,7 @@ TEST_F (Presets, ThePanelOpensOnSystemWithTheCurrentPresetAndAnEmptyUserTab)
     const auto rowRoom = (float) (p.getList().getVisibleRowWidth() - 16);
 
     for (const auto& item : p.shownItems())
-        EXPECT_LE (rowFont.getStringWidthFloat (item.name), rowRoom) << item.name;
+        EXPECT_LE (textWidth (rowFont, item.name), rowRoom) << item.name;
 
     EXPECT_GE (p.getLayout().card.getX(), 8);
     const auto width = p.getLayout().card.getWidth();

@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
 #include "editor/presets/PresetPanel.h"
+#include "editor/scale/ScaleEditorPanel.h"
+#include "model/ParameterIds.h"
 #include "standalone/autorun/ScreenshotShots.h"
 
 namespace
@@ -112,4 +114,55 @@ TEST_F (ScreenshotShots, APresetTheShotsLoadIsNamedAndMarkedAsCurrent)
 
     prepare ("preset-panel-system");
     EXPECT_EQ (markedRows(), juce::String ("ARR - Gathering"));
+}
+
+// Whatever a shot left behind, the next picture starts where the first did,
+// and the pass's record says what each picture shows.
+TEST_F (ScreenshotShots, EveryPictureStartsFromTheSameCleanState)
+{
+    auto shotStage = stage();
+    const auto clean = shotStage.captureCleanState();
+    const auto before = juce::JSON::toString (shotStage.describe());
+
+    prepare ("arranger-song");
+    cleanUpShot();
+    prepare ("arp-tab-expanded");
+    cleanUp = nullptr; // as a shot whose cleanup forgot something
+    setParameter (ParamIds::scale, 0.0f);
+    view().showMessage ("Stale message", {});
+    view().openScaleEditor();
+    pump (30);
+    ASSERT_NE (juce::JSON::toString (shotStage.describe()), before);
+
+    shotStage.returnTo (clean);
+    pump (60);
+
+    EXPECT_EQ (juce::JSON::toString (shotStage.describe()), before);
+    EXPECT_EQ (findChild<ScaleEditorPanel> (view()), nullptr);
+
+    const auto shows = shotStage.describe();
+    EXPECT_EQ (shows["preset"].toString(), headerPreset());
+    EXPECT_EQ (shows["scale"].toString(), header().scaleMenu.getText());
+    EXPECT_FALSE ((bool) shows["expanded"]);
+    EXPECT_EQ (shows["tab"].toString(), juce::String ("Arp"));
+    EXPECT_EQ (shows["info"].toString(), juce::String (InfoBar::welcomeText));
+}
+
+// On a phone the Settings pictures show the page where the window shows it:
+// under the header, above the info bar.
+TEST_F (ScreenshotShots, ThePhonesSettingsPicturesKeepThePageAboveTheInfoBar)
+{
+    editor->setLayoutMode (LayoutMode::parse ("phone", {}));
+    pump (30);
+
+    for (const auto* name : { "settings-tab-standalone", "settings-tab-plugin" })
+    {
+        const auto before = view().getNumChildComponents();
+        prepare (name);
+        ASSERT_EQ (view().getNumChildComponents(), before + 1) << name;
+        auto* overlay = view().getChildComponent (view().getNumChildComponents() - 1);
+        EXPECT_LE (overlay->getBottom(), view().getInfoBar().getY()) << name;
+        EXPECT_GE (overlay->getY(), view().getHeader().getBottom()) << name;
+        cleanUpShot();
+    }
 }

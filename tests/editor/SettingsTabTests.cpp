@@ -151,7 +151,7 @@ TEST_F (SettingsTabs, TogglesAndBoxesWriteTheirParametersAndSaySo)
     EXPECT_TRUE (infoText().startsWith ("Transpose: +1 oct")) << infoText();
 }
 
-TEST_F (SettingsTabs, KnobsShowTheirNumbersWithDecimalsAndUnits)
+TEST_F (SettingsTabs, KnobsShowTheirParametersTexts)
 {
     struct Case
     {
@@ -160,8 +160,8 @@ TEST_F (SettingsTabs, KnobsShowTheirNumbersWithDecimalsAndUnits)
         const char* text;
     };
 
-    for (const auto& c : { Case { "Character", 0.5, "0.50" }, Case { "Cutoff", 920.0, "920 Hz" },
-                           Case { "Env Amt", 0.4, "0.40" }, Case { "Decay", 0.15, "0.15 s" }, Case { "Space", 0.3, "0.30" } })
+    for (const auto& c : { Case { "Character", 0.5, "50%" }, Case { "Cutoff", 920.0, "920 Hz" },
+                           Case { "Env Amt", 0.4, "40%" }, Case { "Decay", 0.15, "0.15 s" }, Case { "Space", 0.3, "30%" } })
         EXPECT_EQ (control<juce::Slider> (c.caption).getTextFromValue (c.value), c.text) << c.caption;
 
     auto& cutoff = control<juce::Slider> ("Cutoff");

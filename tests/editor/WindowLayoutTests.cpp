@@ -2,6 +2,8 @@
 
 #include "model/ParameterIds.h"
 
+#include <cfenv>
+
 namespace
 {
 using Editor = PondwalkerAudioProcessorEditor;
@@ -41,6 +43,32 @@ TEST_F (WindowLayout, OpensTallerWhenTheExtraRowsAreShown)
 
     EXPECT_EQ (editor->getWidth(), 787);
     EXPECT_EQ (editor->getHeight(), 788);
+}
+
+TEST_F (WindowLayout, OpensAt787x712WhateverRoundingModeTheHostLeft)
+{
+    for (const auto mode : { FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD })
+    {
+        closeEditor();
+        const auto previous = std::fegetround();
+        std::fesetround (mode);
+        openEditor();
+        std::fesetround (previous);
+
+        EXPECT_EQ (editor->getWidth(), 787) << mode;
+        EXPECT_EQ (editor->getHeight(), 712) << mode;
+    }
+}
+
+TEST_F (WindowLayout, ExtraRowsOnAndOffFromTheFirstSizeKeepItsScale)
+{
+    setComplex (true);
+    EXPECT_EQ (editor->getWidth(), 787);
+    EXPECT_EQ (editor->getHeight(), 788);
+
+    setComplex (false);
+    EXPECT_EQ (editor->getWidth(), 787);
+    EXPECT_EQ (editor->getHeight(), 712);
 }
 
 TEST_F (WindowLayout, AHostApplyingTheLimitsKeepsEveryRoundedScaleOfTheLogicalSize)
@@ -180,4 +208,16 @@ TEST_F (WindowLayout, APhoneShowsTheHeaderInRowsAndScrollsTheTabPageWithFingerSi
     EXPECT_LE (tabs.getWidth(), viewport->getViewWidth()) << "nothing to scroll sideways";
     EXPECT_GT (tabs.getHeight(), viewport->getViewHeight()) << "the Arp tab's cards go on below the screen";
     EXPECT_LE (onScreen (view().getInfoBar()).getBottom(), 1520);
+}
+
+TEST_F (WindowLayout, TheResizeCornerLeavesTheInfoBarsCardClear)
+{
+    for (const auto width : { 621, 787, 828, 1242, 1656 })
+    {
+        hostResize (width, width * Editor::compactHeight / Editor::baseWidth);
+        auto& info = view().getInfoBar();
+        const auto card = editor->getLocalArea (&info, info.getCardBounds().toFloat());
+        EXPECT_LE (card.getRight(), (float) editor->getWidth() - 18.0f) << width;
+        EXPECT_GE (card.getRight(), (float) editor->getWidth() - 18.0f - 0.05f * (float) width) << width << ": no wider gap than needed";
+    }
 }

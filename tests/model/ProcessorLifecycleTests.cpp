@@ -59,9 +59,9 @@ TEST_F (ProcessorLifecycleTest, ParametersListInTheirOrderWithTheirValueTexts)
         { ParamIds::synthCharacter, 0.3f, "30%" },
         { ParamIds::synthCharacter, 1.0f, "100%" },
         { ParamIds::synthCharacter, 0.0f, "0%" },
-        { ParamIds::arpCcLaneNumber, -2.0f, "-2" },
-        { ParamIds::arpCcLaneNumber, -1.0f, "-1" },
-        { ParamIds::arpCcLaneNumber, 127.0f, "127" },
+        { ParamIds::arpCcLaneNumber, -2.0f, "Off" },
+        { ParamIds::arpCcLaneNumber, -1.0f, "Velocity" },
+        { ParamIds::arpCcLaneNumber, 127.0f, "CC127" },
         { ParamIds::midiChannel, 0.0f, "Off" },
         { ParamIds::globalTranspose, 0.0f, "+2 oct" },
     };

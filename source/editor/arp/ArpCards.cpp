@@ -71,8 +71,7 @@ void ArpCards::buildInputCard()
     describe (octaveKnob, "Octave", "arpoctave");
     octaveAttachment = std::make_unique<SliderAttachment> (
         watcher, ParamIds::arpOctave, octaveKnob, [this] (double value) {
-            post ({ "Octave: " + ArpTabText::signedNumber (juce::roundToInt (value)),
-                    "arpoctave" });
+            post ({ "Octave: " + octaveKnob.getTextFromValue (value), "arpoctave" });
         });
 }
 
@@ -103,13 +102,12 @@ void ArpCards::buildArpCard()
     if (auto* freeHz = watcher.getParameters().getParameter (ParamIds::arpFreeHz))
     {
         freeHzAttachment =
-            std::make_unique<ParameterBinding> (watcher, *freeHz, [this] (float hz) {
-                rateMenu.changeItemText (freeRateItem,
-                                         ArpTabText::freeRateItemText (hz));
+            std::make_unique<ParameterBinding> (watcher, *freeHz, [this, freeHz] (float hz) {
+                const auto text = ArpTabText::freeRateItemText (freeHz->getText (freeHz->convertTo0to1 (hz), 0));
+                rateMenu.changeItemText (freeRateItem, text);
 
                 if (rateMenu.getSelectedId() == freeRateItem)
-                    rateMenu.setText (ArpTabText::freeRateItemText (hz),
-                                      juce::dontSendNotification);
+                    rateMenu.setText (text, juce::dontSendNotification);
             });
         freeHzAttachment->showCurrentValue();
     }
@@ -118,15 +116,14 @@ void ArpCards::buildArpCard()
     describe (octavesKnob, "Octaves", "arpoctaves");
     octavesAttachment = std::make_unique<SliderAttachment> (
         watcher, ParamIds::arpOctaves, octavesKnob, [this] (double value) {
-            post ({ "Octaves: " + juce::String (juce::roundToInt (value)),
-                    "arpoctaves" });
+            post ({ "Octaves: " + octavesKnob.getTextFromValue (value), "arpoctaves" });
         });
 
     addKnob (gateKnob, gateLabel, "Gate");
     describe (gateKnob, "Gate", "arpgate");
     gateAttachment = std::make_unique<SliderAttachment> (
         watcher, ParamIds::arpGate, gateKnob, [this] (double value) {
-            post ({ "Gate: " + PanelSetup::percent (value), "arpgate" });
+            post ({ "Gate: " + gateKnob.getTextFromValue (value), "arpgate" });
         });
 }
 

@@ -90,6 +90,7 @@ ArpTabLayout narrowLayout (int width, ArpTabLayout::Options options)
     layout.shownColumnCount = ArpTabLayout::columnsPerPage + (options.ties ? 1 : 0);
     layout.firstShownColumn = juce::jlimit (0, ArpTabLayout::pageCount - 1, options.page) * ArpTabLayout::columnsPerPage;
     layout.cellPitch = (right - shownLeft) / layout.shownColumnCount;
+    layout.spareColumnWidth = layout.cellPitch;
     layout.rowPitch = layout.cellPitch;
     layout.firstCellX = shownLeft - layout.firstShownColumn * layout.cellPitch;
     layout.bandTop = y + h + 10;
@@ -197,14 +198,18 @@ ArpTabLayout ArpTabLayout::compute (int width, int height, Options options)
     const auto bands = options.complex ? 7 : 5;
     const auto spaceLeft = height - gridTop - 46; // the scene row and its margins
 
+    // Ties change nothing of the grid (the lane menu keeps its "Mod:", the
+    // cells end under the toolbar's right end): the spare column for tails
+    // is the card's margin beside the last step.
     const auto innerWidth = w - 44;
-    layout.labelColumnWidth = options.ties ? 70 : 100;
+    layout.labelColumnWidth = 100;
     layout.firstCellX = contentMargin + layout.labelColumnWidth + 10;
-    layout.cellPitch = (innerWidth - layout.labelColumnWidth - 10) / (options.ties ? 17 : 16);
+    layout.cellPitch = (innerWidth - layout.labelColumnWidth - 10) / 16;
     // Up to half as tall again where the page has the room.
     layout.rowPitch = juce::jmax (layout.cellPitch, juce::jmin (layout.cellPitch * 3 / 2, (spaceLeft - 60) / bands));
     const auto wanted = juce::jmax (p, layout.rowPitch) * bands + 60;
     layout.gridCard = { 8, gridTop, w - 16, juce::jmin (spaceLeft, wanted) };
+    layout.spareColumnWidth = layout.gridCard.getRight() - 2 - (layout.firstCellX + gridColumns * layout.cellPitch);
     layout.bandTop = gridTop + 46;
     layout.drawView = options.drawView;
 
@@ -305,7 +310,15 @@ juce::Rectangle<int> ArpTabLayout::playheadBounds (int column) const noexcept
 
 juce::Rectangle<int> ArpTabLayout::cellArea() const noexcept
 {
-    return { firstCellX + firstShownColumn * cellPitch, bandTop, shownColumnCount * cellPitch, bandCount * rowPitch };
+    const auto left = firstCellX + firstShownColumn * cellPitch;
+    const auto right = juce::jmin (left + shownColumnCount * cellPitch, firstCellX + gridColumns * cellPitch + spareColumnWidth);
+    return { left, bandTop, right - left, bandCount * rowPitch };
+}
+
+juce::Rectangle<int> ArpTabLayout::spareCellBounds (int row) const noexcept
+{
+    const auto cell = cellPosition (row, gridColumns);
+    return cell.isEmpty() ? cell : cell.withWidth (spareColumnWidth - 2);
 }
 
 int ArpTabLayout::rowAtY (int y) const noexcept

@@ -6,12 +6,12 @@
 
 // Where everything of the Arp tab sits, in the tab's logical coordinates.
 // A plain record computed from the tab's size and the three switches that
-// change the grid: ties (a narrower label column and a spare column for
-// tails), the expanded grid (six note rows) and the draw view. A tab
-// narrower than Metrics::narrowWidth, as on a phone, is one column of cards as tall
-// as they need, the grid shown a page of eight steps at a time. A page
-// taller than the grid and scenes need, as a tablet's, gives the grid's
-// rows and the scenes more height.
+// change the grid: ties (a spare column for tails in the card's margin), the
+// expanded grid (six note rows) and the draw view. A tab narrower than
+// Metrics::narrowWidth, as on a phone, is one column of cards as tall as
+// they need, the grid shown a page of eight steps at a time. A page
+// taller than the grid and scenes need gives the grid's rows and the
+// scenes more height.
 struct ArpTabLayout
 {
     static constexpr int sceneCountInRow = sceneCount;
@@ -59,6 +59,10 @@ struct ArpTabLayout
     // starts firstCellX + firstShownColumn * cellPitch.
     int firstShownColumn = 0;
     int shownColumnCount = gridColumns + 1;
+    // The spare column right of the last step, where a tail that wraps
+    // says how far it holds: a cell's pitch on a page, the card's margin
+    // beside a whole grid.
+    int spareColumnWidth = 40;
     bool drawView = false;
     std::array<int, gridRows> bandOfRow {}; // 0 when the row is hidden
     juce::Rectangle<int> pencil, laneMenu;
@@ -74,6 +78,8 @@ struct ArpTabLayout
     // The height the content needs; 0 when it fills the tab's height.
     int contentHeight = 0;
 
+    // The spare column's part of a row.
+    juce::Rectangle<int> spareCellBounds (int row) const noexcept;
     // Empty for a column the page does not show.
     juce::Rectangle<int> cellBounds (int row, int column) const noexcept;
     // Where the cell would be, shown or not: tie tails start off the page.

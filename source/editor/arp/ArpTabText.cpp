@@ -17,23 +17,18 @@ EditFeedback onOffFeedback (const juce::String& label, bool on, const juce::Stri
     return { label + (on ? ": On" : ": Off"), key };
 }
 
-juce::String signedNumber (int value)
-{
-    return (value > 0 ? "+" : "") + juce::String (value);
-}
-
 EditFeedback scopeFeedback (const juce::String& itemText)
 {
     return { "Scope: " + (itemText.startsWith ("+ ") ? itemText.substring (2) : itemText), "action.randomize_mode_arp" };
 }
 
-juce::String freeRateItemText (float hz)
+juce::String freeRateItemText (const juce::String& hzText)
 {
-    return "Free: " + juce::String (hz, 1) + " Hz";
+    return "Free: " + hzText;
 }
 
-EditFeedback freeRateFeedback (float hz)
+EditFeedback freeRateFeedback (const juce::String& hzText)
 {
-    return { "Rate: " + juce::String (hz, 1) + " Hz", "arprate.free" };
+    return { "Rate: " + hzText, "arprate.free" };
 }
 } // namespace ArpTabText

@@ -13,15 +13,13 @@ EditFeedback choiceFeedback (const juce::String& label, const juce::String& para
 
 EditFeedback onOffFeedback (const juce::String& label, bool on, const juce::String& key);
 
-// "+1" for positive values, the plain number otherwise.
-juce::String signedNumber (int value);
-
 // "Scope: " + the item text without its leading "+ ".
 EditFeedback scopeFeedback (const juce::String& itemText);
 
-// "Free: 2.0 Hz", the Rate menu's action item.
-juce::String freeRateItemText (float hz);
+// "Free: 2.0 Hz", the Rate menu's action item, from the free rate's
+// parameter text.
+juce::String freeRateItemText (const juce::String& hzText);
 
 // "Rate: 2.0 Hz".
-EditFeedback freeRateFeedback (float hz);
+EditFeedback freeRateFeedback (const juce::String& hzText);
 } // namespace ArpTabText

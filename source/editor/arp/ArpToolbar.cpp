@@ -64,7 +64,7 @@ ArpToolbar::ArpToolbar (EditorServices& editorServices, const ArpTabLayout& tabL
     addAndMakeVisible (swingSlider);
     swingAttachment = std::make_unique<SliderAttachment> (
         watcher, ParamIds::arpSwing, swingSlider, [this] (double value) {
-            PanelSetup::post (services, { "Swing: " + PanelSetup::percent (value), "arpswing" });
+            PanelSetup::post (services, { "Swing: " + swingSlider.getTextFromValue (value), "arpswing" });
         });
     swingSlider.setRange (0.0, 1.0, 0.01);
 

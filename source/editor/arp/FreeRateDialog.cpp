@@ -41,7 +41,11 @@ void openFreeRateDialog (EditorServices& services)
     auto* field = dialog.getTextEditor ("hz");
     auto* knobPointer = &knob;
 
-    knob.onValueChange = [&services, field, knobPointer, wasFree] {
+    const auto feedbackFor = [freeHz] (float hz) {
+        return ArpTabText::freeRateFeedback (freeHz->getText (freeHz->convertTo0to1 (hz), 0));
+    };
+
+    knob.onValueChange = [&services, field, knobPointer, wasFree, feedbackFor] {
         const auto hz = knobPointer->getValue();
         field->setText (hzText (hz), juce::dontSendNotification);
 
@@ -49,7 +53,7 @@ void openFreeRateDialog (EditorServices& services)
         {
             setParameterAsGesture (services.context().parameters, ParamIds::arpFreeHz,
                                    (float) hz);
-            const auto message = ArpTabText::freeRateFeedback ((float) hz);
+            const auto message = feedbackFor ((float) hz);
             services.postMessage (message.text, message.key);
         }
     };
@@ -61,8 +65,7 @@ void openFreeRateDialog (EditorServices& services)
             knobPointer->setValue (typed, juce::dontSendNotification);
     };
 
-    dialog.onResult = [&services, range, wasFree,
-                       valueAtOpening] (int result, InlineDialog* self) {
+    dialog.onResult = [&services, range, wasFree, valueAtOpening, feedbackFor] (int result, InlineDialog* self) {
         auto& params = services.context().parameters;
         auto& model = services.context().song;
 
@@ -74,13 +77,13 @@ void openFreeRateDialog (EditorServices& services)
             setParameterAsGesture (params, ParamIds::arpFreeHz, hz);
             setParameterAsGesture (params, ParamIds::arpRate,
                                    (float) ParamIds::freeRateIndex);
-            const auto message = ArpTabText::freeRateFeedback (hz);
+            const auto message = feedbackFor (hz);
             services.postMessage (message.text, message.key);
         }
         else if (wasFree && std::not_equal_to<>() (model.plainValue (ParamIds::arpFreeHz), valueAtOpening))
         {
             setParameterAsGesture (params, ParamIds::arpFreeHz, valueAtOpening);
-            const auto message = ArpTabText::freeRateFeedback (valueAtOpening);
+            const auto message = feedbackFor (valueAtOpening);
             services.postMessage (message.text, message.key);
         }
 

@@ -71,7 +71,7 @@ int LaneDestinationMenu::destination (int laneIndex) const
     return services.context().song.parameterIndex (laneParameter (laneIndex));
 }
 
-void LaneDestinationMenu::refresh (int editedLane, bool shortTexts)
+void LaneDestinationMenu::refresh (int editedLane)
 {
     lane = editedLane;
     const auto current = destination (lane);
@@ -79,8 +79,7 @@ void LaneDestinationMenu::refresh (int editedLane, bool shortTexts)
 
     for (int id = 1; id <= namedLaneDestinations; ++id)
     {
-        box.changeItemText (id, shortTexts ? laneDestinations[id - 1].shortText
-                                           : laneDestinations[id - 1].menuText);
+        box.changeItemText (id, laneDestinations[id - 1].menuText);
         // Off stays open to both lanes; any real destination only to one.
         box.setItemEnabled (id, id == 1 || laneDestinations[id - 1].destination != other);
     }

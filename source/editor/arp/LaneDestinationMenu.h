@@ -13,9 +13,8 @@ class LaneDestinationMenu final
 public:
     LaneDestinationMenu (EditorServices& services, ItemPickComboBox& box);
 
-    // Shows the edited lane's destination; short texts while ties narrow
-    // the label column.
-    void refresh (int editedLane, bool shortTexts);
+    // Shows the edited lane's destination.
+    void refresh (int editedLane);
 
     // Items 1..8 write their destination, 9 opens the CC number dialog.
     void pick (int id);

@@ -34,9 +34,4 @@ void post (EditorServices& services, const EditFeedback& feedback)
 {
     services.postMessage (feedback.text, feedback.key);
 }
-
-juce::String percent (double value)
-{
-    return juce::String (juce::roundToInt (value * 100.0)) + "%";
-}
 } // namespace PanelSetup

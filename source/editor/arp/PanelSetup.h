@@ -20,6 +20,4 @@ void addLabel (juce::Component& parent, juce::Label& label, const juce::String& 
 void setUpRotary (juce::Slider& knob);
 
 void post (EditorServices& services, const EditFeedback& feedback);
-
-juce::String percent (double value);
 } // namespace PanelSetup

@@ -137,7 +137,7 @@ void StepGrid::refreshLane()
         cell->setActive (cell->column < length && destination != -2);
     }
 
-    laneMenu.refresh (editedLane, song.boolValue (ParamIds::arpTies));
+    laneMenu.refresh (editedLane);
 }
 
 void StepGrid::setDrawView (bool on, int lane, bool postMessage)
@@ -257,7 +257,7 @@ int StepGrid::spareHandleRowAt (juce::Point<float> position) const
     const auto length = gridLength();
     const auto spareLeft = layout.firstCellX + length * layout.cellPitch;
 
-    if (drawView || length != gridColumns || ! context.song.boolValue (ParamIds::arpTies) || position.x < (float) spareLeft || position.x >= (float) (spareLeft + layout.cellPitch))
+    if (drawView || length != gridColumns || ! context.song.boolValue (ParamIds::arpTies) || position.x < (float) spareLeft || position.x >= (float) (spareLeft + layout.spareColumnWidth))
         return -1;
 
     return layout.rowAtY (juce::roundToInt (position.y));
@@ -420,9 +420,9 @@ void StepGrid::paintTieTails (juce::Graphics& g)
             const auto wraps = start + tail >= length;
             const auto last = wraps ? length : start + tail;
             const auto first = layout.cellPosition (row, start);
-            const auto shape =
-                first.getUnion (first.translated ((last - start) * layout.cellPitch, 0))
-                    .toFloat();
+            const auto end = last == gridColumns ? layout.spareCellBounds (row)
+                                                 : first.translated ((last - start) * layout.cellPitch, 0);
+            const auto shape = first.getUnion (end).toFloat();
 
             g.setColour (GateButton::litColour (row, palette));
             g.fillRoundedRectangle (shape, 3.0f);
@@ -436,9 +436,7 @@ void StepGrid::paintTieTails (juce::Graphics& g)
 
             if (wraps)
             {
-                const auto card = first.translated ((last - start) * layout.cellPitch, 0)
-                                      .toFloat()
-                                      .reduced (3.0f);
+                const auto card = end.toFloat().reduced (3.0f);
                 g.setColour (palette.panel);
                 g.fillRoundedRectangle (card, 3.0f);
                 g.setColour (palette.text);

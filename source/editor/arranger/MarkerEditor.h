@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/theme/Metrics.h"
 #include "editor/widgets/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,8 +21,9 @@ public:
     class MarkerRow;
 
     static constexpr int lineHeight = 30;
-    // Narrower than this, as on a phone, each line takes two rows.
-    static constexpr int narrowWidth = 500;
+    // Narrower than a screen's one-column width, as on a phone or a
+    // tablet, each line takes two rows.
+    static constexpr int narrowWidth = Metrics::narrowWidth;
     static constexpr int lineHeightFor (int width) noexcept { return width < narrowWidth ? 2 * lineHeight : lineHeight; }
 
     explicit MarkerEditor (EditorServices& services);

@@ -2,6 +2,7 @@
 
 #include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
+#include "editor/theme/TextWidth.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ PresetPanel::PresetPanel (const std::vector<PresetEntry>& entries, int factoryCo
     auto widestName = 0.0f;
 
     for (const auto& entry : entries)
-        widestName = juce::jmax (widestName, rowFont (true).getStringWidthFloat (entry.name));
+        widestName = juce::jmax (widestName, textWidth (rowFont (true), entry.name));
 
     rowWidth = (int) std::ceil (widestName) + 2 * rowTextInset + list.getViewport()->getScrollBarThickness();
 

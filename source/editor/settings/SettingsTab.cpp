@@ -61,11 +61,11 @@ SettingsTab::SettingsTab (EditorServices& editorServices)
     addToggle (preset, "Tie Notes", ties, ParamIds::arpTies);
 
     addToggle (synth, "Audition Synth", synthEnabled, ParamIds::synthEnabled);
-    addKnob (synth, "Character", character, ParamIds::synthCharacter, 2, {});
-    addKnob (synth, "Cutoff", cutoff, ParamIds::synthCutoff, 0, " Hz");
-    addKnob (synth, "Env Amt", envAmt, ParamIds::synthEnvAmt, 2, {});
-    addKnob (synth, "Decay", decay, ParamIds::synthAmpDecay, 2, " s");
-    addKnob (synth, "Space", space, ParamIds::synthSpace, 2, {});
+    addKnob (synth, "Character", character, ParamIds::synthCharacter);
+    addKnob (synth, "Cutoff", cutoff, ParamIds::synthCutoff);
+    addKnob (synth, "Env Amt", envAmt, ParamIds::synthEnvAmt);
+    addKnob (synth, "Decay", decay, ParamIds::synthAmpDecay);
+    addKnob (synth, "Space", space, ParamIds::synthSpace);
 
     addAbout();
     applyTheme();
@@ -103,8 +103,7 @@ void SettingsTab::addToggle (Card card, const juce::String& caption, juce::Butto
     addColumn (card, caption, toggle, SettingsLayout::toggleSize, parameterId);
 }
 
-void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider& knob, const char* parameterId,
-                           int decimals, const juce::String& suffix)
+void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider& knob, const char* parameterId)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -113,12 +112,6 @@ void SettingsTab::addKnob (Card card, const juce::String& caption, juce::Slider&
     sliderAttachments.push_back (std::make_unique<SliderAttachment> (
         services.parameterWatcher(), parameterId, knob,
         [this, &knob, caption, key = juce::String (parameterId)] (double value) { post (caption + ": " + knob.getTextFromValue (value), key); }));
-
-    // The attachment hands the parameter's own text to the slider; the knob
-    // shows its number with its own decimals and unit instead.
-    knob.textFromValueFunction = nullptr;
-    knob.setNumDecimalPlacesToDisplay (decimals);
-    knob.setTextValueSuffix (suffix);
 
     addColumn (card, caption, knob, SettingsLayout::knobSize, parameterId);
 }

@@ -70,8 +70,7 @@ private:
                     const juce::String& key, bool atRightEnd = false);
     void addBox (Card card, const juce::String& caption, juce::ComboBox& box, const char* parameterId);
     void addToggle (Card card, const juce::String& caption, juce::Button& toggle, const char* parameterId);
-    void addKnob (Card card, const juce::String& caption, juce::Slider& knob, const char* parameterId, int decimals,
-                  const juce::String& suffix);
+    void addKnob (Card card, const juce::String& caption, juce::Slider& knob, const char* parameterId);
 
     void addAbout();
     void post (const juce::String& text, const juce::String& key);

@@ -1,5 +1,8 @@
 #include "editor/theme/PwkLookAndFeel.h"
 
+#include "editor/theme/Metrics.h"
+#include "editor/theme/TextWidth.h"
+
 #include <optional>
 
 namespace
@@ -144,6 +147,8 @@ void PwkLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& lab
     const auto arrowRoom = hasFlag (box, "showArrow") ? 20 : 0;
     label.setBounds (1, 1, box.getWidth() - 2 - arrowRoom, box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
+    // A menu's choice reads whole, never squeezed: a smaller font instead.
+    label.setMinimumHorizontalScale (1.0f);
 }
 
 juce::PopupMenu::Options PwkLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
@@ -193,10 +198,10 @@ void PwkLookAndFeel::drawFittingText (juce::Graphics& g, const juce::String& tex
     const auto smallest = font.getHeight() * smallestFontRatio;
     auto fitted = font;
 
-    while (fitted.getStringWidthFloat (trimmed) * minimumScale > room && fitted.getHeight() > smallest)
+    while (textWidth (fitted, trimmed) * minimumScale > room && fitted.getHeight() > smallest)
         fitted = fitted.withHeight (juce::jmax (smallest, fitted.getHeight() - 0.5f));
 
-    if (const auto width = fitted.getStringWidthFloat (trimmed); width * minimumScale <= room)
+    if (const auto width = textWidth (fitted, trimmed); width * minimumScale <= room)
     {
         g.setFont (fitted);
         g.drawFittedText (trimmed, area, justification, 1, minimumScale);
@@ -264,7 +269,7 @@ void PwkLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button
                                       button.getHeight() - yIndent * 2);
 
     // A small button's "<" or "+" needs the corners' room too.
-    if (font.getStringWidthFloat (button.getButtonText()) > (float) area.getWidth())
+    if (textWidth (font, button.getButtonText()) > (float) area.getWidth())
         area = button.getLocalBounds().reduced (2, yIndent);
     drawFittingText (g, button.getButtonText(), area, juce::Justification::centred, font,
                      button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f), 2);
@@ -294,6 +299,16 @@ void PwkLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int he
     g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId
                                             : juce::TextEditor::outlineColourId));
     g.drawRect (0, 0, width, height, 1);
+}
+
+int PwkLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
+{
+    const auto depth = slider.isHorizontal() ? slider.getHeight() : slider.getWidth();
+
+    if (slider.isBar() || slider.isRotary() || depth <= Metrics::controlHeight)
+        return LookAndFeel_V4::getSliderThumbRadius (slider);
+
+    return depth - 4;
 }
 
 void PwkLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,

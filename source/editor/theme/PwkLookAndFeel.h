@@ -79,6 +79,9 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    // A slider taller than the desktop's is sized for a finger: so is its thumb.
+    int getSliderThumbRadius (juce::Slider&) override;
+
     int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
     void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
     void drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int, int) override {}

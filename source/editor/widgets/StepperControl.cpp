@@ -1,5 +1,6 @@
 #include "editor/widgets/StepperControl.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 
 #include <cstdio>
@@ -100,6 +101,13 @@ void StepperControl::paint (juce::Graphics& g)
     g.fillRoundedRectangle (strip, 6.0f);
     g.setColour (p.outline);
     g.drawRoundedRectangle (strip, 6.0f, 1.0f);
+}
+
+int StepperControl::buttonSize() const noexcept
+{
+    // A stepper taller than the desktop's is sized for a finger: square
+    // buttons as tall as it is.
+    return getHeight() > Metrics::controlHeight ? getHeight() : juce::jmin (getHeight(), 25);
 }
 
 void StepperControl::resized()

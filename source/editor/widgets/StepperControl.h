@@ -47,7 +47,7 @@ private:
     void timerCallback() override;
     void stepBy (int stepDirection);
     void refreshLabel();
-    int buttonSize() const noexcept { return juce::jmin (getHeight(), 25); }
+    int buttonSize() const noexcept;
 
     juce::TextButton minusButton { "-" }, plusButton { "+" };
     juce::Label valueLabel;

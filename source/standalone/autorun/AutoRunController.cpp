@@ -36,6 +36,7 @@ void AutoRunController::start (int delayMs)
         errors.add ("cannot create " + options.folder.getFullPathName() + ": " + result.getErrorMessage());
 
     originalTheme = editor.context().song.intValue (ParamIds::theme);
+    cleanState = stage.captureCleanState();
     originalWidth = editor.getWidth();
     planTasks();
     nextTaskAt = juce::Time::getMillisecondCounter() + (juce::uint32) delayMs;
@@ -56,6 +57,9 @@ void AutoRunController::planTasks()
 
             for (const auto& shot : shots)
             {
+                // Every picture starts from the same state, whatever the
+                // shots before it left behind.
+                tasks.push_back ({ [this] { stage.returnTo (cleanState); }, 100 });
                 tasks.push_back ({ [this, &shot] { shot.prepare (stage); }, shot.settleMs });
                 tasks.push_back ({ [this, &shot, theme, scale] {
                                       shoot (shot, theme, scale);
@@ -134,6 +138,7 @@ void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, doubl
     record->setProperty ("layout", layout.getName());
     record->setProperty ("width", image.getWidth());
     record->setProperty ("height", image.getHeight());
+    record->setProperty ("shows", stage.describe());
     shotRecords.add (juce::var (record));
 }
 

@@ -59,6 +59,7 @@ private:
 
     juce::Array<juce::var> shotRecords;
     juce::StringArray errors;
+    CleanState cleanState;
     int originalTheme = 0;
     int originalWidth = 0;
 

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "model/SongSnapshot.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 class EditorServices;
 class MainView;
+
+// The state every picture starts from: the song, the preset the header
+// names and the info bar's message when the pass begins.
+struct CleanState
+{
+    SongSnapshot song;
+    int presetItem = 0;
+    juce::String message;
+};
 
 // What a screenshot shot reaches to put the window in its state.
 struct ShotStage
@@ -21,6 +32,14 @@ struct ShotStage
     void loadPreset (const juce::String& id) const;
     // Closes every inline dialog and open popup menu.
     void closeOverlays() const;
+
+    CleanState captureCleanState() const;
+    // Back to that state: no panel, dialog or menu open, the Arp tab in
+    // front, the song, the header's preset and the message as they were.
+    void returnTo (const CleanState& clean) const;
+    // What a picture shows: the preset, root, scale, the Expanded and Tie
+    // Notes settings, the front tab and the info bar's text.
+    juce::var describe() const;
 };
 
 // One screen of the autorun pass: the PNG's stem, what puts the window in

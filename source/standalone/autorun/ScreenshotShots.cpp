@@ -135,7 +135,14 @@ public:
         addAndMakeVisible (tab);
     }
 
-    void resized() override { tab.setBounds (getLocalBounds()); }
+    // The tab as large as the real one, shown through this component's
+    // bounds: on a phone the page scrolls, and only its visible part is
+    // in the picture.
+    void showTab (juce::Rectangle<int> tabArea, juce::Rectangle<int> visibleArea)
+    {
+        setBounds (visibleArea);
+        tab.setBounds (tabArea - visibleArea.getPosition());
+    }
 
 private:
     WrapperServices shownServices;
@@ -151,7 +158,12 @@ void showSettingsTabAs (ShotStage& stage, bool standalone)
     stage.view.addAndMakeVisible (*tab);
 
     if (content != nullptr)
-        tab->setBounds (stage.view.getLocalArea (content->getParentComponent(), content->getBounds()));
+    {
+        const auto tabArea = stage.view.getLocalArea (content->getParentComponent(), content->getBounds());
+        auto& page = stage.view.getPageViewport();
+        const auto visible = page.isShowing() ? stage.view.getLocalArea (&page, page.getLocalBounds()) : tabArea;
+        tab->showTab (tabArea, tabArea.getIntersection (visible));
+    }
 
     overlay = std::move (tab);
 }
