@@ -68,10 +68,6 @@ private:
     int flagAt (juce::Point<int> position) const;
     juce::Rectangle<int> playheadBounds (int step) const;
 
-    void paintGrid (juce::Graphics&) const;
-    void paintNotes (juce::Graphics&) const;
-    void paintFlags (juce::Graphics&) const;
-
     EditorServices& services;
     EditorContext& context;
     SongModel& song;
