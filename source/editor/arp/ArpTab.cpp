@@ -38,7 +38,7 @@ ArpTab::ArpTab (EditorServices& editorServices)
         addAndMakeVisible (panel);
 
     shownScene = context.song.currentSceneIndex();
-    shownSceneRevision = context.song.sceneRevision();
+    shownContentRevision = context.song.contentRevision();
 
     refreshAll();
     applyTheme();
@@ -92,12 +92,12 @@ void ArpTab::tick()
     updatePlayhead();
 
     auto& song = context.song;
-    const auto revision = song.sceneRevision();
+    const auto revision = song.contentRevision();
 
-    if (song.currentSceneIndex() != shownScene || revision != shownSceneRevision)
+    if (song.currentSceneIndex() != shownScene || revision != shownContentRevision)
     {
         shownScene = song.currentSceneIndex();
-        shownSceneRevision = revision;
+        shownContentRevision = revision;
         refreshAll();
     }
 

@@ -97,7 +97,7 @@ private:
 
     // Remembered for change detection by the timer.
     int shownScene = -1;
-    int shownSceneRevision = -1;
+    int shownContentRevision = -1;
     PlayheadHighlight shownPlayhead;
     int shownMarker = -2;
     ForcedValues shownForcedValues {};

@@ -100,6 +100,7 @@ template <typename Edit>
 void ActionEntryRow::editMarker (Edit&& edit)
 {
     song.editMarkers ([this, &edit] (Markers& markers) { edit (markers[(size_t) slot]); });
+    editor.noteOwnEdit();
 }
 
 template <typename Edit>
@@ -256,7 +257,6 @@ void ActionEntryRow::positionChanged (double value)
 
     editMarker ([value] (Marker& m) { m.stepPos = juce::roundToInt (value); });
     positionMoved = true;
-    editor.notifyEdit();
     post ("Marker " + juce::String (markerNumber()) + ": " + Arrangement::formatStepPosition (marker().stepPos),
           "action.marker_position");
 }

@@ -15,9 +15,6 @@ ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
 
     auto& song = services.context().song;
 
-    rollView.onMarkersChanged = [this] { markersChanged(); };
-    markerEditor.onChange = [this] { markersChanged(); };
-    markerEditor.onEdit = [this] { rollView.repaint(); };
     rollView.onLengthChanged = [this] {
         markerEditor.rebuild();
         resized();
@@ -32,11 +29,10 @@ ArrangerTab::ArrangerTab (EditorServices& servicesToUse)
 
 ArrangerTab::~ArrangerTab() = default;
 
-void ArrangerTab::markersChanged()
+void ArrangerTab::tick()
 {
-    markerEditor.refreshFromModel();
-    repaint();
-    resized();
+    rollView.tick();
+    markerEditor.tick();
 }
 
 void ArrangerTab::arrangerSwitched (bool on)

@@ -17,7 +17,7 @@ public:
     void applyTheme();
 
     // One pass of the window's timer.
-    void tick() { rollView.tick(); }
+    void tick();
 
     ArpRollView& getRollView() noexcept { return rollView; }
     MarkerEditor& getMarkerEditor() noexcept { return markerEditor; }
@@ -26,7 +26,6 @@ public:
     void resized() override;
 
 private:
-    void markersChanged();
     void arrangerSwitched (bool on);
 
     EditorServices& services;

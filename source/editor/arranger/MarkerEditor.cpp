@@ -45,12 +45,6 @@ void MarkerEditor::postMessage (const juce::String& text, const juce::String& ke
     services.postMessage (text, key);
 }
 
-void MarkerEditor::notifyEdit()
-{
-    if (onEdit != nullptr)
-        onEdit();
-}
-
 juce::Array<int> MarkerEditor::currentStructure() const
 {
     juce::Array<int> structure;
@@ -64,6 +58,7 @@ juce::Array<int> MarkerEditor::currentStructure() const
 
 void MarkerEditor::rebuild()
 {
+    shownContentRevision = song.contentRevision();
     rows.clear();
     builtStructure = currentStructure();
 
@@ -75,6 +70,8 @@ void MarkerEditor::rebuild()
 
 void MarkerEditor::refreshFromModel()
 {
+    shownContentRevision = song.contentRevision();
+
     if (currentStructure() != builtStructure)
     {
         rebuild();
@@ -106,11 +103,15 @@ void MarkerEditor::addMarker()
     triggerChange();
 }
 
-void MarkerEditor::handleAsyncUpdate()
+void MarkerEditor::noteOwnEdit() noexcept { shownContentRevision = song.contentRevision(); }
+
+void MarkerEditor::tick()
 {
-    if (onChange != nullptr)
-        onChange();
+    if (song.contentRevision() != shownContentRevision)
+        refreshFromModel();
 }
+
+void MarkerEditor::handleAsyncUpdate() { refreshFromModel(); }
 
 void MarkerEditor::resized()
 {

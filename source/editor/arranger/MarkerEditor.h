@@ -5,16 +5,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <functional>
 #include <memory>
 
 class EditorServices;
 class SongModel;
 
 // The lower half of the Arranger tab: one block per marker inside the
-// arrangement, in position order, and one line per action. Edits write the
-// markers in place; bursts of edits are coalesced into one onChange.
-// Message thread.
+// arrangement, in position order, and one line per action. Its own edits
+// are taken in once a burst of them is over; any other edit of the song on
+// the timer's next pass. Message thread.
 class MarkerEditor final : public juce::Component, private juce::AsyncUpdater
 {
 public:
@@ -29,22 +28,22 @@ public:
     explicit MarkerEditor (EditorServices& services);
     ~MarkerEditor() override;
 
-    // Called once after a burst of edits.
-    std::function<void()> onChange;
-    // Called at once while the position of a marker is being stepped.
-    std::function<void()> onEdit;
-
     // Deletes every row and builds the list again from the model.
     void rebuild();
     // Rebuilds when markers or actions were added, removed or reordered;
     // otherwise reloads the rows in place, so a control being held survives.
     void refreshFromModel();
 
+    // One pass of the window's timer.
+    void tick();
+
     // Called by the rows.
     void postMessage (const juce::String& text, const juce::String& key);
     void triggerChange() { triggerAsyncUpdate(); }
     bool hasPendingChange() const { return isUpdatePending(); }
-    void notifyEdit();
+    // A row wrote the markers and shows what it wrote: the timer's pass
+    // leaves the rows alone, so a control being held keeps its row.
+    void noteOwnEdit() noexcept;
     SongModel& getSong() noexcept { return song; }
     int getLengthSteps() const;
     int getDegreeCount() const;
@@ -73,6 +72,7 @@ private:
     juce::OwnedArray<MarkerRow> rows;
     juce::TextButton addMarkerButton { "+ Add marker" };
     juce::Array<int> builtStructure;
+    int shownContentRevision = -1;
     std::unique_ptr<ParameterBinding> scaleAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarkerEditor)
