@@ -97,9 +97,8 @@ TEST_F (ArpTabFixture, ThePlayheadRepaintsTheFirstColumnAsItArrivesAndAsItLeaves
     EXPECT_TRUE (recorder.covered (firstColumn)) << "leaving";
 }
 
-// The closed lane box names the lane's destination (shortened while ties
-// narrow the label column); the open menu's Custom entry names the CC only
-// while a custom one is in use.
+// The closed lane box names the lane's destination, the same with ties on;
+// the open menu's Custom entry names the CC only while a custom one is in use.
 TEST_F (ArpTabFixture, TheLaneBoxNamesItsDestination)
 {
     const struct
@@ -113,7 +112,7 @@ TEST_F (ArpTabFixture, TheLaneBoxNamesItsDestination)
         { -1.0f, false, "Velocity", "Custom..." },
         { 74.0f, false, "Cutoff", "Custom..." },
         { 70.0f, false, "Character", "Custom..." },
-        { 70.0f, true, "Char", "Custom..." },
+        { 70.0f, true, "Character", "Custom..." },
         { 0.0f, false, "CC0", "Custom (CC0)..." },
         { 20.0f, true, "CC20", "Custom (CC20)..." },
         { 127.0f, false, "CC127", "Custom (CC127)..." },
