@@ -439,8 +439,8 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
         moved = 0.0;
     }
 
-    const auto blockEnd = transport.musical ? blockStart + numSamples / samplesPer16th
-                                            : (transport.position + numSamples) / samplesPer16th;
+    auto blockEnd = transport.musical ? blockStart + numSamples / samplesPer16th
+                                      : (transport.position + numSamples) / samplesPer16th;
 
     // A jump by whole loops keeps the notes sounding; any other ends them.
     // What is left is a tempo change inside the last block: the block
@@ -450,11 +450,10 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     const auto tempoChangedInside = transport.musical && transport.samplesFollowOn;
     const auto jumped = ! tempoChangedInside && std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / samplesPer16th;
 
-    if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)
-        engine.flush (&midi, channel);
+    const auto jumpedElsewhere = jumped && std::abs (std::remainder (moved, loopLength)) > 0.05;
 
-    expectedNextStep = blockEnd;
-    expectingStep = true;
+    if (jumpedElsewhere && engine.hasSoundingNotes())
+        engine.flush (&midi, channel);
 
     ArpEngine::SyncedLimits limits;
     limits.playFrom = ! jumped && moved < 0.0 ? blockStart - moved : blockStart;
@@ -465,10 +464,50 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     if (! jumped && moved > 0.0)
         catchUpFrom = juce::jmin (catchUpFrom, blockStart - moved);
 
+    // A jump lands the host inside a step: the notes of that step that began
+    // a moment ago start at once, as for a key pressed late.
+    if (jumpedElsewhere)
+        catchUpFrom = juce::jmin (catchUpFrom, blockStart - KeyPressCatchUp::windowSteps (transport.sampleRate, samplesPer16th));
+
+    // The host's loop ends inside the block: what comes after its end is
+    // played from the loop's start, on the sample the host wraps on.
+    if (const auto wrap = loopWrapSample (blockStart, blockEnd, numSamples); wrap >= 0)
+    {
+        const auto wrapPosition = blockStart + wrap / samplesPer16th;
+
+        if (wrap > 0)
+            engine.playSynced (pattern, blockStart, wrapPosition, catchUpFrom, samplesPer16th, settings.swing, numSamples,
+                               channel, limits, midi);
+
+        // Only a loop of whole pattern loops finds the notes sounding where
+        // they belong after the wrap.
+        if (const auto loopSteps = transport.loopEnd - transport.loopStart; std::abs (std::remainder (loopSteps, loopLength)) > 0.05)
+            engine.flush (&midi, channel, wrap);
+
+        blockStart = transport.loopStart + (wrapPosition - transport.loopEnd);
+        blockEnd = blockStart + (numSamples - wrap) / samplesPer16th;
+        catchUpFrom = blockStart;
+        limits.playFrom = blockStart;
+        limits.firstSample = wrap;
+    }
+
+    expectedNextStep = blockEnd;
+    expectingStep = true;
+
     engine.playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, settings.swing, numSamples, channel,
                        limits, midi);
 
     setPlayheadStep (loopStep (blockStart, pattern.length));
+}
+
+int RenderLoop::loopWrapSample (double blockStart, double blockEnd, int numSamples) const noexcept
+{
+    if (! transport.looping || ! transport.musical || ! (blockStart < transport.loopEnd && transport.loopEnd < blockEnd))
+        return -1;
+
+    // The first sample whose position is at or past the loop's end.
+    const auto wrap = std::ceil ((transport.loopEnd - blockStart) * transport.samplesPer16th() - 0.5);
+    return wrap < (double) numSamples ? juce::jmax (0, (int) wrap) : -1;
 }
 
 bool RenderLoop::showSpanAtPlayhead (const PatternPreview& pattern)

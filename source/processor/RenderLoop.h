@@ -128,6 +128,8 @@ private:
                          int channel, int numSamples);
     bool playChord (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                     const LiveChord& live, int channel);
+    // Where in the block the host's loop wraps (-1: it does not).
+    int loopWrapSample (double blockStart, double blockEnd, int numSamples) const noexcept;
     bool showSpanAtPlayhead (const PatternPreview& pattern);
     void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
     void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);

@@ -16,7 +16,7 @@ void TransportReader::reset (double sampleRate) noexcept
     quarterNotesStuck = false;
 }
 
-double TransportReader::followOn (double hostQuarterNotes, double position) noexcept
+double TransportReader::followOn (double hostQuarterNotes, double position, double loopStart, double loopEnd) noexcept
 {
     // A little over one tick of the finest common host resolution.
     constexpr double tick = 1.0 / 1920.0 + 1.0e-9;
@@ -25,7 +25,7 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
     {
         const auto ownError = std::abs (hostQuarterNotes - *ownCount);
 
-        if (ownError <= tick && state.samplesPerBeat == lastSamplesPerBeat)
+        if (ownError <= tick && std::equal_to<>() (state.samplesPerBeat, lastSamplesPerBeat))
             return *ownCount;
 
         // The tempo changed inside the last block. Hosts place tempo changes
@@ -50,6 +50,11 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
             return *ownCount;
     }
 
+    // A wrap of the host's loop: the count goes on from the loop's start.
+    if (const auto loopLength = loopEnd - loopStart; ownCount && loopLength > 0.0)
+        if (const auto wrapped = *ownCount - loopLength; std::abs (hostQuarterNotes - wrapped) <= tick)
+            return *(ownCount = wrapped);
+
     ownCount = hostQuarterNotes;
     return hostQuarterNotes;
 }
@@ -69,6 +74,7 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     auto position = internalSampleCounter;
     auto playing = true;
     std::optional<double> quarterNotes;
+    std::optional<juce::AudioPlayHead::LoopPoints> loop;
 
     if (sources.standalone)
     {
@@ -94,6 +100,9 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
 
             if (const auto ppq = info->getPpqPosition(); ppq && std::isfinite (*ppq))
                 quarterNotes = *ppq;
+
+            if (const auto points = info->getLoopPoints(); points && info->getIsLooping())
+                loop = *points;
         }
     }
 
@@ -115,8 +124,10 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
 
     state.samplesFollowOn = playing && std::equal_to<>() (position, expectedPosition);
 
+    const auto looping = loop && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd) && loop->ppqEnd > loop->ppqStart;
+
     if (quarterNotes)
-        quarterNotes = followOn (*quarterNotes, position);
+        quarterNotes = followOn (*quarterNotes, position, looping ? loop->ppqStart : 0.0, looping ? loop->ppqEnd : 0.0);
 
     if (playing && quarterNotes)
     {
@@ -132,6 +143,9 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
 
     expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();
+    state.looping = state.musical && looping;
+    state.loopStart = state.looping ? loop->ppqStart * 4.0 : 0.0;
+    state.loopEnd = state.looping ? loop->ppqEnd * 4.0 : 0.0;
     state.step = quarterNotes ? *quarterNotes * 4.0 : position / state.samplesPer16th();
 
     internalSampleCounter += numSamples;

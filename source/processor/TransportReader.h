@@ -42,9 +42,11 @@ private:
     // grid. While the samples follow on, the position is counted on from
     // the last block as long as the host's agrees within such rounding; a
     // tempo change inside the last block is counted from the 16th it came
-    // on when that explains the host's position, and otherwise, as after a
-    // jump, the count starts again from the host's position.
-    double followOn (double hostQuarterNotes, double position) noexcept;
+    // on when that explains the host's position; a wrap of the host's loop
+    // (loopStart < loopEnd, quarter notes) is counted on from the loop's
+    // start; otherwise, as after a jump, the count starts again from the
+    // host's position.
+    double followOn (double hostQuarterNotes, double position, double loopStart, double loopEnd) noexcept;
 
     TransportState state;
     std::optional<double> ownCount; // quarter notes, where this block should start

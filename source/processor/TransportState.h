@@ -16,6 +16,10 @@ struct TransportState
     // musical position did meanwhile, the host did not jump.
     bool samplesFollowOn = false;
     bool playing = false;
+    // The host's loop, in 16ths of the musical position, while it loops.
+    bool looping = false;
+    double loopStart = 0.0;
+    double loopEnd = 0.0;
     double samplesPerBeat = 22050.0;
     double samplesPerBar = 88200.0;
 
