@@ -3,7 +3,8 @@
 -- own log tag, then sets parameters through the host and saves.
 --
 -- Tags: 1 played at 120 bpm, 2 exported offline, 3 tempo 120 -> 100 at
--- beat 7, 4 tempo 120 -> 60 at beat 7, 5 played with host-set parameters.
+-- beat 7, 4 tempo 120 -> 60 at beat 7, 7 a ramp from 120 to 80 bpm over
+-- beats 4 to 20, 5 played with host-set parameters.
 
 dofile (os.getenv ("PWK_DAW_SCRIPTS") .. "/common.lua")
 
@@ -17,9 +18,9 @@ local stereo = ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2)
 local track = Session:new_midi_track (midi_in, stereo, true, ARDOUR.PluginInfo (), nil, nil, 1, "Arp",
                                       ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false):front ()
 
-local arp = ARDOUR.LuaAPI.new_plugin (Session, "Pondwalker", ARDOUR.PluginType.VST3, "")
+local arp = ARDOUR.LuaAPI.new_plugin (Session, "Pondwalker", ARDOUR.PluginType[PLUGIN_FORMAT], "")
 if arp:isnil () then
-    fail ("Pondwalker VST3 not found: was the bundle scanned?")
+    fail ("Pondwalker " .. PLUGIN_FORMAT .. " not found: was the bundle scanned?")
 end
 track:add_processor_by_index (arp, 0, nil, true)
 local logger = ARDOUR.LuaAPI.new_plugin (Session, "urn:pondwalker:test:midilog", ARDOUR.PluginType.LV2, "")
@@ -73,13 +74,23 @@ set_tempo_from_beat (7, 60)
 play_from_start (8)
 
 set_tempo_from_beat (7, 120)
+set_log_tag (logger, 7)
+set_tempo_ramp (4, 120, 20, 80)
+write_grid ("ramp-grid.txt", 80)
+play_from_start (11)
+set_tempo_from_beat (4, 120)
+set_tempo_from_beat (20, 120)
+
 -- Values on the parameters' steps (Mode has 16 choices, Octaves 6): between
 -- steps the host reads back the value it sent, not the step the plug-in
--- uses, until the session is reopened.
-ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Mode"), 8 / 15)
-ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Gate"), 0.8)
-ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Octaves"), 0.6)
-ARDOUR.LuaAPI.usleep (500000)
+-- uses, until the session is reopened. The host shows the LV2 build's
+-- parameters as patch properties, not as controls it can set.
+if PLUGIN_FORMAT == "VST3" then
+    ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Mode"), 8 / 15)
+    ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Gate"), 0.8)
+    ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Octaves"), 0.6)
+    ARDOUR.LuaAPI.usleep (500000)
+end
 set_log_tag (logger, 5)
 play_from_start (4)
 write_parameters (arp, "saved.txt")
