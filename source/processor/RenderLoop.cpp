@@ -494,10 +494,35 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     expectedNextStep = blockEnd;
     expectingStep = true;
 
-    engine.playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, settings.swing, numSamples, channel,
-                       limits, midi);
+    if (transport.musical && ! std::equal_to<>() (transport.perSampleChange, 0.0) && limits.firstSample == 0)
+        playRampedSpans (pattern, settings, blockStart, catchUpFrom, limits, numSamples, channel, midi);
+    else
+        engine.playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, settings.swing, numSamples,
+                           channel, limits, midi);
 
     setPlayheadStep (loopStep (blockStart, pattern.length));
+}
+
+void RenderLoop::playRampedSpans (const PatternPreview& pattern, const BlockSettings& settings, double blockStart,
+                                  double catchUpFrom, ArpEngine::SyncedLimits limits, int numSamples, int channel,
+                                  juce::MidiBuffer& midi)
+{
+    // Spans short enough for the tempo to stand still in each, so that long
+    // blocks land their notes as closely as short ones.
+    constexpr int spanSamples = 512;
+    const auto change = transport.perSampleChange;
+    const auto atStart = 1.0 / transport.samplesPer16th() - change * numSamples * 0.5;
+
+    for (int first = 0; first < numSamples; first += spanSamples)
+    {
+        const auto last = juce::jmin (numSamples, first + spanSamples);
+        const auto from = blockStart + atStart * first + 0.5 * change * first * first;
+        const auto to = blockStart + atStart * last + 0.5 * change * last * last;
+        limits.firstSample = first;
+        limits.playFrom = juce::jmax (limits.playFrom, from);
+        engine.playSynced (pattern, from, to, first == 0 ? catchUpFrom : from, (last - first) / (to - from),
+                           settings.swing, numSamples, channel, limits, midi);
+    }
 }
 
 int RenderLoop::loopWrapSample (double blockStart, double blockEnd, int numSamples) const noexcept

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <optional>
 
 // Where the transport is in each block: the host's play head, or the
@@ -47,6 +48,39 @@ private:
     // start; otherwise, as after a jump, the count starts again from the
     // host's position.
     double followOn (double hostQuarterNotes, double position, double loopStart, double loopEnd) noexcept;
+
+    // Some hosts ramp their tempo while reporting the tempo the ramp starts
+    // from. Once the host's position has drifted from that tempo by more
+    // than its rounding could explain, the position and the tempo of each
+    // block come from a quadratic fit to the host's recent positions
+    // instead. Any jump, stop or new reported tempo starts over.
+    struct Reading
+    {
+        double samples = 0.0;
+        double quarterNotes = 0.0;
+    };
+
+    struct Fit
+    {
+        double quarterNotes = 0.0; // at the block's start
+        double samplesPerBeat = 0.0; // across the block
+        double perSampleChange = 0.0; // of the 16ths per sample, over the block
+    };
+
+    std::optional<Fit> followRamp (double position, double hostQuarterNotes, double tempo, double sampleRate,
+                                   int numSamples) noexcept;
+    void addReading (const Reading& reading, double sampleRate) noexcept;
+    Fit fitReadings (double position, double hostQuarterNotes, double sampleRate, int numSamples) const noexcept;
+
+    static constexpr int maxReadings = 64;
+    std::array<Reading, maxReadings> readings {};
+    int oldestReading = 0;
+    int numReadings = 0;
+    Reading rampAnchor;
+    double rampAnchorTempo = 0.0;
+    double rampStart = 0.0; // samples
+    bool ramping = false;
+    bool hostRounds = true; // every position so far on a tick of 1/1920 quarter
 
     TransportState state;
     std::optional<double> ownCount; // quarter notes, where this block should start

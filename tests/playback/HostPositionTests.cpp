@@ -209,3 +209,76 @@ TEST (HostPosition, LoopSeenOneBlockLateCatchesTheStepUpAndEndsTheOldNotes)
                 EXPECT_LE (note.off, note.on + catchUpSamples) << "pitch " << note.pitch;
     }
 }
+
+namespace
+{
+// A ramp from 120 to 80 bpm over beats 4 to 20, exponential in time as DAWs
+// make them, after two seconds at 120: the host's musical position at a
+// sample.
+double rampQuarterNotes (double sample)
+{
+    const auto seconds = sample / sampleRate;
+
+    if (seconds <= 2.0)
+        return seconds * 2.0;
+
+    const auto omega = -(1.0 / 3.0) / 8.0; // 2 (e^(omega T) - 1) / omega = 16 when e^(omega T) = 2/3
+    return 4.0 + 2.0 * (std::exp (omega * (seconds - 2.0)) - 1.0) / omega;
+}
+
+// The farthest any note starts from the ramp's 16th grid, in samples, for a
+// host that reports 120 bpm throughout; notes before settledAt (samples)
+// are left out.
+double worstRampError (int blockSize, bool roundsToTicks, double settledAt = 0.0)
+{
+    DawHost daw;
+    daw.head.roundsToTicks = roundsToTicks;
+    auto worst = 0.0;
+    auto notes = 0;
+
+    for (juce::int64 done = 0; done < 11 * (juce::int64) sampleRate; done += blockSize)
+    {
+        daw.head.samples = done;
+        daw.head.ppq = rampQuarterNotes ((double) done);
+
+        for (const auto& e : daw.process (blockSize))
+        {
+            const auto at = (double) (done + e.sample);
+
+            if (! e.isNoteOn() || done == 0 || at < settledAt)
+                continue;
+
+            const auto step = 4.0 * rampQuarterNotes (at);
+            const auto samplesPer16th = 1.0 / (4.0 * (rampQuarterNotes (at + 1.0) - rampQuarterNotes (at)));
+            worst = std::max (worst, std::abs (step - std::round (step)) * samplesPer16th);
+            ++notes;
+        }
+    }
+
+    EXPECT_GT (notes, 50);
+    return worst;
+}
+} // namespace
+
+// The host's own position advance gives the tempo it plays. An exact host's
+// ramp is followed within two samples in blocks of up to 1024, and in any
+// block size once the ramp has shown itself (a long block hears of it only
+// at its end). The rounding of a host that counts in ticks (12.5 samples
+// here) is evened out to a few samples.
+TEST (HostPosition, TempoRampTheHostDoesNotReportPlaysOnItsGrid)
+{
+    constexpr double rampStart = 2.0 * sampleRate;
+
+    for (const auto blockSize : { 64, 1024 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        EXPECT_LE (worstRampError (blockSize, false), 2.0);
+        EXPECT_LE (worstRampError (blockSize, true), 6.0);
+    }
+
+    for (const auto blockSize : { 64, 1024, 8192 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockSize) + ", the ramp under way");
+        EXPECT_LE (worstRampError (blockSize, false, rampStart + 0.6 * sampleRate), 2.0);
+    }
+}
