@@ -74,20 +74,21 @@ std::optional<TransportReader::Fit> TransportReader::followRamp (double position
         rampStart = position;
     }
 
+    // Within what a position sent in single precision keeps of its tick.
     const auto ticks = hostQuarterNotes * 1920.0;
-    hostRounds = hostRounds && std::abs (ticks - std::round (ticks)) < 1.0e-6;
+    hostRounds = hostRounds && std::abs (ticks - std::round (ticks)) < 0.01;
     addReading ({ position, hostQuarterNotes }, sampleRate);
 
     if (! ramping)
     {
-        // Two roundings to a tick, one at either end, or none.
-        const auto explained = hostRounds ? 1.5 / 1920.0 : 1.0e-7;
+        // Two roundings to a tick, one at either end, or a trace of one.
+        const auto explained = hostRounds ? 1.5 / 1920.0 : 1.0e-5;
         const auto atReportedTempo = rampAnchor.quarterNotes + (position - rampAnchor.samples) * tempo / (60.0 * sampleRate);
         ramping = numReadings >= 4 && std::abs (hostQuarterNotes - atReportedTempo) > explained;
 
         // The ramp began after the last position the reported tempo explains
         // by less than a tick; the fit starts there.
-        if (std::abs (hostQuarterNotes - atReportedTempo) <= (hostRounds ? 1.0 / 1920.0 : 1.0e-7))
+        if (std::abs (hostQuarterNotes - atReportedTempo) <= (hostRounds ? 1.0 / 1920.0 : 1.0e-5))
             rampStart = position;
     }
 
