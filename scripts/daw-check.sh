@@ -81,7 +81,7 @@ for format in VST3 LV2; do
     mkdir -p "$work/out/$format"
     run_session "$format" record.lua record-log.txt
     run_session "$format" reopen.lua reopen-log.txt
-    run_session "$format" loop.lua loop-log.txt
+    run_session "$format" host-time.lua host-time-log.txt
     echo "daw: the $format build"
     python3 tests/daw/check.py "$work/out/$format" "$work/session-$format" "$work/out/expected.mid" "$format" \
         || failed=1

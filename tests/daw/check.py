@@ -2,8 +2,8 @@
 
 Usage: check.py OUT_DIR SESSION_DIR EXPECTED_MID [VST3|LV2]
 
-OUT_DIR holds the logs of record.lua (tags 1-5 and 7), reopen.lua (tag 6)
-and loop.lua (tag 8), the parameter lists fresh.txt, saved.txt and
+OUT_DIR holds the logs of record.lua (tags 1-5), reopen.lua (tag 6) and
+host-time.lua (tags 7 and 8), the parameter lists fresh.txt, saved.txt and
 reopened.txt, and ramp-grid.txt, the host's 16th grid through the tempo
 ramp. EXPECTED_MID is the loop the command-line renderer makes of the
 Default preset for C4 E4 G4. The host sets no parameters of the LV2 build
@@ -247,10 +247,10 @@ def read_loop_passes(path, tag, loop_end):
             continue
         elif fields[0] == "P":
             frame = int(fields[1])
-            if last is not None and frame < last:
-                passes += 1
-            last = frame
             if float(fields[2]) > 0:
+                if last is not None and frame < last:
+                    passes += 1
+                last = frame
                 rolled = passes * loop_end + frame + BLOCK
         elif fields[0] == "E":
             at = int(fields[1])
@@ -384,6 +384,7 @@ def main():
     out, session = Path(sys.argv[1]), Path(sys.argv[2])
     recorded = read_log(out / "record-log.txt")
     reopened = read_log(out / "reopen-log.txt")
+    host_time = read_log(out / "host-time-log.txt")
     expected, loop_ticks = read_midi_file(sys.argv[3])
     loop_steps = loop_ticks // TICKS_PER_STEP
     constant = TempoMap([(0, 120)])
@@ -400,10 +401,10 @@ def main():
         report("b  tempo 120 -> 60 at beat 7: notes on the host's 16th grid",
                check_grid(segment(recorded, 4), TempoMap([(0, 120), (7, 60)]), expected, loop_steps)),
         report("b  tempo ramp 120 -> 80 over beats 4 to 20: notes on the host's 16th grid",
-               check_grid(segment(recorded, 7), GridMap(out / "ramp-grid.txt"), expected, loop_steps,
+               check_grid(segment(host_time, 7), GridMap(out / "ramp-grid.txt"), expected, loop_steps,
                           RAMP_TOLERANCE)),
         report("e  a 4-bar loop over the 3-bar pattern: every repeat plays the first pass",
-               check_loop(*read_loop_passes(out / "loop-log.txt", 8, LOOP_END), LOOP_END, expected, loop_steps)),
+               check_loop(*read_loop_passes(out / "host-time-log.txt", 8, LOOP_END), LOOP_END, expected, loop_steps)),
         report("c  the reopened session plays the same notes",
                compare_playbacks(segment(recorded, 5), segment(reopened, 6), four_seconds,
                                  ("before saving", "reopened"))),

@@ -1,5 +1,7 @@
--- Plays a 4-bar loop over the fresh session (the Default pattern is three
--- bars long) under log tag 8: the first pass and three repeats.
+-- Plays the fresh session, whose tempo map is 120 bpm throughout, through
+-- the DAW's own time: a tempo ramp from 120 to 80 bpm over beats 4 to 20
+-- (log tag 7), then a 4-bar loop (the Default pattern is three bars long),
+-- its first pass and three repeats (log tag 8).
 
 dofile (os.getenv ("PWK_DAW_SCRIPTS") .. "/common.lua")
 
@@ -31,6 +33,13 @@ local loop_end = loop:_end ():samples ()
 
 local logger = find_plugin (arp_track (), "Pondwalker Test MIDI Log")
 ARDOUR.LuaAPI.usleep (500000)
+
+set_log_tag (logger, 7)
+set_tempo_ramp (4, 120, 20, 80)
+write_grid ("ramp-grid.txt", 80)
+play_from_start (11)
+set_tempo_ramp (4, 120, 20, 120)
+
 set_log_tag (logger, 8)
 
 Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
@@ -52,4 +61,4 @@ Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
 wait_until (function () return Session:transport_stopped () end, 10)
 Session:request_play_loop (false, false)
 ARDOUR.LuaAPI.usleep (300000)
-print ("daw: session looped")
+print ("daw: session played the ramp and the loop")

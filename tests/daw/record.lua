@@ -3,8 +3,7 @@
 -- own log tag, then sets parameters through the host and saves.
 --
 -- Tags: 1 played at 120 bpm, 2 exported offline, 3 tempo 120 -> 100 at
--- beat 7, 4 tempo 120 -> 60 at beat 7, 7 a ramp from 120 to 80 bpm over
--- beats 4 to 20, 5 played with host-set parameters.
+-- beat 7, 4 tempo 120 -> 60 at beat 7, 5 played with host-set parameters.
 
 dofile (os.getenv ("PWK_DAW_SCRIPTS") .. "/common.lua")
 
@@ -74,13 +73,6 @@ set_tempo_from_beat (7, 60)
 play_from_start (8)
 
 set_tempo_from_beat (7, 120)
-set_log_tag (logger, 7)
-set_tempo_ramp (4, 120, 20, 80)
-write_grid ("ramp-grid.txt", 80)
-play_from_start (11)
-set_tempo_from_beat (4, 120)
-set_tempo_from_beat (20, 120)
-
 -- Values on the parameters' steps (Mode has 16 choices, Octaves 6): between
 -- steps the host reads back the value it sent, not the step the plug-in
 -- uses, until the session is reopened. The host shows the LV2 build's
