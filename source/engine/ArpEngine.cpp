@@ -80,16 +80,21 @@ struct LoopPoint
 
 LoopPoint toLoopPoint (double samples, double loopSamples) noexcept
 {
-    // fmod is exact, so the offset is the true remainder whenever it can be.
-    auto offset = std::fmod (samples, loopSamples);
+    // The remainder of a whole number of passes is exact in a double, and a
+    // fused multiply-add rounds only once, so with the right pass the
+    // offset is the true remainder (as fmod's, without its long division).
+    auto pass = std::floor (samples / loopSamples);
+    auto offset = std::fma (-pass, loopSamples, samples);
 
     if (offset < 0.0)
-        offset += loopSamples;
+        offset = std::fma (-(pass -= 1.0), loopSamples, samples);
+    else if (! (offset < loopSamples))
+        offset = std::fma (-(pass += 1.0), loopSamples, samples);
 
-    if (! (offset < loopSamples))
+    if (! (offset >= 0.0 && offset < loopSamples))
         offset = 0.0;
 
-    return { std::round ((samples - offset) / loopSamples), offset };
+    return { pass, offset };
 }
 
 template <typename Item, typename Key>
