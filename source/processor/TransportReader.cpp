@@ -68,27 +68,35 @@ std::optional<TransportReader::Fit> TransportReader::followRamp (double position
     {
         numReadings = 0;
         ramping = false;
-        hostRounds = true;
+        ticksPerQuarter = 480.0;
         rampAnchor = { position, hostQuarterNotes };
         rampAnchorTempo = tempo;
         rampStart = position;
     }
 
-    // Within what a position sent in single precision keeps of its tick.
-    const auto ticks = hostQuarterNotes * 1920.0;
-    hostRounds = hostRounds && std::abs (ticks - std::round (ticks)) < 0.01;
+    // The coarsest tick of the common host resolutions every position so far
+    // lies on, within what a position sent in single precision keeps of it.
+    auto onTick = [hostQuarterNotes] (double perQuarter) {
+        const auto ticks = hostQuarterNotes * perQuarter;
+        return std::abs (ticks - std::round (ticks)) < 0.01;
+    };
+
+    while (ticksPerQuarter <= maxTicksPerQuarter && ! onTick (ticksPerQuarter))
+        ticksPerQuarter *= 2.0;
+
+    const auto hostRounds = ticksPerQuarter <= maxTicksPerQuarter;
     addReading ({ position, hostQuarterNotes }, sampleRate);
 
     if (! ramping)
     {
         // Two roundings to a tick, one at either end, or a trace of one.
-        const auto explained = hostRounds ? 1.5 / 1920.0 : 1.0e-5;
+        const auto explained = hostRounds ? 1.5 / ticksPerQuarter : 1.0e-5;
         const auto atReportedTempo = rampAnchor.quarterNotes + (position - rampAnchor.samples) * tempo / (60.0 * sampleRate);
         ramping = numReadings >= 4 && std::abs (hostQuarterNotes - atReportedTempo) > explained;
 
         // The ramp began after the last position the reported tempo explains
         // by less than a tick; the fit starts there.
-        if (std::abs (hostQuarterNotes - atReportedTempo) <= (hostRounds ? 1.0 / 1920.0 : 1.0e-5))
+        if (std::abs (hostQuarterNotes - atReportedTempo) <= (hostRounds ? 1.0 / ticksPerQuarter : 1.0e-5))
             rampStart = position;
     }
 
@@ -129,7 +137,7 @@ TransportReader::Fit TransportReader::fitReadings (double position, double hostQ
     // start, q from the host's position now.
     // An exact host's last four positions pin the ramp down; the rounding of
     // others is evened out over half a second.
-    const auto span = hostRounds ? sampleRate * 0.5 : 0.0;
+    const auto span = ticksPerQuarter <= maxTicksPerQuarter ? sampleRate * 0.5 : 0.0;
     double n = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0, t4 = 0.0, q0 = 0.0, q1 = 0.0, q2 = 0.0;
 
     for (int i = numReadings - 1; i >= 0; --i)

@@ -80,7 +80,10 @@ private:
     double rampAnchorTempo = 0.0;
     double rampStart = 0.0; // samples
     bool ramping = false;
-    bool hostRounds = true; // every position so far on a tick of 1/1920 quarter
+    // 480, 960 or 1920 when every position so far lies on such ticks of a
+    // quarter; above maxTicksPerQuarter the host's positions are exact.
+    static constexpr double maxTicksPerQuarter = 1920.0;
+    double ticksPerQuarter = 480.0;
 
     TransportState state;
     std::optional<double> ownCount; // quarter notes, where this block should start

@@ -282,3 +282,30 @@ TEST (HostPosition, TempoRampTheHostDoesNotReportPlaysOnItsGrid)
         EXPECT_LE (worstRampError (blockSize, false, rampStart + 0.6 * sampleRate), 2.0);
     }
 }
+
+// A host that counts in coarser ticks (1/960 quarter) at a steady tempo
+// rounds by up to two of the finest ticks: that is no ramp, and the notes
+// stay on their samples. Blocks of 1012 samples are 40.48 of its ticks, so
+// its roundings go either way.
+TEST (HostPosition, CoarseTicksAtASteadyTempoAreNoRamp)
+{
+    DawHost daw;
+    auto notes = 0;
+
+    for (juce::int64 done = 0; done < 10 * (juce::int64) sampleRate; done += 1012)
+    {
+        daw.head.samples = done;
+        daw.head.ppq = std::round ((double) done / samplesPerBeat * 960.0) / 960.0;
+
+        for (const auto& e : daw.process (1012))
+        {
+            if (! e.isNoteOn() || done == 0)
+                continue;
+
+            EXPECT_EQ ((done + e.sample) % 6000, 0) << "note at " << done + e.sample;
+            ++notes;
+        }
+    }
+
+    EXPECT_GT (notes, 70);
+}
