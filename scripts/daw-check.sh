@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the built Pondwalker VST3 in a real DAW (Ardour 7, headless on its
-# Dummy backend) with a MIDI logger after it on the same track, and checks
-# what it played: the 16th grid at 120 bpm, tempo changes, parameters
-# through save and reopen, and offline export against realtime playback.
+# Runs the built Pondwalker VST3 and LV2 in a real DAW (Ardour 7, headless
+# on its Dummy backend) with a MIDI logger after it on the same track, and
+# checks what each played: the 16th grid at 120 bpm, tempo changes and a
+# tempo ramp, a loop that is not a whole number of pattern loops,
+# parameters through save and reopen, and offline export against realtime
+# playback.
 #
 # Usage: scripts/daw-check.sh [debug|release]   (default: debug)
 # Exits non-zero when any case fails.
@@ -21,13 +23,15 @@ bash scripts/install-deps.sh ardour lv2-dev gcc pkg-config
 # Configuring again would regenerate the embedded documents and relink
 # everything; a configured build folder updates itself.
 [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target Pondwalker_VST3 pondwalker-render
+cmake --build --preset "$preset" -j "$(nproc)" --target Pondwalker_VST3 Pondwalker_LV2 pondwalker-render
 
 build="$root/build/$preset"
 bundle="$build/Pondwalker_artefacts/$config/VST3/Pondwalker.vst3"
+lv2_bundle="$build/Pondwalker_artefacts/$config/LV2/Pondwalker.lv2"
 work="$build/daw"
 rm -rf "$work"
 mkdir -p "$work/home/.vst3" "$work/home/.lv2/midilog.lv2" "$work/config/ardour7" "$work/cache" "$work/data" "$work/out"
+cp -r "$lv2_bundle" "$work/home/.lv2/"
 
 # Everything Ardour reads or writes stays inside $work: its own HOME and
 # XDG folders, so only the bundle under test and the logger are scanned
@@ -51,8 +55,7 @@ cat > "$work/config/ardour7/config" <<'XML'
 XML
 
 ardour_env=(HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-            XDG_DATA_HOME="$work/data" LV2_PATH="$work/home/.lv2"
-            PWK_DAW_SCRIPTS="$root/tests/daw" PWK_DAW_OUT="$work/out" PWK_DAW_SESSION="$work/session")
+            XDG_DATA_HOME="$work/data" LV2_PATH="$work/home/.lv2" PWK_DAW_SCRIPTS="$root/tests/daw")
 
 env "${ardour_env[@]}" LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner \
     "$work/home/.vst3/Pondwalker.vst3" >"$work/out/scan.txt" 2>&1 \
@@ -62,16 +65,25 @@ env "${ardour_env[@]}" LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-
 
 # Each script prints a closing "daw: session ..." line once all it did worked.
 run_session () {
-    local script=$1 log=$2 output="$work/out/${1%.lua}.txt"
-    if ! env "${ardour_env[@]}" PONDWALKER_MIDI_LOG="$work/out/$log" timeout 300 \
-        ardour7-lua "$root/tests/daw/$script" >"$output" 2>&1 \
+    local format=$1 script=$2 log=$3 out="$work/out/$1"
+    local output="$out/${2%.lua}.txt"
+    if ! env "${ardour_env[@]}" PWK_DAW_FORMAT="$format" PWK_DAW_OUT="$out" PWK_DAW_SESSION="$work/session-$format" \
+        PONDWALKER_MIDI_LOG="$out/$log" timeout 300 ardour7-lua "$root/tests/daw/$script" >"$output" 2>&1 \
         || ! grep -q "^daw: session" "$output"; then
         tail -n 30 "$output"
-        echo "daw: $script did not finish"
+        echo "daw: $format: $script did not finish"
         exit 1
     fi
 }
-run_session record.lua record-log.txt
-run_session reopen.lua reopen-log.txt
 
-python3 tests/daw/check.py "$work/out" "$work/session"
+failed=0
+for format in VST3 LV2; do
+    mkdir -p "$work/out/$format"
+    run_session "$format" record.lua record-log.txt
+    run_session "$format" reopen.lua reopen-log.txt
+    run_session "$format" host-time.lua host-time-log.txt
+    echo "daw: the $format build"
+    python3 tests/daw/check.py "$work/out/$format" "$work/session-$format" "$work/out/expected.mid" "$format" \
+        || failed=1
+done
+exit $failed

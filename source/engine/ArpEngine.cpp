@@ -80,16 +80,21 @@ struct LoopPoint
 
 LoopPoint toLoopPoint (double samples, double loopSamples) noexcept
 {
-    // fmod is exact, so the offset is the true remainder whenever it can be.
-    auto offset = std::fmod (samples, loopSamples);
+    // The remainder of a whole number of passes is exact in a double, and a
+    // fused multiply-add rounds only once, so with the right pass the
+    // offset is the true remainder (as fmod's, without its long division).
+    auto pass = std::floor (samples / loopSamples);
+    auto offset = std::fma (-pass, loopSamples, samples);
 
     if (offset < 0.0)
-        offset += loopSamples;
+        offset = std::fma (-(pass -= 1.0), loopSamples, samples);
+    else if (! (offset < loopSamples))
+        offset = std::fma (-(pass += 1.0), loopSamples, samples);
 
-    if (! (offset < loopSamples))
+    if (! (offset >= 0.0 && offset < loopSamples))
         offset = 0.0;
 
-    return { std::round ((samples - offset) / loopSamples), offset };
+    return { pass, offset };
 }
 
 template <typename Item, typename Key>
@@ -154,31 +159,32 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double blockStart, do
         carryPendingIntoLongerLoop (blockStart, previousLoopLength, loopLength);
 
     previousLoopLength = loopLength;
-    endPendingBeyondLoop (loopLength, channel, output);
+    const auto first = juce::jlimit (0, numSamples - 1, limits.firstSample);
+    endPendingBeyondLoop (loopLength, first, channel, output);
 
     // Caught up to where the block's own window starts, so that blockStart note on
     // its first sample is started once.
-    if (const auto windowStart = blockStart - halfSample / samplesPer16th; limits.notesUntil > 0 && windowStart > catchUpFrom)
-        catchUp (pattern, windowStart, catchUpFrom, channel, output);
+    if (const auto windowStart = blockStart - halfSample / samplesPer16th; limits.notesUntil > first && windowStart > catchUpFrom)
+        catchUp (pattern, windowStart, catchUpFrom, first, channel, output);
 
     // The block's start and end are located on the loop independently, so
     // each block ends exactly where the next one starts.
     const auto loopSamples = loopLength * samplesPer16th;
     const auto start = toLoopPoint (blockStart * samplesPer16th - halfSample, loopSamples);
     const auto end = toLoopPoint (blockEnd * samplesPer16th - halfSample, loopSamples);
-    const auto skipBefore = limits.playFrom > blockStart ? (limits.playFrom - blockStart) * samplesPer16th - searchMargin : -1.0;
+    const auto skipBefore = limits.playFrom > blockStart ? (limits.playFrom - blockStart) * samplesPer16th - searchMargin + first : -1.0;
     const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output, skipBefore,
                               limits.notesUntil };
 
     if (end.pass <= start.pass)
     {
         if (! (end.pass < start.pass) && end.offset > start.offset)
-            playSegment (block, { start.offset, end.offset, 0.0 });
+            playSegment (block, { start.offset, end.offset, (double) first });
 
         return;
     }
 
-    playSegment (block, { start.offset, loopSamples, 0.0 });
+    playSegment (block, { start.offset, loopSamples, (double) first });
 
     // Each further pass of the loop that the block reaches, the last one
     // only up to the block's end.
@@ -188,7 +194,7 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double blockStart, do
     for (int pass = 1; pass <= wraps; ++pass)
     {
         const auto endsInThisPass = pass == wraps && passes <= (double) maxLoopPassesPerBlock;
-        playSegment (block, { 0.0, endsInThisPass ? end.offset : loopSamples, pass * loopSamples - start.offset });
+        playSegment (block, { 0.0, endsInThisPass ? end.offset : loopSamples, pass * loopSamples - start.offset + first });
     }
 }
 
@@ -216,14 +222,14 @@ void ArpEngine::carryPendingIntoLongerLoop (double blockStart, double oldLength,
     }
 }
 
-void ArpEngine::endPendingBeyondLoop (double loopLength, int channel, juce::MidiBuffer& output) noexcept
+void ArpEngine::endPendingBeyondLoop (double loopLength, int sample, int channel, juce::MidiBuffer& output) noexcept
 {
     // A re-render shortened the loop: these ends would never come round.
     for (int i = 0; i < pendingOffs.size();)
     {
         if (pendingOffs[i].end >= loopLength)
         {
-            endNote (pendingOffs[i].pitch, 0, channel, output);
+            endNote (pendingOffs[i].pitch, sample, channel, output);
             pendingOffs.removeAt (i);
         }
         else
@@ -233,8 +239,8 @@ void ArpEngine::endPendingBeyondLoop (double loopLength, int channel, juce::Midi
     }
 }
 
-void ArpEngine::catchUp (const PatternPreview& pattern, double windowStart, double catchUpFrom, int channel,
-                         juce::MidiBuffer& output) noexcept
+void ArpEngine::catchUp (const PatternPreview& pattern, double windowStart, double catchUpFrom, int sample,
+                         int channel, juce::MidiBuffer& output) noexcept
 {
     const auto& notes = pattern.notes;
 
@@ -248,9 +254,9 @@ void ArpEngine::catchUp (const PatternPreview& pattern, double windowStart, doub
         const auto occurrence = note.start + loopLength * std::ceil ((earliest - note.start) / loopLength);
 
         if (earliest <= occurrence && occurrence < windowStart && windowStart < occurrence + note.length)
-            if (startNote (note.pitch, note.velocity, 0, channel, output)
+            if (startNote (note.pitch, note.velocity, sample, channel, output)
                 && ! pendingOffs.add ({ endInLoop (note.start + note.length, loopLength), note.pitch }))
-                endNote (note.pitch, 0, channel, output);
+                endNote (note.pitch, sample, channel, output);
     };
 
     // A note's occurrence after the earliest is start + loopsBack * loopLength;

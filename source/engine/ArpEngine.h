@@ -47,11 +47,14 @@ public:
     // What of a synced block is played. The block's events are placed by
     // its start; those before playFrom (already played by the block before,
     // when the host's position steps back a little) are left out, and notes
-    // start only at samples before notesUntil.
+    // start only at samples before notesUntil. A block the host's position
+    // wraps inside is played as two spans: the later one starts at
+    // firstSample of the block, its blockStart is the position there.
     struct SyncedLimits
     {
         double playFrom = 0.0;
         int notesUntil = 0;
+        int firstSample = 0;
     };
 
     // Audio thread. Plays the block from blockStart to blockEnd (16ths of the
@@ -105,8 +108,8 @@ private:
     };
 
     void carryPendingIntoLongerLoop (double blockStart, double oldLength, double newLength) noexcept;
-    void endPendingBeyondLoop (double loopLength, int channel, juce::MidiBuffer& output) noexcept;
-    void catchUp (const PatternPreview& pattern, double windowStart, double catchUpFrom, int channel,
+    void endPendingBeyondLoop (double loopLength, int sample, int channel, juce::MidiBuffer& output) noexcept;
+    void catchUp (const PatternPreview& pattern, double windowStart, double catchUpFrom, int sample, int channel,
                   juce::MidiBuffer& output) noexcept;
     void playSegment (const SyncedBlock& block, const Segment& segment) noexcept;
     void endPendingInSegment (const SyncedBlock& block, const Segment& segment) noexcept;

@@ -35,7 +35,12 @@ double KeyPressCatchUp::takeSyncedFrom (const PatternPreview& pattern, double a,
         return a;
 
     pending = false;
-    return keyPressPosition - juce::jmin (sampleRate * windowSeconds / samplesPer16th, maxWindowSteps);
+    return keyPressPosition - windowSteps (sampleRate, samplesPer16th);
+}
+
+double KeyPressCatchUp::windowSteps (double sampleRate, double samplesPer16th) noexcept
+{
+    return juce::jmin (sampleRate * windowSeconds / samplesPer16th, maxWindowSteps);
 }
 
 int KeyPressCatchUp::takeFreeRestart (const PatternPreview& pattern) noexcept

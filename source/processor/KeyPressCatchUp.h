@@ -12,6 +12,9 @@ public:
     static constexpr double windowSeconds = 0.02;
     static constexpr double maxWindowSteps = 0.45;
 
+    // The window in 16ths.
+    static double windowSteps (double sampleRate, double samplesPer16th) noexcept;
+
     // Once per block, after the held notes have taken the block's MIDI:
     // position is the transport's, in 16ths; pressSample where in the block
     // the first key went down (-1 when none did).

@@ -439,8 +439,8 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
         moved = 0.0;
     }
 
-    const auto blockEnd = transport.musical ? blockStart + numSamples / samplesPer16th
-                                            : (transport.position + numSamples) / samplesPer16th;
+    auto blockEnd = transport.musical ? blockStart + numSamples / samplesPer16th
+                                      : (transport.position + numSamples) / samplesPer16th;
 
     // A jump by whole loops keeps the notes sounding; any other ends them.
     // What is left is a tempo change inside the last block: the block
@@ -450,11 +450,10 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     const auto tempoChangedInside = transport.musical && transport.samplesFollowOn;
     const auto jumped = ! tempoChangedInside && std::abs (moved) > juce::jmax (numSamples * 0.25, 64.0) / samplesPer16th;
 
-    if (jumped && engine.hasSoundingNotes() && std::abs (std::remainder (moved, loopLength)) > 0.05)
-        engine.flush (&midi, channel);
+    const auto jumpedElsewhere = jumped && std::abs (std::remainder (moved, loopLength)) > 0.05;
 
-    expectedNextStep = blockEnd;
-    expectingStep = true;
+    if (jumpedElsewhere && engine.hasSoundingNotes())
+        engine.flush (&midi, channel);
 
     ArpEngine::SyncedLimits limits;
     limits.playFrom = ! jumped && moved < 0.0 ? blockStart - moved : blockStart;
@@ -465,10 +464,75 @@ void RenderLoop::playSyncedRate (juce::MidiBuffer& midi, const BlockSettings& se
     if (! jumped && moved > 0.0)
         catchUpFrom = juce::jmin (catchUpFrom, blockStart - moved);
 
-    engine.playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, settings.swing, numSamples, channel,
-                       limits, midi);
+    // A jump lands the host inside a step: the notes of that step that began
+    // a moment ago start at once, as for a key pressed late.
+    if (jumpedElsewhere)
+        catchUpFrom = juce::jmin (catchUpFrom, blockStart - KeyPressCatchUp::windowSteps (transport.sampleRate, samplesPer16th));
+
+    // The host's loop ends inside the block: what comes after its end is
+    // played from the loop's start, on the sample the host wraps on.
+    if (const auto wrap = loopWrapSample (blockStart, blockEnd, numSamples); wrap >= 0)
+    {
+        const auto wrapPosition = blockStart + wrap / samplesPer16th;
+
+        if (wrap > 0)
+            engine.playSynced (pattern, blockStart, wrapPosition, catchUpFrom, samplesPer16th, settings.swing, numSamples,
+                               channel, limits, midi);
+
+        // Only a loop of whole pattern loops finds the notes sounding where
+        // they belong after the wrap.
+        if (const auto loopSteps = transport.loopEnd - transport.loopStart; std::abs (std::remainder (loopSteps, loopLength)) > 0.05)
+            engine.flush (&midi, channel, wrap);
+
+        blockStart = transport.loopStart + (wrapPosition - transport.loopEnd);
+        blockEnd = blockStart + (numSamples - wrap) / samplesPer16th;
+        catchUpFrom = blockStart;
+        limits.playFrom = blockStart;
+        limits.firstSample = wrap;
+    }
+
+    expectedNextStep = blockEnd;
+    expectingStep = true;
+
+    if (transport.musical && ! std::equal_to<>() (transport.perSampleChange, 0.0) && limits.firstSample == 0)
+        playRampedSpans (pattern, settings, blockStart, catchUpFrom, limits, numSamples, channel, midi);
+    else
+        engine.playSynced (pattern, blockStart, blockEnd, catchUpFrom, samplesPer16th, settings.swing, numSamples,
+                           channel, limits, midi);
 
     setPlayheadStep (loopStep (blockStart, pattern.length));
+}
+
+void RenderLoop::playRampedSpans (const PatternPreview& pattern, const BlockSettings& settings, double blockStart,
+                                  double catchUpFrom, ArpEngine::SyncedLimits limits, int numSamples, int channel,
+                                  juce::MidiBuffer& midi)
+{
+    // Spans short enough for the tempo to stand still in each, so that long
+    // blocks land their notes as closely as short ones.
+    constexpr int spanSamples = 512;
+    const auto change = transport.perSampleChange;
+    const auto atStart = 1.0 / transport.samplesPer16th() - change * numSamples * 0.5;
+
+    for (int first = 0; first < numSamples; first += spanSamples)
+    {
+        const auto last = juce::jmin (numSamples, first + spanSamples);
+        const auto from = blockStart + atStart * first + 0.5 * change * first * first;
+        const auto to = blockStart + atStart * last + 0.5 * change * last * last;
+        limits.firstSample = first;
+        limits.playFrom = juce::jmax (limits.playFrom, from);
+        engine.playSynced (pattern, from, to, first == 0 ? catchUpFrom : from, (last - first) / (to - from),
+                           settings.swing, numSamples, channel, limits, midi);
+    }
+}
+
+int RenderLoop::loopWrapSample (double blockStart, double blockEnd, int numSamples) const noexcept
+{
+    if (! transport.looping || ! transport.musical || ! (blockStart < transport.loopEnd && transport.loopEnd < blockEnd))
+        return -1;
+
+    // The first sample whose position is at or past the loop's end.
+    const auto wrap = std::ceil ((transport.loopEnd - blockStart) * transport.samplesPer16th() - 0.5);
+    return wrap < (double) numSamples ? juce::jmax (0, (int) wrap) : -1;
 }
 
 bool RenderLoop::showSpanAtPlayhead (const PatternPreview& pattern)

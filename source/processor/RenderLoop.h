@@ -128,6 +128,12 @@ private:
                          int channel, int numSamples);
     bool playChord (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                     const LiveChord& live, int channel);
+    // A block through a tempo ramp: in spans, each at the ramp's tempo there.
+    void playRampedSpans (const PatternPreview& pattern, const BlockSettings& settings, double blockStart,
+                          double catchUpFrom, ArpEngine::SyncedLimits limits, int numSamples, int channel,
+                          juce::MidiBuffer& midi);
+    // Where in the block the host's loop wraps (-1: it does not).
+    int loopWrapSample (double blockStart, double blockEnd, int numSamples) const noexcept;
     bool showSpanAtPlayhead (const PatternPreview& pattern);
     void renderAudition (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const BlockSettings& settings);
     void applyMutedChannel (juce::MidiBuffer& midi, const BlockSettings& settings, int outputChannel);

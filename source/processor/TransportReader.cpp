@@ -14,9 +14,11 @@ void TransportReader::reset (double sampleRate) noexcept
     previousNumSamples = 0;
     ownCount.reset();
     quarterNotesStuck = false;
+    numReadings = 0;
+    ramping = false;
 }
 
-double TransportReader::followOn (double hostQuarterNotes, double position) noexcept
+double TransportReader::followOn (double hostQuarterNotes, double position, double loopStart, double loopEnd) noexcept
 {
     // A little over one tick of the finest common host resolution.
     constexpr double tick = 1.0 / 1920.0 + 1.0e-9;
@@ -25,7 +27,7 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
     {
         const auto ownError = std::abs (hostQuarterNotes - *ownCount);
 
-        if (ownError <= tick && state.samplesPerBeat == lastSamplesPerBeat)
+        if (ownError <= tick && std::equal_to<>() (state.samplesPerBeat, lastSamplesPerBeat))
             return *ownCount;
 
         // The tempo changed inside the last block. Hosts place tempo changes
@@ -50,8 +52,139 @@ double TransportReader::followOn (double hostQuarterNotes, double position) noex
             return *ownCount;
     }
 
+    // A wrap of the host's loop: the count goes on from the loop's start.
+    if (const auto loopLength = loopEnd - loopStart; ownCount && loopLength > 0.0)
+        if (const auto wrapped = *ownCount - loopLength; std::abs (hostQuarterNotes - wrapped) <= tick)
+            return *(ownCount = wrapped);
+
     ownCount = hostQuarterNotes;
     return hostQuarterNotes;
+}
+
+std::optional<TransportReader::Fit> TransportReader::followRamp (double position, double hostQuarterNotes, double tempo,
+                                                                 double sampleRate, int numSamples) noexcept
+{
+    if (numReadings == 0 || ! std::equal_to<>() (tempo, rampAnchorTempo))
+    {
+        numReadings = 0;
+        ramping = false;
+        ticksPerQuarter = 480.0;
+        rampAnchor = { position, hostQuarterNotes };
+        rampAnchorTempo = tempo;
+        rampStart = position;
+    }
+
+    // The coarsest tick of the common host resolutions every position so far
+    // lies on, within what a position sent in single precision keeps of it.
+    auto onTick = [hostQuarterNotes] (double perQuarter) {
+        const auto ticks = hostQuarterNotes * perQuarter;
+        return std::abs (ticks - std::round (ticks)) < 0.01;
+    };
+
+    while (ticksPerQuarter <= maxTicksPerQuarter && ! onTick (ticksPerQuarter))
+        ticksPerQuarter *= 2.0;
+
+    const auto hostRounds = ticksPerQuarter <= maxTicksPerQuarter;
+    addReading ({ position, hostQuarterNotes }, sampleRate);
+
+    if (! ramping)
+    {
+        // Two roundings to a tick, one at either end, or a trace of one.
+        const auto explained = hostRounds ? 1.5 / ticksPerQuarter : 1.0e-5;
+        const auto atReportedTempo = rampAnchor.quarterNotes + (position - rampAnchor.samples) * tempo / (60.0 * sampleRate);
+        ramping = numReadings >= 4 && std::abs (hostQuarterNotes - atReportedTempo) > explained;
+
+        // The ramp began after the last position the reported tempo explains
+        // by less than a tick; the fit starts there.
+        if (std::abs (hostQuarterNotes - atReportedTempo) <= (hostRounds ? 1.0 / ticksPerQuarter : 1.0e-5))
+            rampStart = position;
+    }
+
+    if (! ramping)
+        return std::nullopt;
+
+    return fitReadings (position, hostQuarterNotes, sampleRate, numSamples);
+}
+
+void TransportReader::addReading (const Reading& reading, double sampleRate) noexcept
+{
+    // Readings at least this far apart, so that blocks of any size see about
+    // the same stretch of the ramp.
+    const auto spacing = sampleRate / 128.0;
+
+    if (numReadings > 0)
+    {
+        const auto& newest = readings[(size_t) ((oldestReading + numReadings - 1) % maxReadings)];
+
+        if (reading.samples - newest.samples < spacing)
+            return;
+    }
+
+    if (numReadings == maxReadings)
+    {
+        oldestReading = (oldestReading + 1) % maxReadings;
+        --numReadings;
+    }
+
+    readings[(size_t) ((oldestReading + numReadings) % maxReadings)] = reading;
+    ++numReadings;
+}
+
+TransportReader::Fit TransportReader::fitReadings (double position, double hostQuarterNotes, double sampleRate,
+                                                   int numSamples) const noexcept
+{
+    // Least squares of q = a + b t + c t^2, t in seconds from the block's
+    // start, q from the host's position now.
+    // An exact host's last four positions pin the ramp down; the rounding of
+    // others is evened out over half a second.
+    const auto span = ticksPerQuarter <= maxTicksPerQuarter ? sampleRate * 0.5 : 0.0;
+    double n = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0, t4 = 0.0, q0 = 0.0, q1 = 0.0, q2 = 0.0;
+
+    for (int i = numReadings - 1; i >= 0; --i)
+    {
+        const auto& r = readings[(size_t) ((oldestReading + i) % maxReadings)];
+
+        if ((n >= 4.0 && position - r.samples > span) || (n >= 2.0 && r.samples < rampStart))
+            break;
+
+        n += 1.0;
+        const auto t = (r.samples - position) / sampleRate;
+        const auto q = r.quarterNotes - hostQuarterNotes;
+        t1 += t;
+        t2 += t * t;
+        t3 += t * t * t;
+        t4 += t * t * t * t;
+        q0 += q;
+        q1 += q * t;
+        q2 += q * t * t;
+    }
+
+    auto determinant = [] (double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+
+    // Two positions give the tempo between them only.
+    if (n < 3.0)
+    {
+        const auto quartersPerSecond = (n * q1 - t1 * q0) / (n * t2 - t1 * t1);
+
+        if (! (quartersPerSecond > 0.0) || ! std::isfinite (quartersPerSecond))
+            return { hostQuarterNotes, state.samplesPerBeat, 0.0 };
+
+        return { hostQuarterNotes + (q0 - quartersPerSecond * t1) / n, sampleRate / quartersPerSecond, 0.0 };
+    }
+
+    const auto d = determinant (n, t1, t2, t1, t2, t3, t2, t3, t4);
+    const auto a = determinant (q0, t1, t2, q1, t2, t3, q2, t3, t4) / d;
+    const auto b = determinant (n, q0, t2, t1, q1, t3, t2, q2, t4) / d;
+    const auto c = determinant (n, t1, q0, t1, t2, q1, t2, t3, q2) / d;
+    const auto middle = numSamples * 0.5 / sampleRate;
+    const auto quartersPerSecond = b + 2.0 * c * middle;
+
+    if (! std::isfinite (a) || ! (quartersPerSecond > 0.0) || ! std::isfinite (quartersPerSecond) || ! std::isfinite (c))
+        return { hostQuarterNotes, state.samplesPerBeat, 0.0 };
+
+    return { hostQuarterNotes + a, sampleRate / quartersPerSecond, 4.0 * 2.0 * c / (sampleRate * sampleRate) };
 }
 
 bool TransportReader::quarterNotesMove (double quarterNotes, double position, bool playing) noexcept
@@ -69,6 +202,7 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     auto position = internalSampleCounter;
     auto playing = true;
     std::optional<double> quarterNotes;
+    std::optional<juce::AudioPlayHead::LoopPoints> loop;
 
     if (sources.standalone)
     {
@@ -94,6 +228,9 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
 
             if (const auto ppq = info->getPpqPosition(); ppq && std::isfinite (*ppq))
                 quarterNotes = *ppq;
+
+            if (const auto points = info->getLoopPoints(); points && info->getIsLooping())
+                loop = *points;
         }
     }
 
@@ -110,13 +247,32 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
     state.playing = playing;
     state.samplesPerBeat = sources.sampleRate * 60.0 / tempo;
     state.samplesPerBar = 4.0 * state.samplesPerBeat;
+    state.perSampleChange = 0.0;
     if (quarterNotes && ! quarterNotesMove (*quarterNotes, position, playing))
         quarterNotes.reset();
 
     state.samplesFollowOn = playing && std::equal_to<>() (position, expectedPosition);
 
-    if (quarterNotes)
-        quarterNotes = followOn (*quarterNotes, position);
+    const auto looping = loop && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd) && loop->ppqEnd > loop->ppqStart;
+
+    const auto ramp = playing && quarterNotes && state.samplesFollowOn
+                          ? followRamp (position, *quarterNotes, tempo, sources.sampleRate, numSamples)
+                          : std::nullopt;
+
+    if (! state.samplesFollowOn)
+        numReadings = 0;
+
+    if (ramp)
+    {
+        state.samplesPerBeat = ramp->samplesPerBeat;
+        state.samplesPerBar = 4.0 * state.samplesPerBeat;
+        state.perSampleChange = ramp->perSampleChange;
+        quarterNotes = *(ownCount = ramp->quarterNotes);
+    }
+    else if (quarterNotes)
+    {
+        quarterNotes = followOn (*quarterNotes, position, looping ? loop->ppqStart : 0.0, looping ? loop->ppqEnd : 0.0);
+    }
 
     if (playing && quarterNotes)
     {
@@ -132,6 +288,9 @@ const TransportState& TransportReader::read (const Sources& sources, int numSamp
 
     expectedPosition = playing ? position + numSamples : -1.0;
     state.musical = quarterNotes.has_value();
+    state.looping = state.musical && looping;
+    state.loopStart = state.looping ? loop->ppqStart * 4.0 : 0.0;
+    state.loopEnd = state.looping ? loop->ppqEnd * 4.0 : 0.0;
     state.step = quarterNotes ? *quarterNotes * 4.0 : position / state.samplesPer16th();
 
     internalSampleCounter += numSamples;

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <optional>
 
 // Where the transport is in each block: the host's play head, or the
@@ -42,9 +43,47 @@ private:
     // grid. While the samples follow on, the position is counted on from
     // the last block as long as the host's agrees within such rounding; a
     // tempo change inside the last block is counted from the 16th it came
-    // on when that explains the host's position, and otherwise, as after a
-    // jump, the count starts again from the host's position.
-    double followOn (double hostQuarterNotes, double position) noexcept;
+    // on when that explains the host's position; a wrap of the host's loop
+    // (loopStart < loopEnd, quarter notes) is counted on from the loop's
+    // start; otherwise, as after a jump, the count starts again from the
+    // host's position.
+    double followOn (double hostQuarterNotes, double position, double loopStart, double loopEnd) noexcept;
+
+    // Some hosts ramp their tempo while reporting the tempo the ramp starts
+    // from. Once the host's position has drifted from that tempo by more
+    // than its rounding could explain, the position and the tempo of each
+    // block come from a quadratic fit to the host's recent positions
+    // instead. Any jump, stop or new reported tempo starts over.
+    struct Reading
+    {
+        double samples = 0.0;
+        double quarterNotes = 0.0;
+    };
+
+    struct Fit
+    {
+        double quarterNotes = 0.0; // at the block's start
+        double samplesPerBeat = 0.0; // across the block
+        double perSampleChange = 0.0; // of the 16ths per sample, over the block
+    };
+
+    std::optional<Fit> followRamp (double position, double hostQuarterNotes, double tempo, double sampleRate,
+                                   int numSamples) noexcept;
+    void addReading (const Reading& reading, double sampleRate) noexcept;
+    Fit fitReadings (double position, double hostQuarterNotes, double sampleRate, int numSamples) const noexcept;
+
+    static constexpr int maxReadings = 64;
+    std::array<Reading, maxReadings> readings {};
+    int oldestReading = 0;
+    int numReadings = 0;
+    Reading rampAnchor;
+    double rampAnchorTempo = 0.0;
+    double rampStart = 0.0; // samples
+    bool ramping = false;
+    // 480, 960 or 1920 when every position so far lies on such ticks of a
+    // quarter; above maxTicksPerQuarter the host's positions are exact.
+    static constexpr double maxTicksPerQuarter = 1920.0;
+    double ticksPerQuarter = 480.0;
 
     TransportState state;
     std::optional<double> ownCount; // quarter notes, where this block should start

@@ -1,11 +1,15 @@
 """Checks what Pondwalker played inside the DAW, from the MIDI logger's files.
 
-Usage: check.py OUT_DIR SESSION_DIR
+Usage: check.py OUT_DIR SESSION_DIR EXPECTED_MID [VST3|LV2]
 
-OUT_DIR holds the logs of record.lua (tags 1-5) and reopen.lua (tag 6), the
-parameter lists fresh.txt, saved.txt and reopened.txt, and expected.mid, the
-loop the command-line renderer makes of the Default preset for C4 E4 G4.
-Prints one PASS or FAIL line per case and exits 1 when any case fails.
+OUT_DIR holds the logs of record.lua (tags 1-5), reopen.lua (tag 6) and
+host-time.lua (tags 7 and 8), the parameter lists fresh.txt, saved.txt and
+reopened.txt, and ramp-grid.txt, the host's 16th grid through the tempo
+ramp. EXPECTED_MID is the loop the command-line renderer makes of the
+Default preset for C4 E4 G4. The host sets no parameters of the LV2 build
+(it shows them as patch properties, not controls), so its parameter cases
+are left out. Prints one PASS or FAIL line per case and exits 1 when any
+case fails.
 """
 
 from __future__ import annotations
@@ -21,7 +25,12 @@ TICKS_PER_QUARTER = 480
 TICKS_PER_STEP = TICKS_PER_QUARTER // 4
 BLOCK = 1024
 SAMPLE_TOLERANCE = 1
+RAMP_TOLERANCE = 2
+# A step the position lands in late plays from where it is, as a key
+# pressed late does, up to 20 ms after its start.
+CATCH_UP_SAMPLES = SAMPLE_RATE // 50
 SHOWN_FAULTS = 8
+LOOP_END = 16 * SAMPLE_RATE // 2  # 4 bars at 120 bpm
 
 
 @dataclass
@@ -43,6 +52,8 @@ def read_log(path):
     """Splits a logger file into segments by tag."""
     segments = {}
     current = None
+    if not Path(path).exists():
+        return segments
     for line in Path(path).read_text().splitlines():
         fields = line.split()
         if not fields:
@@ -152,7 +163,26 @@ class TempoMap:
         return SAMPLE_RATE * 60.0 / bpm / 4.0
 
 
-def check_grid(segment, tempo, expected, loop_steps):
+class GridMap:
+    """The host's own 16th grid, sample by step, read from a file of
+    "step sample" lines; straight between its steps."""
+
+    def __init__(self, path):
+        rows = [line.split() for line in Path(path).read_text().splitlines() if line.strip()]
+        self.samples = [int(sample) for _, sample in rows]
+
+    def step_at(self, sample):
+        s = self.samples
+        index = max(0, min(len(s) - 2, next((i for i in range(1, len(s)) if s[i] > sample), len(s) - 1) - 1))
+        return index + (sample - s[index]) / (s[index + 1] - s[index])
+
+    def sample_of(self, step):
+        s = self.samples
+        whole = max(0, min(len(s) - 2, math.floor(step)))
+        return s[whole] + (step - whole) * (s[whole + 1] - s[whole])
+
+
+def check_grid(segment, tempo, expected, loop_steps, tolerance=SAMPLE_TOLERANCE):
     """Every note lies on the host's 16th grid, plays the expected pitch of
     its step and ends where its gate ends, and every step of the pattern is
     played; nothing is re-attacked while sounding."""
@@ -173,7 +203,7 @@ def check_grid(segment, tempo, expected, loop_steps):
         nearest = round(step) if index > 0 else math.floor(step)
         if nearest > last_step:
             continue
-        if index > 0 and abs(tempo.sample_of(nearest) - note.start) > SAMPLE_TOLERANCE:
+        if index > 0 and abs(tempo.sample_of(nearest) - note.start) > tolerance:
             faults.append(f"pitch {note.pitch} at {note.start} is {step - nearest:+.3f} 16ths"
                           f" ({note.start - tempo.sample_of(nearest):+.0f} samples) off the grid")
             continue
@@ -187,7 +217,7 @@ def check_grid(segment, tempo, expected, loop_steps):
         end = tempo.sample_of(nearest + wanted[note.pitch])
         if note.end is None:
             faults.append(f"pitch {note.pitch} from {note.start} never ended (should end at {end:.0f})")
-        elif abs(note.end - end) > SAMPLE_TOLERANCE:
+        elif abs(note.end - end) > tolerance:
             faults.append(f"pitch {note.pitch} from {note.start} ended at {note.end}, expected {end:.0f}")
     for step in range(first_step, last_step + 1):
         for pitch, _ in by_step.get(step % loop_steps, []):
@@ -195,6 +225,91 @@ def check_grid(segment, tempo, expected, loop_steps):
                 faults.append(f"step {step} at {tempo.sample_of(step):.0f} did not play {pitch}")
     if last_step < first_step:
         faults.append("the playback was too short to check")
+    return faults
+
+
+def read_loop_passes(path, tag, loop_end):
+    """The events of a looped playback on one timeline of passes: the host
+    announces its position every block, and a position that goes back
+    begins the next pass. A block that plays over the loop's end still
+    counts on from the old position; what it places at or after the end
+    belongs to the next pass. Returns the events as (pass * loop_end +
+    position, status, data1, data2) and where the rolling stopped."""
+    events, passes, frame, last, rolled = [], 0, 0, None, 0
+    inside = False
+    for line in Path(path).read_text().splitlines():
+        fields = line.split()
+        if not fields:
+            continue
+        if fields[0] == "T":
+            inside = int(fields[1]) == tag
+        elif not inside:
+            continue
+        elif fields[0] == "P":
+            frame = int(fields[1])
+            if float(fields[2]) > 0:
+                if last is not None and frame < last:
+                    passes += 1
+                last = frame
+                rolled = passes * loop_end + frame + BLOCK
+        elif fields[0] == "E":
+            at = int(fields[1])
+            events.append((passes * loop_end + at, *(int(f) for f in fields[2:5])))
+    return events, rolled
+
+
+def check_loop(events, rolled, loop_end, expected, loop_steps):
+    """Every repeat plays what the first pass played: the same pitches on
+    the same steps, each on its sample (the loop's first step within the
+    catch-up window of its start) and ending where the first pass's did;
+    nothing of the position before the wrap sounds after it."""
+    grid = TempoMap([(0, 120)])
+    steps_per_pass = round(grid.step_at(loop_end))
+    # The first pass's last notes end on the wrap itself.
+    first = [e for e in events if e[0] < loop_end or (e[0] == loop_end and (e[1] & 0xF0 == 0x80 or e[3] == 0))]
+    faults = check_grid(Segment(first, loop_end + 2 * round(TempoMap.step_samples(120))), grid, expected, loop_steps)
+    notes, reattacks = pair_notes(events)
+    faults += reattacks
+
+    def played(number):
+        found = {}
+        for note in notes:
+            if note.start // loop_end != number:
+                continue
+            start = note.start - number * loop_end
+            step = round(grid.step_at(start))
+            if step == 0 and 0 <= start <= CATCH_UP_SAMPLES:
+                start = 0
+            end = None if note.end is None else note.end - number * loop_end
+            found.setdefault((step, note.pitch), []).append((start, end))
+        return found
+
+    reference = played(0)
+    passes = rolled // loop_end
+    if passes < 1:
+        faults.append("the loop never wrapped")
+    for number in range(1, passes + 1):
+        last_step = min(steps_per_pass, math.floor(grid.step_at(rolled - number * loop_end)) - 3)
+        repeat = played(number)
+        for (step, pitch), occurrences in sorted(repeat.items()):
+            if step >= last_step:
+                continue
+            if (step, pitch) not in reference:
+                faults.append(f"repeat {number}: step {step} played {pitch}, the first pass did not")
+                continue
+            start, end = occurrences[0]
+            wanted_start, wanted_end = reference[(step, pitch)][0]
+            if len(occurrences) > 1:
+                faults.append(f"repeat {number}: step {step} played {pitch} {len(occurrences)} times")
+            if abs(start - grid.sample_of(step)) > SAMPLE_TOLERANCE:
+                faults.append(f"repeat {number}: pitch {pitch} of step {step} at {start}, expected"
+                              f" {grid.sample_of(step):.0f}")
+            if end is None or wanted_end is None or abs(end - wanted_end) > SAMPLE_TOLERANCE:
+                faults.append(f"repeat {number}: pitch {pitch} of step {step} ended at {end}, the first pass's"
+                              f" at {wanted_end}")
+        for (step, pitch) in sorted(reference):
+            if step < last_step and (step, pitch) not in repeat:
+                faults.append(f"repeat {number}: step {step} did not play {pitch}")
     return faults
 
 
@@ -237,7 +352,7 @@ def stored_parameter_values(session_file):
     file, by port index: what its controls and automation lanes start from."""
     root = ElementTree.parse(session_file).getroot()
     for processor in root.iter("Processor"):
-        if processor.get("type") == "vst3" and processor.get("name") == "Pondwalker":
+        if processor.get("type") in ("vst3", "lv2") and processor.get("name") == "Pondwalker":
             return {
                 int(c.get("parameter")): float(c.get("value"))
                 for c in processor.iter("Controllable")
@@ -269,7 +384,8 @@ def main():
     out, session = Path(sys.argv[1]), Path(sys.argv[2])
     recorded = read_log(out / "record-log.txt")
     reopened = read_log(out / "reopen-log.txt")
-    expected, loop_ticks = read_midi_file(out / "expected.mid")
+    host_time = read_log(out / "host-time-log.txt")
+    expected, loop_ticks = read_midi_file(sys.argv[3])
     loop_steps = loop_ticks // TICKS_PER_STEP
     constant = TempoMap([(0, 120)])
     four_seconds = 4 * SAMPLE_RATE - 2 * BLOCK
@@ -284,22 +400,30 @@ def main():
                check_grid(segment(recorded, 3), TempoMap([(0, 120), (7, 100)]), expected, loop_steps)),
         report("b  tempo 120 -> 60 at beat 7: notes on the host's 16th grid",
                check_grid(segment(recorded, 4), TempoMap([(0, 120), (7, 60)]), expected, loop_steps)),
-        report("c  parameters set through the host survive save and reopen",
-               compare_values(read_parameters(out / "saved.txt"),
-                              {p: v for p, (_, v) in read_parameters(out / "reopened.txt").items()},
-                              "reopened value")),
+        report("b  tempo ramp 120 -> 80 over beats 4 to 20: notes on the host's 16th grid",
+               check_grid(segment(host_time, 7), GridMap(out / "ramp-grid.txt"), expected, loop_steps,
+                          RAMP_TOLERANCE)),
+        report("e  a 4-bar loop over the 3-bar pattern: every repeat plays the first pass",
+               check_loop(*read_loop_passes(out / "host-time-log.txt", 8, LOOP_END), LOOP_END, expected, loop_steps)),
         report("c  the reopened session plays the same notes",
                compare_playbacks(segment(recorded, 5), segment(reopened, 6), four_seconds,
                                  ("before saving", "reopened"))),
-        report("c  the host keeps the plug-in's actual values, fresh and saved",
-               compare_values(read_parameters(out / "fresh.txt"),
-                              stored_parameter_values(session / "fresh.ardour"), "fresh instance: host keeps")
-               + compare_values(read_parameters(out / "saved.txt"),
-                                stored_parameter_values(session / "arp.ardour"), "saved session: host keeps")),
         report("d  offline export plays what realtime playback plays",
                compare_playbacks(segment(recorded, 1), segment(recorded, 2), four_seconds,
                                  ("realtime", "export"))),
     ]
+    if len(sys.argv) < 5 or sys.argv[4] == "VST3":
+        passed += [
+            report("c  parameters set through the host survive save and reopen",
+                   compare_values(read_parameters(out / "saved.txt"),
+                                  {p: v for p, (_, v) in read_parameters(out / "reopened.txt").items()},
+                                  "reopened value")),
+            report("c  the host keeps the plug-in's actual values, fresh and saved",
+                   compare_values(read_parameters(out / "fresh.txt"),
+                                  stored_parameter_values(session / "fresh.ardour"), "fresh instance: host keeps")
+                   + compare_values(read_parameters(out / "saved.txt"),
+                                    stored_parameter_values(session / "arp.ardour"), "saved session: host keeps")),
+        ]
     print(f"daw: {passed.count(True)} of {len(passed)} cases passed")
     return 0 if all(passed) else 1
 

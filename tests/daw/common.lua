@@ -8,6 +8,8 @@ SAMPLE_RATE = 48000
 OUT_DIR = os.getenv ("PWK_DAW_OUT")
 SESSION_DIR = os.getenv ("PWK_DAW_SESSION")
 SESSION_NAME = "arp"
+-- The build under test: VST3 or LV2.
+PLUGIN_FORMAT = os.getenv ("PWK_DAW_FORMAT") or "VST3"
 
 function fail (message)
     print ("daw: " .. message)
@@ -102,8 +104,31 @@ function parameter_index (proc, label)
     fail ("no parameter " .. label)
 end
 
+function beat_position (beat)
+    return Temporal.timepos_t.from_ticks (math.floor (Temporal.ticks_per_beat * beat + 0.5))
+end
+
 function set_tempo_from_beat (beat, bpm)
     local map = Temporal.TempoMap.fetch_writable ()
-    map:set_tempo (Temporal.Tempo (bpm, bpm, 4), Temporal.timepos_t.from_ticks (Temporal.ticks_per_beat * beat))
+    map:set_tempo (Temporal.Tempo (bpm, bpm, 4), beat_position (beat))
     Temporal.TempoMap.update (map)
+end
+
+-- A ramp from `from` bpm at beat `first` to `to` bpm at beat `last`. The
+-- map ramps a tempo towards the point after it, so that one goes in first.
+function set_tempo_ramp (first, from, last, to)
+    local map = Temporal.TempoMap.fetch_writable ()
+    map:set_tempo (Temporal.Tempo (to, to, 4), beat_position (last))
+    map:set_tempo (Temporal.Tempo (from, to, 4), beat_position (first))
+    Temporal.TempoMap.update (map)
+end
+
+-- Writes the sample of every 16th in [0, steps) as the host's tempo map
+-- places it: the grid a case is checked against.
+function write_grid (file_name, steps)
+    local file = io.open (OUT_DIR .. "/" .. file_name, "w")
+    for step = 0, steps - 1 do
+        file:write (string.format ("%d %d\n", step, beat_position (step / 4):samples ()))
+    end
+    file:close ()
 end

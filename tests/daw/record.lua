@@ -17,9 +17,9 @@ local stereo = ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2)
 local track = Session:new_midi_track (midi_in, stereo, true, ARDOUR.PluginInfo (), nil, nil, 1, "Arp",
                                       ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false):front ()
 
-local arp = ARDOUR.LuaAPI.new_plugin (Session, "Pondwalker", ARDOUR.PluginType.VST3, "")
+local arp = ARDOUR.LuaAPI.new_plugin (Session, "Pondwalker", ARDOUR.PluginType[PLUGIN_FORMAT], "")
 if arp:isnil () then
-    fail ("Pondwalker VST3 not found: was the bundle scanned?")
+    fail ("Pondwalker " .. PLUGIN_FORMAT .. " not found: was the bundle scanned?")
 end
 track:add_processor_by_index (arp, 0, nil, true)
 local logger = ARDOUR.LuaAPI.new_plugin (Session, "urn:pondwalker:test:midilog", ARDOUR.PluginType.LV2, "")
@@ -75,11 +75,14 @@ play_from_start (8)
 set_tempo_from_beat (7, 120)
 -- Values on the parameters' steps (Mode has 16 choices, Octaves 6): between
 -- steps the host reads back the value it sent, not the step the plug-in
--- uses, until the session is reopened.
-ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Mode"), 8 / 15)
-ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Gate"), 0.8)
-ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Octaves"), 0.6)
-ARDOUR.LuaAPI.usleep (500000)
+-- uses, until the session is reopened. The host shows the LV2 build's
+-- parameters as patch properties, not as controls it can set.
+if PLUGIN_FORMAT == "VST3" then
+    ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Mode"), 8 / 15)
+    ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Gate"), 0.8)
+    ARDOUR.LuaAPI.set_processor_param (arp, parameter_index (arp, "Octaves"), 0.6)
+    ARDOUR.LuaAPI.usleep (500000)
+end
 set_log_tag (logger, 5)
 play_from_start (4)
 write_parameters (arp, "saved.txt")
