@@ -82,6 +82,10 @@ void UndoHistory::tick (bool pointerBusy)
 {
     performRequestedClear();
 
+    // Stamps the host's moves with the time of the tick that saw them.
+    if (tracker != nullptr)
+        tracker->takeInMoves();
+
     if (! baselineValid)
     {
         ensureBaseline();

@@ -46,14 +46,13 @@ struct BlockSettings
 
 // The raw values of the parameters the render loop reads, looked up once by
 // ID when the processor is built, so that the audio thread never searches
-// by name. The values are read again only after one of them moved: the
-// tree calls its listeners on the thread that moved it, after the new value
-// is stored, so a block that sees the count change sees the value too.
-class BlockParameterSource final : private juce::AudioProcessorValueTreeState::Listener
+// by name. Each block reads them all again: some thirty relaxed loads cost
+// less than any notice of a move would, and host automation then has
+// nothing to call.
+class BlockParameterSource final
 {
 public:
     explicit BlockParameterSource (juce::AudioProcessorValueTreeState& parameters);
-    ~BlockParameterSource() override;
 
     // Audio thread: the values of this block.
     const BlockSettings& read() noexcept;
@@ -67,13 +66,7 @@ private:
         float get() const noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : fallback; }
     };
 
-    // Any thread.
-    void parameterChanged (const juce::String&, float) override { moves.fetch_add (1, std::memory_order_release); }
-
-    juce::AudioProcessorValueTreeState& tree;
     // In the order of the field lists in BlockSettings.cpp.
     std::vector<Slot> wholeNumbers, switches, values;
-    std::atomic<int> moves { 0 };
-    int movesRead = -1;
     BlockSettings settings {};
 };
