@@ -1,7 +1,5 @@
 #include "processor/ParameterChangePoll.h"
 
-#include <cmath>
-#include <limits>
 
 namespace
 {
@@ -14,9 +12,6 @@ float rawValueOf (const juce::RangedAudioParameter& parameter)
 
 bool same (float a, float b) noexcept { return std::equal_to<float>() (a, b); }
 
-// What a move on the message thread leaves as the value last seen until its
-// raw value follows; equal to no value a parameter holds.
-const float unsettled = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 ParameterChangePoll::ParameterChangePoll (juce::AudioProcessorValueTreeState& parameters, const char* const* ids,
@@ -54,8 +49,10 @@ ParameterChangePoll::~ParameterChangePoll()
 // returns, and the next poll that finds it there reports the move settled.
 void ParameterChangePoll::handleMessageThreadMove (Watched& w)
 {
-    w.seen.store (unsettled);
-    reaction (w.id, rawValueOf (*w.parameter), Move::onMessageThread);
+    const auto value = rawValueOf (*w.parameter);
+    w.seen.store (value);
+    w.unsettled.store (true);
+    reaction (w.id, value, Move::onMessageThread);
 }
 
 bool ParameterChangePoll::poll() noexcept
@@ -71,15 +68,28 @@ bool ParameterChangePoll::poll() noexcept
 
         const auto value = w.raw->load (std::memory_order_acquire);
         auto seen = w.seen.load (std::memory_order_relaxed);
+        const auto unchanged = same (value, seen);
 
-        // A move still under way stores the raw value last.
-        if (same (value, seen) || ! same (value, rawValueOf (*w.parameter)))
+        if (unchanged && ! w.unsettled.load (std::memory_order_relaxed))
             continue;
 
-        // Compared by representation, so the unsettled mark matches itself.
+        // A move still under way stores the raw value last.
+        if (! same (value, rawValueOf (*w.parameter)))
+            continue;
+
+        if (unchanged)
+        {
+            if (w.unsettled.exchange (false))
+                reaction (w.id, value, Move::settled);
+
+            continue;
+        }
+
+        // A later move from elsewhere overtakes an unsettled one.
         if (w.seen.compare_exchange_strong (seen, value))
         {
-            reaction (w.id, value, std::isnan (seen) ? Move::settled : Move::elsewhere);
+            w.unsettled.store (false);
+            reaction (w.id, value, Move::elsewhere);
             any = true;
         }
     }

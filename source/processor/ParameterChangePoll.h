@@ -52,7 +52,8 @@ private:
         juce::RangedAudioParameter* parameter = nullptr;
         ParameterMoves* moves = nullptr;
         std::atomic<float>* raw = nullptr;
-        std::atomic<float> seen { 0.0f };
+        std::atomic<float> seen { 0.0f }; // the raw value last handled
+        std::atomic<bool> unsettled { false }; // a message-thread move waits for its raw value
     };
 
     void handleMessageThreadMove (Watched& watched);

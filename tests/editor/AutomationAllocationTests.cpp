@@ -51,3 +51,42 @@ TEST_F (EditorFixture, AutomationFromTheAudioThreadNeverAllocatesWithTheWindowOp
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_TRUE (editor->isShowing());
 }
+
+// The window's code runs while the message thread moves a parameter (here
+// a follower that takes its time); automation of the same parameter from
+// the host's thread meanwhile neither waits for it nor runs any of it, and
+// the processor takes the host's value in at its next block.
+TEST_F (EditorFixture, AutomationNeverWaitsForTheWindowsCallbacks)
+{
+    auto& parameters = processor->getEditorContext().parameters;
+    auto& sceneIndex = *parameters.getParameter (ParamIds::arpSceneIndex);
+    std::atomic<bool> hostMoved { false };
+    std::atomic<bool> callbackRan { false };
+    std::thread host;
+
+    auto watch = editor->getMainView().getParameterWatcher().follow (ParamIds::arpSceneIndex, [&] {
+        if (callbackRan.exchange (true))
+            return;
+
+        host = std::thread ([&] {
+            sceneIndex.setValueNotifyingHost (sceneIndex.convertTo0to1 (4.0f));
+            hostMoved = true;
+        });
+
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+        while (! hostMoved && juce::Time::getMillisecondCounterHiRes() < end)
+            std::this_thread::yield();
+    });
+
+    sceneIndex.setValueNotifyingHost (sceneIndex.convertTo0to1 (2.0f));
+    host.join();
+    EXPECT_TRUE (hostMoved.load());
+
+    // The host's move is the later one; the block that follows plays its scene.
+    EXPECT_EQ (processor->getEditorContext().song.playingSceneOverride(), 1);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    processor->processBlock (buffer, midi);
+    EXPECT_EQ (processor->getEditorContext().song.playingSceneOverride(), 3);
+}
