@@ -36,6 +36,11 @@ public:
     juce::uint32 messageThreadMoves() const noexcept { return onMessageThread.load (std::memory_order_acquire); }
     juce::uint32 otherThreadMoves() const noexcept { return elsewhere.load (std::memory_order_acquire); }
 
+    // Any thread: the moves of every counting parameter in the process, so
+    // that a block in which nothing moved anywhere costs one load to tell.
+    // Counted after the parameter holds its new value.
+    static juce::uint32 movesAnywhere() noexcept { return everywhere.load (std::memory_order_acquire); }
+
     // Message thread; a follower must be removed before it goes away.
     void addFollower (Follower& follower) { followers.push_back (&follower); }
     void removeFollower (Follower& follower)
@@ -51,6 +56,8 @@ protected:
     {
         if (std::equal_to<float>() (last.exchange (plainValue, std::memory_order_relaxed), plainValue))
             return;
+
+        everywhere.fetch_add (1, std::memory_order_release);
 
         if (! juce::MessageManager::existsAndIsCurrentThread())
         {
@@ -69,6 +76,7 @@ private:
     std::atomic<float> last;
     std::atomic<juce::uint32> onMessageThread { 0 }, elsewhere { 0 };
     std::vector<Follower*> followers;
+    inline static std::atomic<juce::uint32> everywhere { 0 };
 };
 
 // A JUCE parameter type that counts its moves.

@@ -57,7 +57,7 @@ BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& 
 {
     auto resolve = [&tree] (const auto& fields, std::vector<Slot>& slots) {
         for (const auto& field : fields)
-            slots.push_back ({ tree.getRawParameterValue (field.spec.id), field.spec.defaultValue });
+            slots.push_back ({ tree.getParameter (field.spec.id), field.spec.defaultValue });
     };
 
     resolve (wholeNumberFields, wholeNumbers);
@@ -83,10 +83,11 @@ void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], c
 }
 } // namespace
 
-const BlockSettings& BlockParameterSource::read() noexcept
+void BlockParameterSource::readAll (juce::uint32 moves) noexcept
 {
+    movesRead = moves;
+    readOnce = true;
     readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
     readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
     readFields (settings, valueFields, values, [] (float value) { return value; });
-    return settings;
 }

@@ -58,6 +58,25 @@ void ParameterChangePoll::handleMessageThreadMove (Watched& w)
 bool ParameterChangePoll::poll() noexcept
 {
     auto any = false;
+    scan (any);
+    return any;
+}
+
+bool ParameterChangePoll::pollAfterMoves (juce::uint32 moves) noexcept
+{
+    movesScanned.store (moves, std::memory_order_relaxed);
+    scanAgain.store (false, std::memory_order_relaxed);
+    auto any = false;
+
+    if (scan (any))
+        scanAgain.store (true, std::memory_order_relaxed);
+
+    return any;
+}
+
+bool ParameterChangePoll::scan (bool& any) noexcept
+{
+    auto waiting = false;
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -75,7 +94,10 @@ bool ParameterChangePoll::poll() noexcept
 
         // A move still under way stores the raw value last.
         if (! same (value, rawValueOf (*w.parameter)))
+        {
+            waiting = true;
             continue;
+        }
 
         if (unchanged)
         {
@@ -94,5 +116,5 @@ bool ParameterChangePoll::poll() noexcept
         }
     }
 
-    return any;
+    return waiting;
 }

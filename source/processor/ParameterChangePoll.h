@@ -42,6 +42,18 @@ public:
     // Any thread: handles the moves no one has handled yet; true when any.
     bool poll() noexcept;
 
+    // The same, at the cost of one load when no parameter anywhere moved
+    // and nothing waited since the last call. The audio thread's.
+    bool pollIfAnythingMoved() noexcept
+    {
+        const auto moves = ParameterMoves::movesAnywhere();
+
+        if (moves == movesScanned.load (std::memory_order_relaxed) && ! scanAgain.load (std::memory_order_relaxed))
+            return false;
+
+        return pollAfterMoves (moves);
+    }
+
 private:
     struct Watched final : ParameterMoves::Follower
     {
@@ -58,9 +70,16 @@ private:
 
     void handleMessageThreadMove (Watched& watched);
 
+    bool pollAfterMoves (juce::uint32 moves) noexcept;
+
+    // Scans every parameter; true when a move still waits to settle.
+    bool scan (bool& anyHandled) noexcept;
+
     const Reaction reaction;
     std::unique_ptr<Watched[]> watched;
     size_t count = 0;
+    std::atomic<juce::uint32> movesScanned { 0 };
+    std::atomic<bool> scanAgain { true };
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangePoll)
 };

@@ -79,7 +79,7 @@ void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBloc
 
 void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    parameterMoves.poll();
+    parameterMoves.pollIfAnythingMoved();
 
     // A wrapper hands a processor with a bypass of its own every block.
     if (bypass != nullptr && bypass->getValue() >= 0.5f)
