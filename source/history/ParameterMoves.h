@@ -49,7 +49,8 @@ public:
     }
 
 protected:
-    explicit ParameterMoves (float startValue) : last (startValue) {}
+    explicit ParameterMoves (float startValue)
+        : last (startValue) {}
 
     // From the parameter's valueChanged, on whatever thread moved it.
     void noteMove (float plainValue)

@@ -1,6 +1,5 @@
 #include "processor/ParameterChangePoll.h"
 
-
 namespace
 {
 // The value the tree's raw value takes for the parameter's current value,
