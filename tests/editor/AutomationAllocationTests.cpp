@@ -90,3 +90,38 @@ TEST_F (EditorFixture, AutomationNeverWaitsForTheWindowsCallbacks)
     processor->processBlock (buffer, midi);
     EXPECT_EQ (processor->getEditorContext().song.playingSceneOverride(), 3);
 }
+
+// The history's ticks copy the song only when something in it may have
+// changed: quiet ticks allocate nothing, and a change between them is still
+// taken into the baseline, so an undo never reverts it.
+TEST_F (EditorFixture, QuietHistoryTicksCopyNothing)
+{
+    auto& context = processor->getEditorContext();
+    auto& history = context.history;
+    history.ensureBaseline();
+    history.tick (false);
+
+    const auto quietTicks = [&history] {
+        const AllocationCounter::Scope scope;
+
+        for (int i = 0; i < 10; ++i)
+            history.tick (false);
+
+        return scope.count();
+    };
+
+    EXPECT_EQ (quietTicks(), 0);
+
+    std::thread ([&] { context.song.setPlainValue (ParamIds::arpGate, 0.3f); }).join();
+    history.tick (false);
+    EXPECT_EQ (quietTicks(), 0);
+
+    context.song.editLive ([] (LiveLayer& live) { live.cells[0][3] = 1 - live.cells[0][3]; });
+    const auto edited = context.song.makeSnapshot();
+    history.tick (false);
+    EXPECT_EQ (quietTicks(), 0);
+
+    juce::String label;
+    EXPECT_FALSE (history.undo (label));
+    EXPECT_EQ (context.song.makeSnapshot(), edited);
+}
