@@ -55,8 +55,12 @@ protected:
     // From the parameter's valueChanged, on whatever thread moved it.
     void noteMove (float plainValue)
     {
-        if (std::equal_to<float>() (last.exchange (plainValue, std::memory_order_relaxed), plainValue))
+        // As the tree tells a change: a value within rounding of the last
+        // one counted is none.
+        if (juce::approximatelyEqual (last.load (std::memory_order_relaxed), plainValue))
             return;
+
+        last.store (plainValue, std::memory_order_relaxed);
 
         everywhere.fetch_add (1, std::memory_order_release);
 

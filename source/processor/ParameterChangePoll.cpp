@@ -91,8 +91,9 @@ bool ParameterChangePoll::scan (bool& any) noexcept
         if (unchanged && ! w.unsettled.load (std::memory_order_relaxed))
             continue;
 
-        // A move still under way stores the raw value last.
-        if (! same (value, rawValueOf (*w.parameter)))
+        // A move still under way stores the raw value last; the tree leaves
+        // it alone for a change within rounding.
+        if (! juce::approximatelyEqual (value, rawValueOf (*w.parameter)))
         {
             waiting = true;
             continue;
