@@ -1,3 +1,4 @@
+#include "MessageDispatch.h"
 #include "editor/PondwalkerAudioProcessorEditor.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
@@ -11,11 +12,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 // What one instance costs a host while it sits there: wake-ups (voluntary
 // and involuntary context switches) and CPU time of every thread of the

@@ -40,7 +40,6 @@ MainView::MainView (EditorServices& editorServices)
     addAndMakeVisible (tabs);
 
     arpTab.watchParameters (watcher);
-    watcher.watch (ParamIds::theme, settingsTab, [this] { settingsTab.applyTheme(); });
     watcher.onMessageThreadMove = [this] { wake(); };
     pointerWatcher.onActivity = [this] { wake(); };
     addMouseListener (&pointerWatcher, true);

@@ -1,47 +1,57 @@
 #include "editor/ParameterWatcher.h"
 
+#include "history/ParameterMoves.h"
+
 #include <algorithm>
 #include <utility>
 
-struct ParameterWatcher::Watch final : juce::AudioProcessorValueTreeState::Listener
+struct ParameterWatcher::Watch final
 {
-    Watch (ParameterWatcher& watcherToTell, juce::String id, juce::Component* ownerComponent, std::function<void()> callback)
-        : watcher (watcherToTell), parameterId (std::move (id)), owned (ownerComponent != nullptr), owner (ownerComponent), onMove (std::move (callback))
+    Watch (juce::AudioProcessorParameter* watchedParameter, juce::Component* ownerComponent, std::function<void()> callback)
+        : parameter (watchedParameter), owned (ownerComponent != nullptr), owner (ownerComponent), onMove (std::move (callback)),
+          seen (valueNow())
     {
     }
 
-    // Any thread.
-    void parameterChanged (const juce::String&, float) override
+    float valueNow() const { return parameter != nullptr ? parameter->getValue() : 0.0f; }
+
+    // True once for each move since the last call: one told on the message
+    // thread, or a value other than the one last seen.
+    bool takeMove()
     {
-        if (! juce::MessageManager::existsAndIsCurrentThread())
-        {
-            moved.store (true, std::memory_order_release);
-            return;
-        }
-
-        if (watcher.onMessageThreadMove != nullptr)
-            watcher.onMessageThreadMove();
-
-        // Last: the callback may end this watch.
-        if (owned)
-        {
-            moved.store (true, std::memory_order_release);
-            watcher.triggerAsyncUpdate();
-        }
-        else if (! ended)
-            watcher.runAtOnce (*this);
+        const auto value = valueNow();
+        const auto moved = due || ! std::equal_to<float>() (value, seen);
+        seen = value;
+        due = false;
+        return moved;
     }
 
     bool canRun() const { return ! ended && (! owned || owner != nullptr); }
 
-    ParameterWatcher& watcher;
-    const juce::String parameterId;
+    juce::AudioProcessorParameter* const parameter;
     const bool owned;
     juce::Component::SafePointer<juce::Component> owner;
     const std::function<void()> onMove;
-    std::atomic<bool> moved { false };
-    // Message thread.
+    float seen;
+    bool due = false; // told of a move on the message thread, for the next poll
     bool ended = false;
+};
+
+struct ParameterWatcher::ParameterFollower final : ParameterMoves::Follower
+{
+    ParameterFollower (ParameterWatcher& watcherToTell, juce::AudioProcessorParameter& watched, ParameterMoves& movesToFollow)
+        : watcher (watcherToTell), parameter (watched), moves (movesToFollow)
+    {
+        moves.addFollower (*this);
+    }
+
+    ~ParameterFollower() override { moves.removeFollower (*this); }
+
+    void movedOnMessageThread (ParameterMoves&) override { watcher.movedOnMessageThread (parameter); }
+
+    ParameterWatcher& watcher;
+    juce::AudioProcessorParameter& parameter;
+    ParameterMoves& moves;
 };
 
 ParameterWatcher::ScopedWatch::ScopedWatch (ParameterWatcher& watcherToUse, Watch& watchToEnd)
@@ -75,46 +85,69 @@ void ParameterWatcher::ScopedWatch::end()
 ParameterWatcher::ParameterWatcher (juce::AudioProcessorValueTreeState& tree)
     : parameters (tree) {}
 
-ParameterWatcher::~ParameterWatcher()
-{
-    for (auto& watch : watches)
-        if (! watch->ended)
-            parameters.removeParameterListener (watch->parameterId, watch.get());
-}
+ParameterWatcher::~ParameterWatcher() = default;
 
 void ParameterWatcher::watch (const char* parameterId, juce::Component& owner, std::function<void()> onMove)
 {
-    add (std::make_unique<Watch> (*this, parameterId, &owner, std::move (onMove)));
+    add (parameterId, &owner, std::move (onMove));
 }
 
 ParameterWatcher::ScopedWatch ParameterWatcher::follow (const juce::String& parameterId, std::function<void()> onMove)
 {
-    return { *this, add (std::make_unique<Watch> (*this, parameterId, nullptr, std::move (onMove))) };
+    return { *this, add (parameterId, nullptr, std::move (onMove)) };
 }
 
-ParameterWatcher::Watch& ParameterWatcher::add (std::unique_ptr<Watch> watch)
+ParameterWatcher::Watch& ParameterWatcher::add (const juce::String& parameterId, juce::Component* owner,
+                                                std::function<void()> onMove)
 {
-    watches.push_back (std::move (watch));
-    auto& added = *watches.back();
-    parameters.addParameterListener (added.parameterId, &added);
-    return added;
+    auto* parameter = parameters.getParameter (parameterId);
+    auto* moves = ParameterMoves::of (parameter);
+    const auto followed = std::any_of (followers.begin(), followers.end(),
+                                       [parameter] (const auto& f) { return &f->parameter == parameter; });
+
+    if (moves != nullptr && ! followed)
+        followers.push_back (std::make_unique<ParameterFollower> (*this, *parameter, *moves));
+
+    watches.push_back (std::make_unique<Watch> (parameter, owner, std::move (onMove)));
+    return *watches.back();
 }
 
 void ParameterWatcher::end (Watch& watch)
 {
-    // Once removed, the listener is not running on any thread: the tree
-    // calls its listeners under the lock that removing takes.
-    parameters.removeParameterListener (watch.parameterId, &watch);
     watch.ended = true;
 
     if (runningCallbacks == 0)
         removeEnded();
 }
 
-void ParameterWatcher::runAtOnce (Watch& watch)
+void ParameterWatcher::movedOnMessageThread (juce::AudioProcessorParameter& parameter)
 {
+    if (onMessageThreadMove != nullptr)
+        onMessageThreadMove();
+
     ++runningCallbacks;
-    watch.onMove();
+
+    // By index: a callback may add watches or end them. A watch with an
+    // owner hears of the move on the next message, after the code that
+    // moved the parameter has returned.
+    for (size_t i = 0; i < watches.size(); ++i)
+    {
+        auto& watch = *watches[i];
+
+        if (watch.parameter != &parameter || watch.ended)
+            continue;
+
+        if (watch.owned)
+        {
+            watch.due = true;
+            triggerAsyncUpdate();
+        }
+        else
+        {
+            watch.seen = watch.valueNow();
+            watch.onMove();
+        }
+    }
 
     if (--runningCallbacks == 0)
         removeEnded();
@@ -136,7 +169,7 @@ bool ParameterWatcher::poll()
     {
         auto& watch = *watches[i];
 
-        if (! watch.moved.exchange (false, std::memory_order_acq_rel))
+        if (watch.ended || ! watch.takeMove())
             continue;
 
         anyMoved = true;

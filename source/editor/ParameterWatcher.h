@@ -2,21 +2,21 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// Tells the window which parameters moved. The tree's listeners run on
-// whatever thread moved the parameter, the audio thread included (host
-// automation), so a move there only raises an atomic flag; the window's
-// timer polls the flags on the message thread and runs the callbacks there.
-// Posting a message from the listener instead would take a lock and may
-// allocate on the audio thread.
+// Tells the window which parameters moved. Nothing listens to the tree: a
+// move on the message thread reaches the watcher through its parameter
+// (ParameterMoves) as it happens, and one on any other thread (host
+// automation) is found when the window's timer polls, by comparing each
+// watched value with the one last seen. Host automation on the audio thread
+// thus runs none of the window's code and never waits for it.
 class ParameterWatcher final : private juce::AsyncUpdater
 {
 private:
     struct Watch;
+    struct ParameterFollower;
 
 public:
     // Ends its watch when destroyed, so the callback never outlives what it
@@ -65,14 +65,16 @@ public:
     std::function<void()> onMessageThreadMove;
 
 private:
-    Watch& add (std::unique_ptr<Watch> watch);
+    Watch& add (const juce::String& parameterId, juce::Component* owner, std::function<void()> onMove);
     void end (Watch& watch);
-    void runAtOnce (Watch& watch);
+    void movedOnMessageThread (juce::AudioProcessorParameter& parameter);
     void removeEnded();
     void handleAsyncUpdate() override { poll(); }
 
     juce::AudioProcessorValueTreeState& parameters;
     std::vector<std::unique_ptr<Watch>> watches;
+    // One per watched parameter that tells its moves, for as long as the watcher lives.
+    std::vector<std::unique_ptr<ParameterFollower>> followers;
     // A watch ended from inside a callback stays in the list, ended, until
     // the callbacks return.
     int runningCallbacks = 0;

@@ -3,6 +3,30 @@
 #include "model/SongModel.h"
 #include "model/ParameterIds.h"
 
+void RenderParameterHandles::resolveFor (const juce::AudioProcessorValueTreeState& tree)
+{
+    if (resolvedFor == &tree)
+        return;
+
+    namespace P = ParamIds;
+    // In the order of Handle.
+    const char* const ids[count] = { P::arpFreeHz,       P::arpLength,       P::arpGridLength,
+                                     P::arpTies,         P::arpArrangerEnabled, P::root,
+                                     P::scale,           P::velocityMode,    P::globalTranspose,
+                                     P::arpCcLaneNumber, P::arpCcLane2Number };
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+        parameters[i] = tree.getParameter (ids[i]);
+
+    resolvedFor = &tree;
+}
+
+float RenderParameterHandles::plain (Handle handle) const noexcept
+{
+    const auto* parameter = parameters[(size_t) handle];
+    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+}
+
 void RenderInput::useSingleNote (int pitch)
 {
     const auto velocity = defaultVelocity();
@@ -46,12 +70,14 @@ RenderInput makeRenderInput (const SongModel& song, const HeldNotesSnapshot& hel
 void fillRenderInput (RenderInput& input, const SongModel& song, const SongRenderSnapshot& snapshot,
                       const HeldNotesSnapshot& held, bool playsByItself, bool forceRoot)
 {
-    using namespace ParamIds;
+    using P = RenderParameterHandles;
+    auto& parameters = input.parameters;
+    parameters.resolveFor (song.parameters());
 
-    input.songWide.freeHz = song.plainValue (arpFreeHz);
-    input.songWide.lengthBars = juce::jlimit (1, 16, song.intValue (arpLength) + 1);
-    input.songWide.gridLength = juce::jlimit (1, gridColumns, song.intValue (arpGridLength) + 1);
-    input.songWide.tiesEnabled = song.boolValue (arpTies);
+    input.songWide.freeHz = parameters.plain (P::freeHz);
+    input.songWide.lengthBars = juce::jlimit (1, 16, parameters.whole (P::length) + 1);
+    input.songWide.gridLength = juce::jlimit (1, gridColumns, parameters.whole (P::gridLength) + 1);
+    input.songWide.tiesEnabled = parameters.on (P::ties);
 
     auto live = song.captureLiveSettings();
     live.cells = snapshot.liveCells;
@@ -66,11 +92,11 @@ void fillRenderInput (RenderInput& input, const SongModel& song, const SongRende
 
     const auto forced = song.playingSceneOverride();
     input.forcedScene = forced >= 0 && forced < sceneCount ? forced : -1;
-    input.arrangerEnabled = song.boolValue (arpArrangerEnabled);
+    input.arrangerEnabled = parameters.on (P::arrangerEnabled);
 
-    const auto rootChoice = song.intValue (root);
+    const auto rootChoice = parameters.whole (P::root);
     input.rootPitchClass = rootPitchClassForChoice (rootChoice);
-    input.scaleIndex = juce::jlimit (0, ScaleIndex::numChoices - 1, song.intValue (scale));
+    input.scaleIndex = juce::jlimit (0, ScaleIndex::numChoices - 1, parameters.whole (P::scale));
     input.customScale = song.customScale();
 
     input.notes = held.notes;
@@ -79,10 +105,10 @@ void fillRenderInput (RenderInput& input, const SongModel& song, const SongRende
     for (size_t i = 0; i < input.velocities.size(); ++i)
         input.velocities[i] = held.velocities[i];
 
-    input.fixedVelocity = song.intValue (velocityMode) != 0;
-    input.globalTranspose = globalTransposeSemitones (song.intValue (globalTranspose));
-    input.laneTargets = { juce::jlimit (-2, 127, song.intValue (arpCcLaneNumber)),
-                          juce::jlimit (-2, 127, song.intValue (arpCcLane2Number)) };
+    input.fixedVelocity = parameters.whole (P::velocityMode) != 0;
+    input.globalTranspose = globalTransposeSemitones (parameters.whole (P::globalTranspose));
+    input.laneTargets = { juce::jlimit (-2, 127, parameters.whole (P::ccLaneNumber)),
+                          juce::jlimit (-2, 127, parameters.whole (P::ccLane2Number)) };
 
     if ((playsByItself || forceRoot) && input.notes.isEmpty())
     {

@@ -11,6 +11,46 @@
 
 class SongModel;
 
+namespace juce
+{
+class AudioProcessorValueTreeState;
+class RangedAudioParameter;
+} // namespace juce
+
+// The song-wide parameters fillRenderInput reads, looked up by ID once for
+// the tree they belong to rather than at every render.
+class RenderParameterHandles
+{
+public:
+    enum Handle
+    {
+        freeHz,
+        length,
+        gridLength,
+        ties,
+        arrangerEnabled,
+        root,
+        scale,
+        velocityMode,
+        globalTranspose,
+        ccLaneNumber,
+        ccLane2Number,
+        count
+    };
+
+    // Looks the parameters up when the tree is not the one they came from.
+    void resolveFor (const juce::AudioProcessorValueTreeState& tree);
+
+    // Any thread: the plain value, 0 for a parameter the tree lacks.
+    float plain (Handle handle) const noexcept;
+    int whole (Handle handle) const noexcept { return (int) plain (handle); }
+    bool on (Handle handle) const noexcept { return plain (handle) > 0.5f; }
+
+private:
+    const juce::AudioProcessorValueTreeState* resolvedFor = nullptr;
+    std::array<const juce::RangedAudioParameter*, count> parameters {};
+};
+
 // A complete value copy of everything one render reads, so the render never
 // touches the song model or the parameters.
 struct RenderInput
@@ -47,6 +87,10 @@ struct RenderInput
     // The velocity notes get before any velocity lane: 100 in "Fixed" mode,
     // else the mean of the non-zero velocities (100 when there is none).
     int defaultVelocity() const noexcept;
+
+    // Where fillRenderInput reads the song-wide parameters from; kept with
+    // the storage it reuses.
+    RenderParameterHandles parameters;
 };
 
 // Message thread. Snapshot of the song and the parameters for one render.

@@ -16,65 +16,76 @@ const char* watchedId (int index)
 }
 } // namespace
 
-HostMoveTracker::HostMoveTracker (juce::AudioProcessorValueTreeState& tree, Clock clockToUse)
-    : parameters (tree), clock (std::move (clockToUse))
+HostMoveTracker::HostMoveTracker (juce::AudioProcessorValueTreeState& parameters, Clock clockToUse)
+    : clock (std::move (clockToUse))
 {
-    for (auto& t : lastHostMove)
-        t.store (0);
-
-    for (auto& t : lastEditorMove)
-        t.store (0);
-
     for (int i = 0; i < numWatched; ++i)
-        parameters.addParameterListener (watchedId (i), this);
+    {
+        auto& w = watched[(size_t) i];
+        w.owner = this;
+        w.moves = ParameterMoves::of (parameters.getParameter (watchedId (i)));
+
+        if (w.moves != nullptr)
+        {
+            w.hostMovesSeen = w.moves->otherThreadMoves();
+            w.moves->addFollower (w);
+        }
+    }
 }
 
 HostMoveTracker::~HostMoveTracker()
 {
-    for (int i = 0; i < numWatched; ++i)
-        parameters.removeParameterListener (watchedId (i), this);
+    for (auto& w : watched)
+        if (w.moves != nullptr)
+            w.moves->removeFollower (w);
 }
 
-int HostMoveTracker::indexOf (const juce::String& parameterID)
+juce::uint32 HostMoveTracker::now() const
 {
-    for (int i = 0; i < numWatched; ++i)
-        if (parameterID == watchedId (i))
-            return i;
-
-    return -1;
+    return std::max (clock(), (juce::uint32) 1);
 }
 
-void HostMoveTracker::parameterChanged (const juce::String& parameterID, float)
+// A host move not yet taken in came before this editor move, so it is no
+// echo of it.
+void HostMoveTracker::Watched::movedOnMessageThread (ParameterMoves&)
 {
-    const auto index = indexOf (parameterID);
-
-    if (index < 0)
-        return;
-
-    const auto slot = (size_t) index;
-    const auto t = std::max (clock(), (juce::uint32) 1);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        lastEditorMove[slot].store (t, std::memory_order_relaxed);
-        return;
-    }
-
-    const auto editorMove = lastEditorMove[slot].load (std::memory_order_relaxed);
-
-    if (editorMove != 0 && t - editorMove < echoWindowMs)
-        return;
-
-    lastHostMove[slot].store (t, std::memory_order_relaxed);
+    const auto t = owner->now();
+    takeInHostMoves (t);
+    lastEditorMove = t;
 }
 
-MovedMask HostMoveTracker::movedSince (juce::uint32 time) const
+void HostMoveTracker::Watched::takeInHostMoves (juce::uint32 t)
 {
+    if (moves == nullptr)
+        return;
+
+    const auto count = moves->otherThreadMoves();
+
+    if (count == hostMovesSeen)
+        return;
+
+    hostMovesSeen = count;
+
+    if (lastEditorMove == 0 || t - lastEditorMove >= echoWindowMs)
+        lastHostMove = t;
+}
+
+void HostMoveTracker::takeInMoves()
+{
+    const auto t = now();
+
+    for (auto& w : watched)
+        w.takeInHostMoves (t);
+}
+
+MovedMask HostMoveTracker::movedSince (juce::uint32 time)
+{
+    takeInMoves();
     MovedMask moved;
 
     for (int i = 0; i < numWatched; ++i)
     {
-        const auto hostMove = lastHostMove[(size_t) i].load (std::memory_order_relaxed);
+        const auto hostMove = watched[(size_t) i].lastHostMove;
 
         if (hostMove == 0 || hostMove < time)
             continue;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "history/Clock.h"
+#include "history/ParameterMoves.h"
 #include "model/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-#include <atomic>
 
 namespace PwkUndo
 {
@@ -21,30 +21,41 @@ struct MovedMask
 // Remembers when the host, rather than the editor, last moved each global
 // and per-scene parameter, so the history can keep automation out of undo
 // steps. Moves made on the message thread are the editor's (or the model's
-// own pushes); moves from any other thread are the host's.
-class HostMoveTracker final : private juce::AudioProcessorValueTreeState::Listener
+// own pushes), heard as they happen; moves from any other thread are the
+// host's, found in the parameters' move counts when the tracker is asked or
+// the editor moves the same parameter, so host automation reaches no code
+// of it. Message thread.
+class HostMoveTracker final
 {
 public:
     explicit HostMoveTracker (juce::AudioProcessorValueTreeState& parameters, Clock clock = systemMilliseconds);
-    ~HostMoveTracker() override;
+    ~HostMoveTracker();
 
-    // Any thread: the parameter tree's callback. Only writes the two time arrays.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Takes in the moves since the last call, stamped with the time now.
+    void takeInMoves();
 
-    // Message thread: the parameters whose last host move is at or after time.
-    MovedMask movedSince (juce::uint32 time) const;
+    // The parameters whose last host move is at or after time, after taking
+    // in the moves since the last call.
+    MovedMask movedSince (juce::uint32 time);
 
     static constexpr int numWatched = ParamIds::numGlobal + ParamIds::numScene;
 
 private:
-    static int indexOf (const juce::String& parameterID);
+    struct Watched final : ParameterMoves::Follower
+    {
+        void movedOnMessageThread (ParameterMoves&) override;
+        void takeInHostMoves (juce::uint32 now);
 
-    juce::AudioProcessorValueTreeState& parameters;
+        ParameterMoves* moves = nullptr; // nullptr for a parameter that does not count
+        HostMoveTracker* owner = nullptr;
+        juce::uint32 hostMovesSeen = 0;
+        juce::uint32 lastHostMove = 0, lastEditorMove = 0; // 0 = never
+    };
+
+    juce::uint32 now() const;
+
     Clock clock;
-
-    // 0 = never.
-    std::array<std::atomic<juce::uint32>, (size_t) numWatched> lastHostMove;
-    std::array<std::atomic<juce::uint32>, (size_t) numWatched> lastEditorMove;
+    std::array<Watched, (size_t) numWatched> watched;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostMoveTracker)
 };

@@ -1,5 +1,6 @@
 #include "history/UndoHistory.h"
 
+#include "history/ParameterMoves.h"
 #include "history/SnapshotDiff.h"
 
 namespace PwkUndo
@@ -82,16 +83,25 @@ void UndoHistory::tick (bool pointerBusy)
 {
     performRequestedClear();
 
+    // Stamps the host's moves with the time of the tick that saw them.
+    if (tracker != nullptr)
+        tracker->takeInMoves();
+
     if (! baselineValid)
     {
         ensureBaseline();
         return;
     }
 
-    // Unannounced changes, such as host automation, are absorbed here.
+    // Unannounced changes, such as host automation, are absorbed here; a
+    // tick that finds nothing changed copies nothing.
     if (! pending)
     {
-        takeBaseline();
+        if (songMatchesBaseline())
+            baselineTime = clock();
+        else
+            takeBaseline();
+
         return;
     }
 
@@ -170,6 +180,27 @@ bool UndoHistory::hasChanged (const SongSnapshot& patch, const ChangeMask& mask)
     return ! mask.isEmpty() || ! equalContent (baseline, patch);
 }
 
+bool UndoHistory::songMatchesBaseline() const
+{
+    if (ParameterMoves::movesAnywhere() != baselineMoves || song.rememberedSyncedRate() != baselineSyncedRate
+        || song.currentSceneIndex() != baseline.currentSceneIndex || song.customScale() != baseline.customScale
+        || ! (song.markers() == baseline.markers))
+        return false;
+
+    const auto current = (size_t) baseline.currentSceneIndex;
+    const auto& live = baseline.scenes[current];
+
+    if (! (song.liveCells() == live.cells && song.liveLanes() == live.ccLanes && song.liveTies() == live.ties))
+        return false;
+
+    // The current scene's stored slot is not the song's: the live layer is.
+    for (size_t slot = 0; slot < baseline.scenes.size(); ++slot)
+        if (slot != current && ! (song.scenes()[slot] == baseline.scenes[slot]))
+            return false;
+
+    return true;
+}
+
 void UndoHistory::setBaseline (SongSnapshot patch, juce::uint32 takenAt)
 {
     baseline = std::move (patch);
@@ -180,10 +211,15 @@ void UndoHistory::setBaseline (SongSnapshot patch, juce::uint32 takenAt)
 
 void UndoHistory::takeBaseline()
 {
-    // The time is read first: a host move that lands while the snapshot is
-    // being copied then counts as "since the baseline" and stays masked.
+    // The time and the moves are read first: a host move that lands while
+    // the snapshot is being copied then counts as "since the baseline" and
+    // stays masked, and the next tick copies again.
     const auto takenAt = clock();
+    const auto moves = ParameterMoves::movesAnywhere();
+    const auto syncedRate = song.rememberedSyncedRate();
     setBaseline (song.makeSnapshot(), takenAt);
+    baselineMoves = moves;
+    baselineSyncedRate = syncedRate;
 }
 
 void UndoHistory::pushStep (SongSnapshot patch, const ChangeMask& mask, juce::uint32 takenAt)

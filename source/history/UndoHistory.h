@@ -64,6 +64,9 @@ private:
     void pushStep (SongSnapshot patch, const ChangeMask& mask, juce::uint32 takenAt);
     void setBaseline (SongSnapshot patch, juce::uint32 takenAt);
     void takeBaseline();
+    // True when the song still holds what the baseline does, told without
+    // copying it.
+    bool songMatchesBaseline() const;
     bool transfer (std::deque<UndoStep>& from, std::deque<UndoStep>& to, juce::String& label);
 
     SongModel& song;
@@ -73,6 +76,10 @@ private:
     SongSnapshot baseline;
     bool baselineValid = false;
     juce::uint32 baselineTime = 0;
+    // The parameter moves and the synced rate when takeBaseline last ran; a
+    // baseline set otherwise holds a song of later than that.
+    juce::uint32 baselineMoves = 0;
+    int baselineSyncedRate = -1;
 
     std::atomic<bool> clearRequested { false };
 

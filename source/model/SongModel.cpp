@@ -23,10 +23,12 @@ SongModel::SongModel (juce::AudioProcessorValueTreeState& parameters)
 {
 }
 
+// From the parameter itself, not the tree's raw value: code that follows a
+// move on the message thread runs before the raw value follows.
 float SongModel::plainValue (const char* id) const
 {
-    if (auto* raw = params.getRawParameterValue (id))
-        return raw->load();
+    if (auto* parameter = params.getParameter (id))
+        return parameter->convertFrom0to1 (parameter->getValue());
 
     return 0.0f;
 }

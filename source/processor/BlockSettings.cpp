@@ -53,32 +53,16 @@ constexpr Field<float> valueFields[] = {
 
 } // namespace
 
-BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& parameters)
-    : tree (parameters)
+BlockParameterSource::BlockParameterSource (juce::AudioProcessorValueTreeState& tree)
 {
-    auto resolve = [this] (const auto& fields, std::vector<Slot>& slots) {
+    auto resolve = [&tree] (const auto& fields, std::vector<Slot>& slots) {
         for (const auto& field : fields)
-        {
-            slots.push_back ({ tree.getRawParameterValue (field.spec.id), field.spec.defaultValue });
-            tree.addParameterListener (field.spec.id, this);
-        }
+            slots.push_back ({ tree.getParameter (field.spec.id), field.spec.defaultValue });
     };
 
     resolve (wholeNumberFields, wholeNumbers);
     resolve (switchFields, switches);
     resolve (valueFields, values);
-}
-
-BlockParameterSource::~BlockParameterSource()
-{
-    auto unlisten = [this] (const auto& fields) {
-        for (const auto& field : fields)
-            tree.removeParameterListener (field.spec.id, this);
-    };
-
-    unlisten (wholeNumberFields);
-    unlisten (switchFields);
-    unlisten (valueFields);
 }
 
 namespace
@@ -99,15 +83,11 @@ void readFields (BlockSettings& settings, const Field<Value> (&fields)[count], c
 }
 } // namespace
 
-const BlockSettings& BlockParameterSource::read() noexcept
+void BlockParameterSource::readAll (juce::uint32 moves) noexcept
 {
-    if (const auto count = moves.load (std::memory_order_acquire); count != movesRead)
-    {
-        movesRead = count;
-        readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
-        readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
-        readFields (settings, valueFields, values, [] (float value) { return value; });
-    }
-
-    return settings;
+    movesRead = moves;
+    readOnce = true;
+    readFields (settings, wholeNumberFields, wholeNumbers, [] (float value) { return (int) value; });
+    readFields (settings, switchFields, switches, [] (float value) { return value > 0.5f; });
+    readFields (settings, valueFields, values, [] (float value) { return value; });
 }

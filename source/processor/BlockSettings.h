@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/ParameterMoves.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -44,36 +46,43 @@ struct BlockSettings
     bool fixedVelocity() const noexcept { return velocityMode == 1; }
 };
 
-// The raw values of the parameters the render loop reads, looked up once by
-// ID when the processor is built, so that the audio thread never searches
-// by name. The values are read again only after one of them moved: the
-// tree calls its listeners on the thread that moved it, after the new value
-// is stored, so a block that sees the count change sees the value too.
-class BlockParameterSource final : private juce::AudioProcessorValueTreeState::Listener
+// The parameters the render loop reads, looked up once by ID when the
+// processor is built, so that the audio thread never searches by name. The
+// values are read again only after a parameter moved somewhere
+// (ParameterMoves counts every move once the parameter holds its value),
+// so a block in which nothing moved costs one load, and host automation
+// has nothing to call.
+class BlockParameterSource final
 {
 public:
     explicit BlockParameterSource (juce::AudioProcessorValueTreeState& parameters);
-    ~BlockParameterSource() override;
 
     // Audio thread: the values of this block.
-    const BlockSettings& read() noexcept;
+    const BlockSettings& read() noexcept
+    {
+        if (const auto moves = ParameterMoves::movesAnywhere(); moves != movesRead || ! readOnce)
+            readAll (moves);
+
+        return settings;
+    }
 
 private:
+    void readAll (juce::uint32 moves) noexcept;
+
     struct Slot
     {
-        std::atomic<float>* value = nullptr;
+        const juce::RangedAudioParameter* parameter = nullptr;
         float fallback = 0.0f; // the parameter's default, for an ID the tree lacks
 
-        float get() const noexcept { return value != nullptr ? value->load (std::memory_order_relaxed) : fallback; }
+        float get() const noexcept
+        {
+            return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : fallback;
+        }
     };
 
-    // Any thread.
-    void parameterChanged (const juce::String&, float) override { moves.fetch_add (1, std::memory_order_release); }
-
-    juce::AudioProcessorValueTreeState& tree;
     // In the order of the field lists in BlockSettings.cpp.
     std::vector<Slot> wholeNumbers, switches, values;
-    std::atomic<int> moves { 0 };
-    int movesRead = -1;
+    juce::uint32 movesRead = 0;
+    bool readOnce = false;
     BlockSettings settings {};
 };

@@ -1,5 +1,6 @@
 #include "processor/ParameterLayout.h"
 
+#include "history/ParameterMoves.h"
 #include "model/ParameterIds.h"
 #include "model/ParameterTable.h"
 
@@ -10,10 +11,10 @@ namespace
 // the LV2 wrapper: it writes a discrete parameter's scale points as
 // normalised values against a plain range, which would offer menus whose
 // entries set the wrong numbers.
-class IntegerParameter final : public juce::AudioParameterInt
+class IntegerParameter final : public CountedParameter<juce::AudioParameterInt, int>
 {
 public:
-    using AudioParameterInt::AudioParameterInt;
+    using CountedParameter::CountedParameter;
 
     bool isDiscrete() const override { return discrete; }
 
@@ -171,7 +172,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
             for (int i = 0; i < spec.choiceCount(); ++i)
                 texts.add (spec.choices[i]);
 
-            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts, (int) spec.startValue);
+            return std::make_unique<CountedParameter<juce::AudioParameterChoice, int>> (id, spec.name, texts, (int) spec.startValue);
         }
 
         case ParameterKind::integer:
@@ -179,15 +180,15 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
                                                        textAttributes<juce::AudioParameterIntAttributes, int> (spec));
 
         case ParameterKind::toggle:
-            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.startValue > 0.5f);
+            return std::make_unique<CountedParameter<juce::AudioParameterBool, bool>> (id, spec.name, spec.startValue > 0.5f);
 
         case ParameterKind::continuous:
             break;
     }
 
     const juce::NormalisableRange<float> range { spec.minimum, spec.maximum, spec.interval, spec.skew };
-    return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.startValue,
-                                                        textAttributes<juce::AudioParameterFloatAttributes, float> (spec));
+    return std::make_unique<CountedParameter<juce::AudioParameterFloat, float>> (
+        id, spec.name, range, spec.startValue, textAttributes<juce::AudioParameterFloatAttributes, float> (spec));
 }
 } // namespace
 

@@ -14,9 +14,6 @@ PondwalkerAudioProcessor::PondwalkerAudioProcessor()
     if (isStandaloneWrapper())
         openSettingsFile();
 
-    for (auto* id : listenedParameters)
-        parameters.addParameterListener (id, this);
-
     // A new instance starts from the factory preset "Default"; the
     // parameters declare its values as their defaults, so hosts start there.
     presets.loadById (PresetLibrary::defaultPresetId);
@@ -36,12 +33,6 @@ PondwalkerAudioProcessor::~PondwalkerAudioProcessor()
     callbackGate.close();
     renderPoller.stop();
     saveSettledTempo();
-
-    for (auto* id : listenedParameters)
-        parameters.removeParameterListener (id, this);
-
-    if (settingsFile != nullptr)
-        parameters.removeParameterListener (ParamIds::theme, this);
 }
 
 bool PondwalkerAudioProcessor::isStandaloneWrapper()
@@ -61,7 +52,6 @@ void PondwalkerAudioProcessor::openSettingsFile()
 
     const auto themeIndex = juce::jlimit (0, (int) std::size (ParamChoices::themes) - 1, settingsFile->getIntValue ("themeIndex", 1));
     song.setPlainValue (ParamIds::theme, (float) themeIndex);
-    parameters.addParameterListener (ParamIds::theme, this);
     internalBpm = juce::jlimit (StandaloneTransport::minTempo, StandaloneTransport::maxTempo, settingsFile->getDoubleValue ("internalBpm", 120.0));
     song.setPlainValue (ParamIds::synthEnabled, 1.0f);
 }
@@ -92,6 +82,8 @@ void PondwalkerAudioProcessor::prepareToPlay (double sampleRate, int maximumBloc
 
 void PondwalkerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    parameterMoves.pollIfAnythingMoved();
+
     // A wrapper hands a processor with a bypass of its own every block.
     if (bypass != nullptr && bypass->getValue() >= 0.5f)
     {
@@ -250,9 +242,29 @@ void PondwalkerAudioProcessor::setStandalonePlaying (bool shouldPlay)
         song.markPreviewDirty();
 }
 
-void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float value)
+void PondwalkerAudioProcessor::followParameterMove (const char* id, float value, ParameterChangePoll::Move move)
 {
     using namespace ParamIds;
+    using Move = ParameterChangePoll::Move;
+
+    if (id == theme)
+    {
+        if (move != Move::settled && settingsFile != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        {
+            settingsFile->setValue ("themeIndex", (int) value);
+            settingsFile->saveIfNeeded();
+        }
+
+        return;
+    }
+
+    // Blocks render from the raw values, so they hear a move on the message
+    // thread once those hold it; the rest followed it as it happened.
+    if (move == Move::settled)
+    {
+        parameterRevision.fetch_add (1, std::memory_order_release);
+        return;
+    }
 
     if (id == arpSceneIndex)
         song.setPlayingSceneOverride ((int) value - 1);
@@ -268,30 +280,18 @@ void PondwalkerAudioProcessor::parameterChanged (const juce::String& id, float v
     else if (id == scale)
     {
         if (const auto i = (int) value; i != ScaleIndex::custom)
-        {
             lastBuiltInScale = juce::jlimit (0, ScaleIndex::numBuiltIn - 1, i);
-        }
         else
-        {
             song.defineCustomScaleIfUnset (scaleMask (lastBuiltInScale.load()));
-        }
-    }
-    else if (id == theme)
-    {
-        if (settingsFile != nullptr)
-        {
-            settingsFile->setValue ("themeIndex", (int) value);
-            settingsFile->saveIfNeeded();
-        }
-
-        return;
     }
     else if (id == arpCcLaneNumber || id == arpCcLane2Number)
     {
         auditionSynth.resetModulation();
     }
 
-    parameterRevision.fetch_add (1, std::memory_order_release);
+    if (move == Move::elsewhere)
+        parameterRevision.fetch_add (1, std::memory_order_release);
+
     song.markPreviewDirty();
 
     if (juce::MessageManager::existsAndIsCurrentThread())
@@ -319,6 +319,7 @@ RenderRequestPoller::Found PondwalkerAudioProcessor::servePolledWork()
 
 void PondwalkerAudioProcessor::refreshPreview()
 {
+    parameterMoves.poll();
     adoptHandedOverLoad();
     patterns.refresh (song, renderLoop.getHeldNotes(), playsByItself());
 

@@ -10,6 +10,7 @@
 #include "processor/BlockSettings.h"
 #include "processor/EditorContext.h"
 #include "processor/CallbackGate.h"
+#include "processor/ParameterChangePoll.h"
 #include "processor/RenderLoop.h"
 #include "processor/RenderRequestPoller.h"
 #include "processor/StateHandOver.h"
@@ -23,8 +24,7 @@
 
 // The host-facing shell: owns the parameters and the song, answers the host
 // and hands the per-block work to the engine.
-class PondwalkerAudioProcessor final : public juce::AudioProcessor,
-                                       private juce::AudioProcessorValueTreeState::Listener
+class PondwalkerAudioProcessor final : public juce::AudioProcessor
 {
 public:
     PondwalkerAudioProcessor();
@@ -135,7 +135,9 @@ private:
         PondwalkerAudioProcessor& processor;
     };
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Any thread, from parameterMoves: what a move of a listened parameter
+    // changes beyond its value.
+    void followParameterMove (const char* parameterID, float newValue, ParameterChangePoll::Move move);
     RenderRequestPoller::Found servePolledWork();
 
     // True where the song may be touched directly: on the message thread,
@@ -193,17 +195,23 @@ private:
                                                    followPlayingScene, lastPresetWasUser },
                                   runsStandalone ? &standaloneControls : nullptr };
 
-    // Declared last: stops before anything it renders from goes away.
-    RenderRequestPoller renderPoller { callbackGate, [this] { return servePolledWork(); } };
-
     static constexpr const char* listenedParameters[] = {
         ParamIds::root, ParamIds::scale, ParamIds::velocityMode, ParamIds::globalTranspose,
         ParamIds::arpInputEnabled, ParamIds::arpVoicing, ParamIds::arpAddBass, ParamIds::arpChordType,
         ParamIds::arpOctave, ParamIds::arpEnabled, ParamIds::arpMode, ParamIds::arpRate, ParamIds::arpOctaves,
         ParamIds::arpGate, ParamIds::arpLength, ParamIds::arpChordRowType, ParamIds::arpGridLength,
         ParamIds::arpCcLaneNumber, ParamIds::arpCcLane2Number, ParamIds::arpArrangerEnabled, ParamIds::arpSwing,
-        ParamIds::arpTies, ParamIds::arpSceneIndex
+        ParamIds::arpTies, ParamIds::arpSceneIndex, ParamIds::theme
     };
+
+    // Polled at the start of every block and of every message-thread pass.
+    ParameterChangePoll parameterMoves { parameters, listenedParameters, std::size (listenedParameters),
+                                         [this] (const char* id, float value, ParameterChangePoll::Move move) {
+                                             followParameterMove (id, value, move);
+                                         } };
+
+    // Declared last: stops before anything it renders from goes away.
+    RenderRequestPoller renderPoller { callbackGate, [this] { return servePolledWork(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PondwalkerAudioProcessor)
 };

@@ -447,6 +447,8 @@ TEST_F (HistoryTest, TrackerTellsHostMovesFromEditorMovesAndEchoes)
         bool hostMove;
     };
 
+    auto value = 0.1f;
+
     for (const auto& c : { Case { 0, false }, Case { 299, false }, Case { 300, true } })
     {
         SCOPED_TRACE (c.echoDelayMs);
@@ -454,17 +456,16 @@ TEST_F (HistoryTest, TrackerTellsHostMovesFromEditorMovesAndEchoes)
         const auto start = nowMs.load();
 
         // The editor's own moves on the message thread are never host moves.
-        tracker.parameterChanged (ParamIds::arpGate, 0.6f);
-        tracker.parameterChanged (ParamIds::arpSwing, 0.6f);
+        value += 0.2f;
+        song.setPlainValue (ParamIds::arpGate, value);
+        song.setPlainValue (ParamIds::arpSwing, value);
         EXPECT_EQ (tracker.movedSince (start).scene, 0u);
         EXPECT_EQ (tracker.movedSince (start).global, 0u);
 
         advance (c.echoDelayMs);
-        std::thread ([this] {
-            tracker.parameterChanged (ParamIds::arpGate, 0.6f);
-            tracker.parameterChanged (ParamIds::arpSwing, 0.6f);
-            tracker.parameterChanged (ParamIds::arpSpice, 0.6f);
-        }).join();
+        hostMove (ParamIds::arpGate, value + 0.1f);
+        hostMove (ParamIds::arpSwing, value + 0.1f);
+        hostMove (ParamIds::arpSpice, value + 0.1f);
 
         const auto moved = tracker.movedSince (start);
         EXPECT_EQ (moved.scene, c.hostMove ? gateBit : 0u);

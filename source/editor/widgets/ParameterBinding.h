@@ -29,7 +29,8 @@ public:
     void endGesture();
 
 private:
-    bool holds (float normalisedValue) const { return parameter.getValue() == normalisedValue; }
+    // Exactly the stored value: a value a step away is a move of its own.
+    bool holds (float normalisedValue) const { return std::equal_to<float>() (parameter.getValue(), normalisedValue); }
 
     juce::RangedAudioParameter& parameter;
     const std::function<void (float)> onValue;
