@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 juce::String lv2Bundle() { return HostedPlugin::lv2Bundle().getFullPathName(); }
