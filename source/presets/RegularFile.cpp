@@ -1,6 +1,7 @@
 #include "presets/RegularFile.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace RegularFile
 {
@@ -35,21 +36,16 @@ std::optional<juce::MemoryBlock> read (const juce::File& file, size_t maxBytes)
         return std::nullopt;
 
     juce::FileInputStream stream (file);
+    const auto size = stream.getTotalLength();
 
-    if (! stream.openedOk() || stream.getTotalLength() < 0 || (juce::uint64) stream.getTotalLength() > maxBytes)
+    if (! stream.openedOk() || size < 0 || (juce::uint64) size > maxBytes || size >= std::numeric_limits<int>::max())
         return std::nullopt;
 
-    // One byte more than allowed tells a file that grew since its size was
-    // taken.
-    juce::MemoryBlock bytes;
-    const auto wanted = (size_t) stream.getTotalLength() + 1;
-    bytes.setSize (wanted);
-    const auto got = stream.read (bytes.getData(), wanted);
+    juce::MemoryBlock bytes ((size_t) size);
 
-    if (got < 0 || (size_t) got > maxBytes || stream.getStatus().failed())
+    if (size > 0 && (stream.read (bytes.getData(), (int) size) != (int) size || stream.getStatus().failed()))
         return std::nullopt;
 
-    bytes.setSize ((size_t) got);
     return bytes;
 }
 
