@@ -136,11 +136,12 @@ std::vector<PresetEntry> PresetLibrary::entriesOf (const juce::var& document, bo
 // so it happens once per process. Nothing changes the entries afterwards.
 const std::vector<PresetEntry>& PresetLibrary::factoryPresets()
 {
+    // The document is our own, so it skips the depth check outside text gets.
     static const auto entries = [] {
+        const auto document = juce::JSON::parse (juce::String::fromUTF8 (PondwalkerBinaryData::FactoryPresets_json,
+                                                                         PondwalkerBinaryData::FactoryPresets_jsonSize));
         bool wellFormed = true;
-        return parseDocument (juce::String::fromUTF8 (PondwalkerBinaryData::FactoryPresets_json,
-                                                      PondwalkerBinaryData::FactoryPresets_jsonSize),
-                              true, wellFormed);
+        return entriesOf (document, true, wellFormed);
     }();
 
     return entries;
