@@ -147,7 +147,7 @@ const std::vector<PresetEntry>& PresetLibrary::factoryPresets()
     return entries;
 }
 
-int PresetLibrary::factoryCount() const noexcept
+int PresetLibrary::factoryCount() const
 {
     return (int) factoryPresets().size();
 }

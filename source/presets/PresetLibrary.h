@@ -33,7 +33,7 @@ public:
     const std::vector<PresetEntry>& entries() const noexcept { return combined; }
     // The position of a preset in entries(), -1 for an unknown id.
     int indexOf (const juce::String& id) const;
-    int factoryCount() const noexcept;
+    int factoryCount() const;
     const juce::File& getUserPresetFile() const noexcept { return userFile; }
 
     // Apply a preset to the song. False for an unknown id or index.
