@@ -217,6 +217,20 @@ TEST_F (PresetLibraryTest, RenamingKeepsIdDescriptionAndPosition)
     EXPECT_EQ (userDocument()["presets"][1]["name"].toString(), "Renamed");
 }
 
+// The factory document is parsed once per process: every library holds the
+// same presets, not a copy of its own.
+TEST_F (PresetLibraryTest, EveryLibrarySharesTheFactoryPresets)
+{
+    PresetLibrary first (processor.getEditorContext().song, userFile);
+    PresetLibrary second (processor.getEditorContext().song, userFile);
+
+    ASSERT_GT (first.factoryCount(), 0);
+    ASSERT_EQ (first.factoryCount(), second.factoryCount());
+
+    for (int i = 0; i < first.factoryCount(); ++i)
+        EXPECT_EQ (first.entries()[(size_t) i].data.getDynamicObject(), second.entries()[(size_t) i].data.getDynamicObject());
+}
+
 TEST_F (PresetLibraryTest, ReloadReadsTheFileAgain)
 {
     PresetLibrary first (processor.getEditorContext().song, userFile);
