@@ -76,6 +76,12 @@ if(NOT juce_applied_fingerprint STREQUAL juce_patch_fingerprint)
             message(FATAL_ERROR "JUCE patch ${juce_patch} does not apply to JUCE ${JUCE_VERSION}:\n${patch_output}")
         endif()
     endforeach()
+    # The copy keeps JUCE's timestamps, older than objects built from a
+    # differently patched copy; the new copy must be newer than those.
+    file(GLOB_RECURSE copied_files ${PONDWALKER_JUCE_PATCHED_MODULES_DIR}/*)
+    if(copied_files)
+        file(TOUCH ${copied_files})
+    endif()
     file(WRITE ${juce_patch_stamp} "${juce_patch_fingerprint}")
 endif()
 

@@ -1,12 +1,69 @@
 #include "presets/PresetLibrary.h"
 
 #include "presets/PresetDocument.h"
+#include "presets/RegularFile.h"
 #include "text/ShallowJson.h"
 #include "text/Utf8Text.h"
 
 #include "PondwalkerBinaryData.h"
 
 #include <algorithm>
+
+namespace
+{
+// Whether everything the original holds is in the written document too:
+// every key with what it holds, every element in its place, every string
+// and number as it was. The written document may add to it.
+bool keeps (const juce::var& original, const juce::var& written)
+{
+    if (auto* object = original.getDynamicObject())
+    {
+        const auto* writtenObject = written.getDynamicObject();
+
+        if (writtenObject == nullptr)
+            return false;
+
+        for (const auto& property : object->getProperties())
+            if (! writtenObject->hasProperty (property.name)
+                || ! keeps (property.value, writtenObject->getProperty (property.name)))
+                return false;
+
+        return true;
+    }
+
+    if (const auto* array = original.getArray())
+    {
+        const auto* writtenArray = written.getArray();
+
+        if (writtenArray == nullptr || writtenArray->size() != array->size())
+            return false;
+
+        for (int i = 0; i < array->size(); ++i)
+            if (! keeps (array->getReference (i), writtenArray->getReference (i)))
+                return false;
+
+        return true;
+    }
+
+    if (original.isString() != written.isString() || original.isVoid() != written.isVoid())
+        return false;
+
+    return original.isString() ? original.toString() == written.toString() : original == written;
+}
+
+// The document is a bare list, or an object holding nothing but the list.
+bool holdsOnlyTheList (const juce::var& document)
+{
+    auto* object = document.getDynamicObject();
+    return document.isArray() || (object != nullptr && object->getProperties().size() == 1);
+}
+
+juce::File backupBeside (const juce::File& file)
+{
+    const auto backup = file.getSiblingFile (file.getFileName() + ".bak");
+    return backup.exists() ? backup.getNonexistentSibling (false) : backup;
+}
+} // namespace
 
 PresetLibrary::PresetLibrary (SongModel& songToUse, juce::File userPresetFile)
     : song (songToUse), userFile (std::move (userPresetFile))
@@ -30,13 +87,18 @@ juce::String PresetLibrary::makeId()
 std::vector<PresetEntry> PresetLibrary::parseDocument (const juce::String& text, bool isFactory, bool& wellFormed)
 {
     wellFormed = true;
-    std::vector<PresetEntry> result;
 
     if (text.isEmpty())
-        return result;
+        return {};
 
     juce::var document;
     ShallowJson::parse (text, document);
+    return entriesOf (document, isFactory, wellFormed);
+}
+
+std::vector<PresetEntry> PresetLibrary::entriesOf (const juce::var& document, bool isFactory, bool& wellFormed)
+{
+    std::vector<PresetEntry> result;
     const auto list = document.getDynamicObject() != nullptr ? document.getProperty ("presets", {}) : document;
     auto* elements = list.getArray();
 
@@ -70,35 +132,65 @@ std::vector<PresetEntry> PresetLibrary::parseDocument (const juce::String& text,
     return result;
 }
 
+// Parsing the document costs more than the rest of an instance's creation,
+// so it happens once per process. Nothing changes the entries afterwards.
+const std::vector<PresetEntry>& PresetLibrary::factoryPresets()
+{
+    // The document is our own, so it skips the depth check outside text gets.
+    static const auto entries = [] {
+        const auto document = juce::JSON::parse (juce::String::fromUTF8 (PondwalkerBinaryData::FactoryPresets_json,
+                                                                         PondwalkerBinaryData::FactoryPresets_jsonSize));
+        bool wellFormed = true;
+        return entriesOf (document, true, wellFormed);
+    }();
+
+    return entries;
+}
+
+int PresetLibrary::factoryCount() const
+{
+    return (int) factoryPresets().size();
+}
+
 void PresetLibrary::reload()
 {
-    factory.clear();
     user.clear();
-    loadFactoryPresets();
     loadUserPresets();
     rebuildCombined();
 }
 
-void PresetLibrary::loadFactoryPresets()
-{
-    bool wellFormed = true;
-    factory = parseDocument (juce::String::fromUTF8 (PondwalkerBinaryData::FactoryPresets_json,
-                                                     PondwalkerBinaryData::FactoryPresets_jsonSize),
-                             true, wellFormed);
-}
-
+// Only a regular file is read: anything else in its place is kept aside
+// before a write, as a file that is no preset list is.
 void PresetLibrary::loadUserPresets()
 {
-    if (! userFile.existsAsFile())
+    userBytes.reset();
+    userListHoldsAllOfTheFile = RegularFile::kindOf (userFile) == RegularFile::Kind::missing;
+
+    if (userListHoldsAllOfTheFile)
         return;
 
+    userBytes = RegularFile::read (userFile, maxUserFileBytes);
+
+    if (! userBytes || userBytes->isEmpty())
+    {
+        userListHoldsAllOfTheFile = userBytes.has_value();
+        return;
+    }
+
+    juce::var document;
+    const auto parsed = ShallowJson::parse (Utf8Text::decodeFile (*userBytes), document);
     bool wellFormed = true;
-    user = parseDocument (Utf8Text::loadFile (userFile), false, wellFormed);
+    user = entriesOf (document, false, wellFormed);
+
+    const auto original = document.isArray() ? document : document.getProperty ("presets", {});
+    userListHoldsAllOfTheFile = parsed.wasOk() && wellFormed && Utf8Text::decodesWhole (*userBytes)
+                                && holdsOnlyTheList (document) && keeps (original, userDocument()["presets"]);
 }
 
 void PresetLibrary::rebuildCombined()
 {
     combined.clear();
+    const auto& factory = factoryPresets();
     combined.reserve (factory.size() + user.size());
     combined.insert (combined.end(), factory.begin(), factory.end());
     combined.insert (combined.end(), user.begin(), user.end());
@@ -133,6 +225,7 @@ bool PresetLibrary::loadByIndex (int index)
 
 juce::String PresetLibrary::saveNew (const juce::String& name)
 {
+    writeError.clear();
     const auto trimmed = name.trim();
 
     if (trimmed.isEmpty())
@@ -144,13 +237,19 @@ juce::String PresetLibrary::saveNew (const juce::String& name)
     entry.data = PresetDocument::capturePreset (song);
     user.push_back (entry);
 
-    writeUserFile();
+    if (! writeUserFile())
+    {
+        user.pop_back();
+        return {};
+    }
+
     rebuildCombined();
     return entry.id;
 }
 
 bool PresetLibrary::overwrite (const juce::String& id, const juce::String& name)
 {
+    writeError.clear();
     const auto trimmed = name.trim();
 
     if (id.isEmpty() || trimmed.isEmpty())
@@ -160,9 +259,16 @@ bool PresetLibrary::overwrite (const juce::String& id, const juce::String& name)
     {
         if (entry.id == id)
         {
+            const auto before = entry;
             entry.name = trimmed;
             entry.data = PresetDocument::capturePreset (song);
-            writeUserFile();
+
+            if (! writeUserFile())
+            {
+                entry = before;
+                return false;
+            }
+
             rebuildCombined();
             return true;
         }
@@ -173,49 +279,29 @@ bool PresetLibrary::overwrite (const juce::String& id, const juce::String& name)
 
 bool PresetLibrary::remove (const juce::String& id)
 {
+    writeError.clear();
+
     if (id.isEmpty())
         return false;
 
-    const auto before = user.size();
+    auto before = user;
     user.erase (std::remove_if (user.begin(), user.end(), [&id] (const PresetEntry& e) { return e.id == id; }),
                 user.end());
 
-    if (user.size() == before)
+    if (user.size() == before.size())
         return false;
 
-    writeUserFile();
+    if (! writeUserFile())
+    {
+        user = std::move (before);
+        return false;
+    }
+
     rebuildCombined();
     return true;
 }
 
-// A user file that cannot be read, or is no preset document, is still the
-// user's work: it is moved aside before a new list replaces it. Returns
-// false when it is there and could not be moved.
-bool PresetLibrary::moveAsideUnreadableUserFile() const
-{
-    if (! userFile.existsAsFile())
-        return true;
-
-    const auto text = Utf8Text::loadFile (userFile);
-    bool wellFormed = true;
-
-    if (text.isEmpty())
-        wellFormed = userFile.getSize() == 0;
-    else
-        parseDocument (text, false, wellFormed);
-
-    if (wellFormed)
-        return true;
-
-    auto backup = userFile.getSiblingFile (userFile.getFileName() + ".bak");
-
-    if (backup.exists())
-        backup = backup.getNonexistentSibling (false);
-
-    return userFile.moveFileTo (backup);
-}
-
-void PresetLibrary::writeUserFile() const
+juce::var PresetLibrary::userDocument() const
 {
     juce::Array<juce::var> presets;
 
@@ -236,27 +322,97 @@ void PresetLibrary::writeUserFile() const
 
     auto* root = new juce::DynamicObject();
     root->setProperty ("presets", presets);
-    const auto text = juce::JSON::toString (juce::var (root), false, 15);
+    return juce::var (root);
+}
 
-    // Failures leave the file as it was; the list in memory stays changed.
-    if (! userFile.getParentDirectory().createDirectory() || ! moveAsideUnreadableUserFile())
-        return;
+// What is in the file's place now and would not come back from the list is
+// kept beside it first: a copy of a file, or the thing itself moved aside
+// when it is no regular file or too large to copy (it is never opened, so a
+// FIFO does not block). False when that could not be done.
+bool PresetLibrary::keepAsideWhatAWriteWouldLose (const juce::File& target) const
+{
+    switch (RegularFile::kindOf (target))
+    {
+        case RegularFile::Kind::missing:
+            return true;
 
-    // Written beside the file and then moved over it, so an interrupted
+        case RegularFile::Kind::regular:
+            if (const auto now = RegularFile::read (target, maxUserFileBytes))
+            {
+                if (now->isEmpty() || (userListHoldsAllOfTheFile && userBytes == now))
+                    return true;
+
+                return backupBeside (target).replaceWithData (now->getData(), now->getSize());
+            }
+
+            return target.moveFileTo (backupBeside (target));
+
+        case RegularFile::Kind::folder:
+            return false;
+
+        case RegularFile::Kind::other:
+            return target.moveFileTo (backupBeside (target));
+    }
+
+    return false;
+}
+
+bool PresetLibrary::writeUserFile()
+{
+    const auto target = RegularFile::resolved (userFile);
+    const auto folder = target.getParentDirectory();
+
+    juce::MemoryOutputStream text;
+    text.writeText (juce::JSON::toString (userDocument(), false, 15), false, false, "\r\n");
+    const auto bytes = text.getMemoryBlock();
+
+    if (const auto created = folder.createDirectory(); created.failed())
+    {
+        writeError = "cannot create the folder " + folder.getFullPathName();
+        return false;
+    }
+
+    if (RegularFile::kindOf (target) == RegularFile::Kind::folder)
+    {
+        writeError = target.getFullPathName() + " is a folder";
+        return false;
+    }
+
+    if (! keepAsideWhatAWriteWouldLose (target))
+    {
+        writeError = "cannot keep a backup of " + target.getFullPathName();
+        return false;
+    }
+
+    // Written beside the file and then renamed over it, so an interrupted
     // write never leaves a truncated file.
-    juce::TemporaryFile temporary (userFile, juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
         juce::FileOutputStream out (temporary.getFile());
 
-        if (! out.openedOk() || ! out.writeText (text, false, false, "\r\n"))
-            return;
+        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getSize()))
+        {
+            writeError = "cannot write in " + folder.getFullPathName();
+            return false;
+        }
 
         out.flush();
 
         if (out.getStatus().failed())
-            return;
+        {
+            writeError = "cannot write in " + folder.getFullPathName();
+            return false;
+        }
     }
 
-    temporary.overwriteTargetFileWithTemporary();
+    if (! temporary.overwriteTargetFileWithTemporary())
+    {
+        writeError = "cannot replace " + target.getFullPathName();
+        return false;
+    }
+
+    userBytes = bytes;
+    userListHoldsAllOfTheFile = true;
+    return true;
 }

@@ -39,6 +39,16 @@ size_t sequenceLength (const juce::uint8* bytes, size_t available) noexcept
 
     return length;
 }
+
+juce::MemoryBlock textAfterByteOrderMark (const juce::MemoryBlock& bytes)
+{
+    const auto* start = static_cast<const juce::uint8*> (bytes.getData());
+
+    if (bytes.getSize() >= 3 && start[0] == 0xef && start[1] == 0xbb && start[2] == 0xbf)
+        return { start + 3, bytes.getSize() - 3 };
+
+    return bytes;
+}
 } // namespace
 
 juce::String decode (const void* data, size_t numBytes)
@@ -70,22 +80,27 @@ juce::String decode (const void* data, size_t numBytes)
     return juce::String::fromUTF8 (static_cast<const char*> (clean.getData()), (int) clean.getDataSize());
 }
 
-juce::String loadFile (const juce::File& file)
+juce::String decodeFile (const juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock bytes;
+    const auto text = textAfterByteOrderMark (bytes);
+    return decode (text.getData(), text.getSize());
+}
 
-    if (! file.loadFileAsData (bytes))
-        return {};
+bool decodesWhole (const juce::MemoryBlock& bytes)
+{
+    const auto text = textAfterByteOrderMark (bytes);
+    const auto* start = static_cast<const juce::uint8*> (text.getData());
 
-    const auto* start = static_cast<const juce::uint8*> (bytes.getData());
-    auto size = bytes.getSize();
-
-    if (size >= 3 && start[0] == 0xef && start[1] == 0xbb && start[2] == 0xbf)
+    for (size_t i = 0; i < text.getSize();)
     {
-        start += 3;
-        size -= 3;
+        const auto length = start[i] != 0 ? sequenceLength (start + i, text.getSize() - i) : 0;
+
+        if (length == 0)
+            return false;
+
+        i += length;
     }
 
-    return decode (start, size);
+    return true;
 }
 } // namespace Utf8Text

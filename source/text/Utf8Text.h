@@ -11,7 +11,10 @@ namespace Utf8Text
 {
 juce::String decode (const void* data, size_t numBytes);
 
-// The whole file, with a UTF-8 byte-order mark dropped; empty when the file
-// cannot be read.
-juce::String loadFile (const juce::File& file);
+// A text file's bytes, with a UTF-8 byte-order mark dropped.
+juce::String decodeFile (const juce::MemoryBlock& bytes);
+
+// Whether decodeFile keeps every byte but the mark: all well-formed UTF-8,
+// none zero.
+bool decodesWhole (const juce::MemoryBlock& bytes);
 } // namespace Utf8Text

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
 namespace
 {
 using ExportTestSupport::ScratchFolder;
@@ -70,6 +76,13 @@ void writeFixtures (const ScratchFolder& scratch)
     ASSERT_TRUE (writeHostState ("host-without-plugin.state", {}));
     ASSERT_TRUE (writeHostState ("host-other-plugin.state", juce::MemoryBlock ("other", 5).toBase64Encoding()));
 
+    // The plug-in part's decoded size, before the dot, damaged.
+    const auto encoded = component.getMemoryBlock().toBase64Encoding();
+    const auto encodedBytes = encoded.fromFirstOccurrenceOf (".", true, false);
+    ASSERT_TRUE (writeHostState ("host-negative-size.state", "-1" + encodedBytes));
+    ASSERT_TRUE (writeHostState ("host-wrapped-size.state", "4294967295" + encodedBytes));
+    ASSERT_TRUE (writeHostState ("host-oversized.state", juce::String (encodedBytes.length()) + encodedBytes));
+
     ASSERT_TRUE ((scratch / "none.json").replaceWithText ("{ \"presets\": [] }"));
     ASSERT_TRUE ((scratch / "broken.json").replaceWithText ("{ \"params\": "));
     ASSERT_TRUE ((scratch / "other.json").replaceWithText ("{ \"colour\": \"green\" }"));
@@ -130,6 +143,10 @@ TEST (RenderTool, InvocationsGiveTheirExitCodesAndMessages)
         { { "--state", "other.json", "-o", "out.mid" }, 1, "is not a saved Pondwalker state" },
         { { "--state", "host-without-plugin.state", "-o", "out.mid" }, 1, "is a host's saved state without the plug-in's part" },
         { { "--state", "host-other-plugin.state", "-o", "out.mid" }, 1, "is not a saved Pondwalker state" },
+        { { "--state", "host-negative-size.state", "-o", "out.mid" }, 1, "whose plug-in part is damaged" },
+        { { "--state", "host-wrapped-size.state", "-o", "out.mid" }, 1, "whose plug-in part is damaged" },
+        { { "--state", "host-oversized.state", "-o", "out.mid" }, 1, "whose plug-in part is damaged" },
+        { { "--state", ".", "-o", "out.mid" }, 1, "cannot read the state file" },
         { { "--user-presets", "missing.json", "--list" }, 1, "cannot read the user preset file" },
         { { "--user-presets", "broken.json", "--list" }, 1, "is not a preset list" },
         { { "-o", "no-such-folder/out.mid" }, 1, "the folder does not exist" },
@@ -234,3 +251,32 @@ TEST (RenderTool, RendersEveryFactoryPreset)
         EXPECT_EQ (MidiReadBack::events (file, 1).back(), MidiReadBack::events (file, 0).back()) << name;
     }
 }
+
+#if ! JUCE_WINDOWS
+// A FIFO or a device where a file should be is refused without reading it:
+// a FIFO would block the tool until someone wrote to it, /dev/zero never ends.
+TEST (RenderTool, FilesThatAreNoRegularFilesAreRefusedUnread)
+{
+    ScratchFolder scratch;
+    const auto fifo = scratch / "fifo";
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        { { "--state", "/dev/zero", "-o", "out.mid" }, "cannot read the state file /dev/zero: it is no regular file" },
+        { { "--state", "fifo", "-o", "out.mid" }, "cannot read the state file" },
+        { { "--preset-file", "/dev/zero", "-o", "out.mid" }, "cannot read the preset file" },
+        { { "--preset-file", "fifo", "-o", "out.mid" }, "cannot read the preset file" },
+        { { "--user-presets", "fifo", "--list" }, "cannot read the user preset file" },
+        { { "--user-presets", "/dev/zero", "--list" }, "cannot read the user preset file" },
+    };
+
+    for (const auto& [arguments, message] : cases)
+    {
+        SCOPED_TRACE (arguments.joinIntoString (" "));
+        const auto result = runTool (scratch.folder, arguments);
+        ASSERT_TRUE (result.started);
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        EXPECT_TRUE (result.output.contains (message)) << result.output;
+    }
+}
+#endif

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // Damaged project states fed to the real VST3 binary the way a host hands
@@ -275,6 +276,36 @@ TEST_F (DamagedStateHostCheck, ASizeBelowZeroOrBeyondTheDataLoadsWithoutACrash)
     }
 
     expectEachLoadsWhole (damaged);
+}
+
+// What the VST3 state fuzzer found: a trailer size below zero that makes the
+// wrapper hand on more than the buffer holds, and a length in the plug-in's
+// own header (after its 4-byte magic) that fits that inflated size. A
+// trailer that does not fit is ignored, so the plug-in sees the real size
+// and refuses the header, without reading past the end.
+TEST_F (DamagedStateHostCheck, AHeaderLengthThatFitsOnlyAMiscountedSizeIsRefused)
+{
+    const auto documentSize = (juce::uint64) (saved.getSize() - trailerSize);
+    std::vector<juce::MemoryBlock> damaged;
+
+    for (auto [headerLength, handedSize] : { std::pair<juce::uint32, juce::uint64> { 200000000u, 400000000u },
+                                             { (juce::uint32) documentSize + 4000, documentSize + 8000 } })
+    {
+        auto component = saved;
+        setSizeField (component, documentSize - handedSize);
+        const auto littleEndian = juce::ByteOrder::swapIfBigEndian (headerLength);
+        std::memcpy (static_cast<char*> (component.getData()) + 4, &littleEndian, 4);
+        damaged.push_back (component);
+    }
+
+    expectEachLoadsWhole (damaged);
+
+    for (const auto& component : damaged)
+    {
+        loadComponentState (*instance, previous);
+        loadComponentState (*instance, component);
+        EXPECT_TRUE (componentStateOf (*instance) == previous);
+    }
 }
 
 TEST_F (DamagedStateHostCheck, EveryCutInTheLast64BytesLoadsWithoutACrash)

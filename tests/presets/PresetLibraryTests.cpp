@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <tuple>
+
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
 namespace
 {
 bool isPresetId (const juce::String& id)
@@ -209,6 +217,20 @@ TEST_F (PresetLibraryTest, RenamingKeepsIdDescriptionAndPosition)
     EXPECT_EQ (userDocument()["presets"][1]["name"].toString(), "Renamed");
 }
 
+// The factory document is parsed once per process: every library holds the
+// same presets, not a copy of its own.
+TEST_F (PresetLibraryTest, EveryLibrarySharesTheFactoryPresets)
+{
+    PresetLibrary first (processor.getEditorContext().song, userFile);
+    PresetLibrary second (processor.getEditorContext().song, userFile);
+
+    ASSERT_GT (first.factoryCount(), 0);
+    ASSERT_EQ (first.factoryCount(), second.factoryCount());
+
+    for (int i = 0; i < first.factoryCount(); ++i)
+        EXPECT_EQ (first.entries()[(size_t) i].data.getDynamicObject(), second.entries()[(size_t) i].data.getDynamicObject());
+}
+
 TEST_F (PresetLibraryTest, ReloadReadsTheFileAgain)
 {
     PresetLibrary first (processor.getEditorContext().song, userFile);
@@ -305,17 +327,165 @@ TEST_F (PresetLibraryTest, AUserFileWhoseBytesReadAsNoTextIsKeptAsABackup)
     }
 }
 
-TEST_F (PresetLibraryTest, AFolderThatCannotBeWrittenKeepsTheListInMemory)
+juce::MemoryBlock bytesOf (const juce::File& file)
 {
-    folder.createDirectory();
-    const auto blocker = folder.getChildFile ("Brindlewick");
-    blocker.replaceWithText ("a file where the folder should be");
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+// A save that cannot be written says why and lists nothing that is not on
+// disk; what stood in the way is left as it was.
+TEST_F (PresetLibraryTest, ASaveThatCannotBeWrittenFailsAndListsOnlyWhatIsOnDisk)
+{
+    const auto asFolder = [this] { userFile.createDirectory(); };
+    const auto asFileForTheFolder = [this] {
+        folder.createDirectory();
+        folder.getChildFile ("Brindlewick").replaceWithText ("a file where the folder should be");
+    };
+
+    for (const auto& [name, block, expectedError] :
+         { std::tuple<const char*, std::function<void()>, const char*> { "the file is a folder", asFolder, "is a folder" },
+           { "a file where its folder should be", asFileForTheFolder, "cannot create the folder" } })
+    {
+        SCOPED_TRACE (name);
+        folder.deleteRecursively();
+        block();
+
+        PresetLibrary library (processor.getEditorContext().song, userFile);
+        EXPECT_EQ (library.saveNew ("Unsaved"), juce::String());
+        EXPECT_TRUE (library.getWriteError().contains (expectedError)) << library.getWriteError();
+        EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+
+        PresetLibrary reread (processor.getEditorContext().song, userFile);
+        EXPECT_EQ (reread.entries().size(), library.entries().size());
+    }
+
+    EXPECT_EQ (folder.getChildFile ("Brindlewick").loadFileAsString(), "a file where the folder should be");
+
+    // A rename or removal that cannot be written leaves the list as read.
+    folder.deleteRecursively();
+    writeUserFile (threeUserPresets);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
+    userFile.deleteFile();
+    userFile.createDirectory();
+
+    EXPECT_FALSE (library.overwrite ("00000002", "Renamed"));
+    EXPECT_FALSE (library.remove ("00000001"));
+    EXPECT_TRUE (library.getWriteError().contains ("is a folder"));
+    ASSERT_EQ ((int) library.entries().size(), library.factoryCount() + 3);
+    EXPECT_EQ (library.entries()[(size_t) library.factoryCount() + 1].name, "Two");
+    EXPECT_TRUE (userFile.isDirectory());
+
+    EXPECT_EQ (library.saveNew ("Fine"), juce::String());
+    userFile.deleteRecursively();
+    EXPECT_TRUE (isPresetId (library.saveNew ("Fine")));
+    EXPECT_EQ (library.getWriteError(), juce::String());
+}
+
+// Whatever a save would not carry over is kept, byte for byte, beside the
+// file before it is written; a file the list holds whole gets no backup.
+TEST_F (PresetLibraryTest, ASaveKeepsABackupOfWhatTheListCouldNotCarryOver)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool backedUp;
+        int presetsAfter;
+    };
+
+    const Case cases[] = {
+        { "Latin-1 bytes in a name", "{\"presets\": [{\"id\": \"0000000c\", \"name\": \"Caf\xe9\"}]}", true, 2 },
+        { "a top-level key beside the list", R"({"presets": [{"id": "00000001", "name": "One"}], "theme": "dark"})", true, 2 },
+        { "an element that is no object", R"({"presets": [{"id": "00000001", "name": "One"}, 7]})", true, 2 },
+        { "a preset with an empty name", R"({"presets": [{"id": "00000001", "name": "One"}, {"name": ""}]})", true, 2 },
+        { "a name that is a list", R"({"presets": [{"id": "00000001", "name": ["a", "b"]}]})", true, 2 },
+        { "a description that is a number", R"({"presets": [{"name": "One", "description": 5}]})", true, 2 },
+        { "keys of its own in a preset", R"({"presets": [{"id": "00000001", "name": "One", "colour": "red", "params": {"root": 2}}]})", false, 2 },
+        { "a bare array without ids", R"([{"name": "One"}, {"name": "Two", "description": "second"}])", false, 3 },
+        { "a byte-order mark", "\xef\xbb\xbf{\"presets\": []}", false, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        userFile.getParentDirectory().createDirectory();
+        const juce::MemoryBlock original (c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE (userFile.replaceWithData (original.getData(), original.getSize()));
+
+        PresetLibrary library (processor.getEditorContext().song, userFile);
+        ASSERT_TRUE (isPresetId (library.saveNew ("Fresh")));
+
+        const auto backup = userFile.getSiblingFile ("UserPresets.json.bak");
+        EXPECT_EQ (backup.existsAsFile(), c.backedUp);
+
+        if (c.backedUp)
+            EXPECT_EQ (bytesOf (backup), original);
+
+        EXPECT_EQ (userDocument()["presets"].size(), c.presetsAfter);
+        EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), c.backedUp ? 2 : 1);
+
+        // Saved once, the file is what the list holds: no further backup.
+        library.saveNew ("Again");
+        EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), c.backedUp ? 2 : 1);
+    }
+}
+
+// Another instance's save after this one read the file is not lost either.
+TEST_F (PresetLibraryTest, AFileChangedSinceItWasReadIsKeptAsABackup)
+{
+    writeUserFile (threeUserPresets);
+    PresetLibrary library (processor.getEditorContext().song, userFile);
+    PresetLibrary other (processor.getEditorContext().song, userFile);
+    other.saveNew ("Elsewhere");
+    const auto written = bytesOf (userFile);
+
+    library.saveNew ("Here");
+
+    EXPECT_EQ (bytesOf (userFile.getSiblingFile ("UserPresets.json.bak")), written);
+    EXPECT_EQ (userDocument()["presets"].size(), 4);
+}
+
+#if ! JUCE_WINDOWS
+// A link to the file stays a link: the save replaces its target, whole.
+TEST_F (PresetLibraryTest, ASaveGoesThroughALinkToItsTarget)
+{
+    const auto target = folder.getChildFile ("synced").getChildFile ("Presets.json");
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE (target.replaceWithText (threeUserPresets));
+    userFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (target.createSymbolicLink (userFile, true));
 
     PresetLibrary library (processor.getEditorContext().song, userFile);
-    const auto id = library.saveNew ("Unsaved");
+    ASSERT_EQ ((int) library.entries().size(), library.factoryCount() + 3);
+    ASSERT_TRUE (isPresetId (library.saveNew ("Through")));
 
-    EXPECT_TRUE (isPresetId (id));
-    EXPECT_EQ (library.entries().back().id, id);
-    EXPECT_EQ (blocker.loadFileAsString(), "a file where the folder should be");
+    EXPECT_TRUE (userFile.isSymbolicLink());
+    EXPECT_EQ (userFile.getLinkedTarget(), target);
+    EXPECT_EQ (juce::JSON::parse (target.loadFileAsString())["presets"].size(), 4);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    EXPECT_EQ (userFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
 }
+
+// A FIFO in the file's place is never opened (opening it would block until
+// someone writes to it): it reads as damaged and is moved aside by a save.
+TEST_F (PresetLibraryTest, AFifoInTheFilesPlaceNeitherBlocksNorIsLost)
+{
+    userFile.getParentDirectory().createDirectory();
+    ASSERT_EQ (mkfifo (userFile.getFullPathName().toRawUTF8(), 0600), 0);
+
+    PresetLibrary library (processor.getEditorContext().song, userFile);
+    EXPECT_EQ ((int) library.entries().size(), library.factoryCount());
+    ASSERT_TRUE (isPresetId (library.saveNew ("Fresh")));
+
+    struct stat status
+    {
+    };
+    ASSERT_EQ (stat (userFile.getSiblingFile ("UserPresets.json.bak").getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_TRUE (S_ISFIFO (status.st_mode));
+    EXPECT_EQ (userDocument()["presets"].size(), 1);
+}
+#endif
 } // namespace

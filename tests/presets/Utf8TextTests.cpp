@@ -40,14 +40,17 @@ TEST (Utf8Text, MalformedBytesBecomeReplacementCharacters)
         EXPECT_EQ (decodeBytes (bytes), expected) << bytes;
 }
 
-TEST (Utf8Text, LoadFileDropsTheByteOrderMark)
+TEST (Utf8Text, AFilesByteOrderMarkIsDroppedAndOnlyWholeTextDecodesWhole)
 {
-    const auto file = juce::File::createTempFile (".json");
-    const char bytes[] = "\xef\xbb\xbf{\"a\": 1}";
-    file.replaceWithData (bytes, sizeof (bytes) - 1);
+    const auto bytesOf = [] (const std::string& text) { return juce::MemoryBlock (text.data(), text.size()); };
 
-    EXPECT_EQ (Utf8Text::loadFile (file), "{\"a\": 1}");
-    file.deleteFile();
-    EXPECT_EQ (Utf8Text::loadFile (file), juce::String());
+    EXPECT_EQ (Utf8Text::decodeFile (bytesOf ("\xef\xbb\xbf{\"a\": 1}")), "{\"a\": 1}");
+    EXPECT_EQ (Utf8Text::decodeFile ({}), juce::String());
+
+    EXPECT_TRUE (Utf8Text::decodesWhole (bytesOf ("\xef\xbb\xbf{\"name\": \"Caf\xc3\xa9\"}")));
+    EXPECT_TRUE (Utf8Text::decodesWhole ({}));
+    EXPECT_FALSE (Utf8Text::decodesWhole (bytesOf ("{\"name\": \"Caf\xe9\"}")));
+    EXPECT_FALSE (Utf8Text::decodesWhole (bytesOf (std::string ("{}\0{}", 5))));
+    EXPECT_FALSE (Utf8Text::decodesWhole (bytesOf ("\xc3")));
 }
 } // namespace

@@ -2,6 +2,8 @@
 #include "RenderOptions.h"
 
 #include "export/MidiFileExport.h"
+#include "presets/RegularFile.h"
+#include "text/Utf8Text.h"
 
 #include <iostream>
 
@@ -25,14 +27,17 @@ bool userPresetFileIsUsable (const juce::File& file, juce::String& error)
     if (file == juce::File())
         return true;
 
-    if (! file.existsAsFile())
+    const auto bytes = RegularFile::read (file, PresetLibrary::maxUserFileBytes);
+
+    if (! bytes)
     {
-        error = "cannot read the user preset file " + file.getFullPathName();
+        error = "cannot read the user preset file " + file.getFullPathName() + " (a regular file of at most "
+                + juce::String ((int) (PresetLibrary::maxUserFileBytes >> 20)) + " MB)";
         return false;
     }
 
     bool wellFormed = true;
-    PresetLibrary::parseDocument (file.loadFileAsString(), false, wellFormed);
+    PresetLibrary::parseDocument (Utf8Text::decodeFile (*bytes), false, wellFormed);
 
     if (! wellFormed)
         error = file.getFullPathName() + " is not a preset list ({\"presets\": [...]} or an array of presets)";

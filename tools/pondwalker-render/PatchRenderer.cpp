@@ -7,8 +7,10 @@
 #include "engine/RenderInput.h"
 #include "model/PluginState.h"
 #include "presets/PresetDocument.h"
+#include "presets/RegularFile.h"
 #include "model/ParameterIds.h"
 #include "text/ShallowJson.h"
+#include "text/Utf8Text.h"
 
 #include <iomanip>
 #include <ostream>
@@ -17,15 +19,16 @@ namespace
 {
 constexpr const char* defaultPreset = "Default";
 
+// The file may hold a whole preset list, which is then refused by name.
 bool readText (const juce::File& file, juce::String& text)
 {
-    juce::FileInputStream stream (file);
+    const auto bytes = RegularFile::read (file, PresetLibrary::maxUserFileBytes);
 
-    if (! file.existsAsFile() || ! stream.openedOk())
+    if (! bytes)
         return false;
 
-    text = stream.readEntireStreamAsString();
-    return stream.getStatus().wasOk();
+    text = Utf8Text::decodeFile (*bytes);
+    return true;
 }
 
 bool isPresetObject (const juce::var& value)
@@ -137,28 +140,47 @@ bool PatchRenderer::loadPresetFile (const juce::File& file, juce::String& error)
 
 bool PatchRenderer::loadStateFile (const juce::File& file, juce::String& error)
 {
-    juce::MemoryBlock data;
+    // A state is some kilobytes; a host's blob around it some more.
+    constexpr size_t maxStateBytes = 16 * 1024 * 1024;
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (const auto kind = RegularFile::kindOf (file); kind != RegularFile::Kind::regular)
     {
-        error = "cannot read the state file " + file.getFullPathName();
+        error = "cannot read the state file " + file.getFullPathName()
+                + (kind == RegularFile::Kind::missing ? ": it does not exist" : ": it is no regular file");
+        return false;
+    }
+
+    auto data = RegularFile::read (file, maxStateBytes).value_or (juce::MemoryBlock());
+
+    if (data.isEmpty())
+    {
+        error = "cannot read the state file " + file.getFullPathName() + ": empty, unreadable or larger than "
+                + juce::String ((int) (maxStateBytes >> 20)) + " MB";
         return false;
     }
 
     // A host's project keeps the plug-in's state inside its own wrapper.
-    if (const auto pluginPart = HostSavedState::pluginPart (data))
+    juce::MemoryBlock part;
+
+    switch (HostSavedState::pluginPart (data, part))
     {
-        if (pluginPart->isEmpty())
-        {
+        case HostSavedState::Found::notAHostState:
+            break;
+
+        case HostSavedState::Found::noPluginPart:
             error = file.getFullPathName() + " is a host's saved state without the plug-in's part";
             return false;
-        }
 
-        data = *pluginPart;
+        case HostSavedState::Found::damagedPluginPart:
+            error = file.getFullPathName() + " is a host's saved state whose plug-in part is damaged";
+            return false;
+
+        case HostSavedState::Found::pluginPart:
+            data = std::move (part);
+            break;
     }
 
-    if (data.getSize() > (size_t) std::numeric_limits<int>::max()
-        || ! PluginState::read (processor.getEditorContext().song, data.getData(), (int) data.getSize()))
+    if (! PluginState::read (processor.getEditorContext().song, data.getData(), (int) data.getSize()))
     {
         error = file.getFullPathName() + " is not a saved Pondwalker state";
         return false;

@@ -59,7 +59,12 @@ void PresetSaveDialog::confirmDelete (EditorServices& services, PresetControls& 
         if (oldIndex < 0)
             oldIndex = controls.presetBox.getSelectedId() - 1;
 
-        presets.remove (id);
+        if (! presets.remove (id) && presets.getWriteError().isNotEmpty())
+        {
+            showMessage ("Preset not deleted: " + presets.getWriteError(), {});
+            return;
+        }
+
         controls.refreshPresetBox();
 
         const auto item = PresetSaveDialog::itemAfterDelete (oldIndex, (int) presets.entries().size(),
@@ -124,8 +129,15 @@ void PresetSaveDialog::openFor (EditorServices& services, PresetControls& contro
 
         if (savedId.isEmpty())
         {
-            // Deleted meanwhile: the preset is not brought back.
+            // Deleted meanwhile (the preset is not brought back), or not written.
             controls.refreshPresetBox();
+
+            if (presets.getWriteError().isNotEmpty())
+            {
+                d->close();
+                showMessage ("Preset not saved: " + presets.getWriteError(), {});
+            }
+
             return;
         }
 
