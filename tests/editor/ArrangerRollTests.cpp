@@ -116,13 +116,14 @@ TEST_F (ArrangerTabTest, AFlagHeldRightOfTheGridCarriesToTheNextPageAndStopsAtTh
     EXPECT_EQ (song().markers()[1].stepPos, 63);
     EXPECT_EQ (roll().getPage(), 0);
 
-    EXPECT_TRUE (pumpUntil ([this] { return roll().getPage() == 1; }, 3000));
+    rollClockMs += FlagDrag::carryDelayMs;
+    flushMessages();
+    EXPECT_EQ (roll().getPage(), 1);
     EXPECT_EQ (roll().getPageBox().getSelectedId(), 2);
     EXPECT_EQ (song().markers()[1].stepPos, 127);
 
-    // Once the next carry is due, the roll's next pass finds no page to go to.
-    const auto carried = juce::Time::getMillisecondCounter();
-    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - carried > FlagDrag::carryDelayMs; }, 3000);
+    // The next carry is due on the window's next pass, which finds no page to go to.
+    rollClockMs += FlagDrag::carryDelayMs;
     flushMessages();
     EXPECT_EQ (roll().getPage(), 1);
     release (roll(), right);

@@ -8,7 +8,9 @@
 #include "model/ParameterIds.h"
 
 // The window opened on its Arranger tab, with the song reduced to Marker 1
-// alone and the info bar's clock stopped, so a message stays until the next.
+// alone, the info bar's clock stopped, so a message stays until the next,
+// and the roll's stopped, so a flag held beyond the grid carries only when
+// a test steps it.
 class ArrangerTabTest : public EditorFixture
 {
 protected:
@@ -16,6 +18,7 @@ protected:
     {
         EditorFixture::SetUp();
         view().getInfoBar().now = [] { return (juce::int64) 0; };
+        roll().getCanvas().now = [this] { return rollClockMs; };
 
         song().setMarkers (defaultMarkers());
         setParameter (ParamIds::arpArrangerEnabled, 1.0f);
@@ -84,6 +87,8 @@ protected:
         settle();
         markShown();
     }
+
+    juce::uint32 rollClockMs = 0;
 };
 
 #define EXPECT_SHOWN(text, key) EXPECT_EQ (infoText(), shown (text, key))

@@ -104,7 +104,7 @@ TEST_F (Header, EditScaleIsAnActionThatLeavesTheScaleAlone)
     EXPECT_EQ (lastText, "Edit scale...");
 
     header().scaleMenu.handlePopupResult (1000);
-    pump (20);
+    flushMessages();
     EXPECT_EQ (scaleParameter(), scale);
     EXPECT_EQ (header().scaleMenu.getSelectedId(), scale + 1);
     EXPECT_TRUE (infoText().startsWith ("Edit scale - ")) << infoText();

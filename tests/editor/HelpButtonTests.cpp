@@ -31,7 +31,7 @@ protected:
     {
         EditorFixture::SetUp();
         view().getTabs().setCurrentTabIndex (2);
-        pump (30);
+        flushMessages();
     }
 
     juce::Button& helpButton()

@@ -53,7 +53,7 @@ protected:
     {
         EditorFixture::SetUp();
         editor->setLayoutMode (LayoutMode::parse (layoutName(), {}));
-        pump (30);
+        flushMessages();
     }
 
     virtual const char* layoutName() const { return "phone"; }
@@ -90,7 +90,7 @@ protected:
     void selectTab (int index)
     {
         view().getTabs().setCurrentTabIndex (index);
-        pump (30);
+        flushMessages();
     }
 
     // Every control of the shown tab and the header, scrolled through the page.
@@ -141,7 +141,7 @@ TEST_F (PhoneLayout, EveryTabIsOneColumnOfTouchSizedControlsThatScrollsOnlyUpAnd
     {
         setParameter (ParamIds::arpComplex, expanded ? 1.0f : 0.0f);
         setParameter (ParamIds::arpTies, ties ? 1.0f : 0.0f);
-        pump (150);
+        flushMessages();
 
         for (int tab = 0; tab < view().getTabs().getNumTabs(); ++tab)
         {
@@ -238,7 +238,7 @@ TEST_F (PhoneLayout, ThePresetPanelAndTheScaleEditorSpanTheScreenUnderTheHeader)
     EXPECT_GE (onScreen (presets->getList()).getWidth(), 600);
     EXPECT_GE ((double) presets->getList().getRowHeight() * scale(), minimumTouchSize);
     view().closePresetPanel (-1);
-    pump (20);
+    flushMessages();
 
     view().openScaleEditor();
     auto* scaleEditor = findChild<ScaleEditorPanel> (view());

@@ -44,7 +44,7 @@ protected:
                 showTheme (theme);
                 editor->setSize (juce::roundToInt (PondwalkerAudioProcessorEditor::baseWidth * scale),
                                  juce::roundToInt (editor->getBaseHeight() * scale));
-                pump (30);
+                flushMessages();
                 drawn.clear();
                 editor->createComponentSnapshot (editor->getLocalBounds());
 
@@ -179,7 +179,7 @@ TEST_F (TextFit, EveryScreenShowsItsTextWholeAndUnsqueezed)
     view().openPresetPanel();
     drawEveryLook ("preset panel");
     view().closePresetPanel (-1);
-    pump (20);
+    flushMessages();
 
     showTheLongestNames();
     drawEveryLook ("header with the longest names");
@@ -223,7 +223,7 @@ TEST_F (TextFit, InfoMessagesOfSeveralLinesKeepOneLinesMargin)
         if (juce::String (layout) == "phone")
         {
             editor->setLayoutMode (LayoutMode::parse ("phone", {}));
-            pump (30);
+            flushMessages();
         }
 
         view().showMessage ("Latch: On", {});

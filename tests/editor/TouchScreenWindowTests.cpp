@@ -42,7 +42,7 @@ TEST_F (TouchScreenWindow, TheWholeWindowIsTheScreenAtItsOriginTitleBarIncluded)
         showInWindow();
         const auto mode = LayoutMode::parse (kind, "720x1520");
         placeOnTouchScreen (*window, *editor, mode);
-        pump (30);
+        flushMessages();
 
         const auto origin = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getTopLeft();
         EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (origin.x, origin.y, 720, 1520)) << kind;

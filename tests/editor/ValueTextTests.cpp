@@ -101,7 +101,7 @@ TEST_F (ValueTexts, TheRateMenusFreeItemShowsTheFreeRatesText)
     auto& parameter = parameterOf (*processor, ParamIds::arpFreeHz);
     setParameter (ParamIds::arpFreeHz, 25.05f);
     setParameter (ParamIds::arpRate, (float) ParamIds::freeRateIndex);
-    pump (50);
+    flushMessages();
 
     auto* tab = dynamic_cast<ArpTab*> (view().getTabs().getTabContentComponent (0));
     ASSERT_NE (tab, nullptr);

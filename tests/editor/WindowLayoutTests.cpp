@@ -154,7 +154,7 @@ TEST_F (WindowLayout, AnExtraRowsChangeArrivingAfterTheWindowClosedDoesNothing)
 {
     setParameter (ParamIds::arpComplex, 1.0f);
     closeEditor();
-    pump (50);
+    flushMessages();
     openEditor();
     EXPECT_EQ (editor->getHeight(), 788);
 }
@@ -185,7 +185,7 @@ TEST (LayoutModeNames, ReadsTheKindAndTheScreenOrFallsBackToTheUsualOnes)
 TEST_F (WindowLayout, APhoneShowsTheHeaderInRowsAndScrollsTheTabPageWithFingerSizedControls)
 {
     editor->setLayoutMode (LayoutMode::parse ("phone", "720x1520"));
-    pump (30);
+    flushMessages();
     EXPECT_EQ (editor->getWidth(), 720);
     EXPECT_EQ (editor->getHeight(), 1520);
 

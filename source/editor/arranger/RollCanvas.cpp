@@ -122,7 +122,7 @@ void RollCanvas::carryDraggedFlag()
     if (! flagDrag.isActive())
         return;
 
-    const auto target = flagDrag.takeCarryPage (page, pageCount, lengthSteps(), juce::Time::getMillisecondCounter());
+    const auto target = flagDrag.takeCarryPage (page, pageCount, lengthSteps(), now());
 
     if (target < 0)
         return;
@@ -220,7 +220,7 @@ void RollCanvas::mouseDown (const juce::MouseEvent& event)
             return;
         }
 
-        flagDrag.begin (slot, (float) event.x, juce::Time::getMillisecondCounter());
+        flagDrag.begin (slot, (float) event.x, now());
         repaint();
         return;
     }
@@ -240,7 +240,7 @@ void RollCanvas::mouseDrag (const juce::MouseEvent& event)
         return;
 
     const auto x = event.position.x;
-    flagDrag.moveTo (x, geometry.edgeAt (x), juce::Time::getMillisecondCounter());
+    flagDrag.moveTo (x, geometry.edgeAt (x), now());
 
     if (moveDraggedFlagTo (x))
         repaint();

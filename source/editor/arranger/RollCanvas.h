@@ -25,6 +25,9 @@ public:
     std::function<void()> onPageCarried;
     // A render changed the number of pages shown with the arranger off.
     std::function<void()> onPageCountChanged;
+    // The millisecond counter a held flag's page carry waits on; tests
+    // step their own.
+    std::function<juce::uint32()> now = juce::Time::getMillisecondCounter;
 
     void setGeometry (const RollGeometry& newGeometry) { geometry = newGeometry; }
     void setPage (int newPage);
