@@ -1,11 +1,9 @@
-// The standalone app: JUCE's standalone window around the processor, with
-// the developer facilities the plug-in binaries leave out: the screenshot
-// pass (PWK_AUTORUN) and the timed quit (PWK_AUTORUN_QUIT).
+// The standalone app: JUCE's standalone window around the processor, laid
+// out for a touch screen when asked, and quitting by itself after a time
+// when asked (PWK_AUTORUN_QUIT), for scripted runs.
 #include "editor/PondwalkerAudioProcessorEditor.h"
 #include "editor/TouchScreenWindow.h"
-#include "standalone/autorun/AutoRunController.h"
-#include "standalone/autorun/AutorunQuit.h"
-#include "standalone/autorun/SelfDrivenPlayback.h"
+#include "standalone/TimedQuit.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -54,13 +52,10 @@ public:
         mainWindow = std::make_unique<StandaloneWindow> (getApplicationName(), background, appProperties.getUserSettings(), false);
         applyLayoutMode();
         mainWindow->setVisible (true);
-        startScreenshotPassIfAsked();
     }
 
     void shutdown() override
     {
-        autoRun.reset();
-        playback.reset();
         mainWindow.reset();
         appProperties.saveIfNeeded();
     }
@@ -128,39 +123,9 @@ private:
             placeOnTouchScreen (*mainWindow, *editor, mode);
     }
 
-    void startScreenshotPassIfAsked()
-    {
-        const auto folder = AutoRunController::folderFromEnvironment();
-        auto* editor = getEditor();
-
-        if (folder == juce::File() || editor == nullptr)
-            return;
-
-        playback = std::make_unique<SelfDrivenPlayback> (*mainWindow->getAudioProcessor(), editor->context(), true);
-
-        AutoRunController::Options options;
-        options.folder = folder;
-        options.statusFile = AutoRunController::statusFileFromEnvironment();
-        options.keepMusicGoing = [this] { playback->keepGoing(); };
-        // PWK_AUTORUN_QUIT keeps its meaning (quit after that many seconds)
-        // and also quits as soon as the pass is done.
-        options.onFinished = [] (bool) {
-            if (juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).isNotEmpty())
-                juce::MessageManager::callAsync ([] {
-                    if (auto* app = juce::JUCEApplicationBase::getInstance())
-                        app->systemRequestedQuit();
-                });
-        };
-
-        autoRun = std::make_unique<AutoRunController> (*editor, std::move (options));
-        autoRun->start (500);
-    }
-
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
-    std::unique_ptr<SelfDrivenPlayback> playback;
-    std::unique_ptr<AutoRunController> autoRun;
-    AutorunQuit autorunQuit;
+    TimedQuit timedQuit;
 };
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "editor/presets/PresetPanel.h"
 #include "editor/scale/ScaleEditorPanel.h"
 #include "model/ParameterIds.h"
-#include "standalone/autorun/ScreenshotShots.h"
+#include "pass/ScreenshotShots.h"
 
 namespace
 {

@@ -1,12 +1,13 @@
 // pondwalker-shots <folder> [<status.json>]
 //
-// Writes the same screenshots as the standalone app's PWK_AUTORUN pass,
-// without the app or an audio device: a processor and its editor in a
-// window of their own, playing a held chord. Needs a display; under
+// Writes a screenshot of every screen in both themes, at 100 % and 150 % on
+// the desktop and at the screen's size on a phone or a tablet, and a JSON
+// record of them: a processor and its editor in a window of their own,
+// playing a held chord, without an audio device. Needs a display; under
 // xvfb-run it runs anywhere.
 #include "editor/PondwalkerAudioProcessorEditor.h"
-#include "standalone/autorun/AutoRunController.h"
-#include "standalone/autorun/SelfDrivenPlayback.h"
+#include "pass/ScreenshotPass.h"
+#include "pass/SelfDrivenPlayback.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,9 +52,9 @@ public:
 
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        playback = std::make_unique<SelfDrivenPlayback> (*processor, editor->context(), false);
+        playback = std::make_unique<SelfDrivenPlayback> (*processor, editor->context());
 
-        AutoRunController::Options options;
+        ScreenshotPass::Options options;
         options.folder = here.getChildFile (arguments[0]);
         options.statusFile = arguments.size() > 1 ? here.getChildFile (arguments[1]) : juce::File();
         options.keepMusicGoing = [this] { playback->keepGoing(); };
@@ -62,13 +63,13 @@ public:
             juce::MessageManager::callAsync ([this] { quit(); });
         };
 
-        autoRun = std::make_unique<AutoRunController> (*editor, std::move (options));
-        autoRun->start();
+        pass = std::make_unique<ScreenshotPass> (*editor, std::move (options));
+        pass->start();
     }
 
     void shutdown() override
     {
-        autoRun.reset();
+        pass.reset();
         playback.reset();
 
         if (editor != nullptr)
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<PondwalkerAudioProcessor> processor;
     std::unique_ptr<PondwalkerAudioProcessorEditor> editor;
     std::unique_ptr<SelfDrivenPlayback> playback;
-    std::unique_ptr<AutoRunController> autoRun;
+    std::unique_ptr<ScreenshotPass> pass;
 };
 
 juce::JUCEApplicationBase* createShotsApp() { return new ShotsApp(); }

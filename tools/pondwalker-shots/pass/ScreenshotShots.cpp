@@ -1,4 +1,4 @@
-// The screens the autorun pass shoots, in order. To add a screen, append a
+// The screens the screenshot pass shoots, in order. To add a screen, append a
 // ScreenshotShot to the list below: a name (the PNG's file stem, lower case
 // with dashes, e.g. "arp-tab-expanded"), a prepare function that puts the
 // window in that state through the ShotStage (select a tab, open a panel or
@@ -6,7 +6,7 @@
 // shot, a cleanup function. The pass shoots each shot in the light and the
 // dark theme at 100 % and 150 %, with a chord held and the transport
 // playing, and writes <name>-<theme>-<percent>.png.
-#include "standalone/autorun/ScreenshotShots.h"
+#include "pass/ScreenshotShots.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"
@@ -16,8 +16,8 @@
 #include "editor/scale/ScaleEditorPanel.h"
 #include "editor/settings/SettingsTab.h"
 #include "editor/widgets/InlineDialog.h"
-#include "standalone/autorun/ArpTabShots.h"
-#include "standalone/autorun/ArrangerShots.h"
+#include "pass/ArpTabShots.h"
+#include "pass/ArrangerShots.h"
 
 #include <memory>
 #include <vector>

@@ -42,7 +42,7 @@ struct ShotStage
     juce::var describe() const;
 };
 
-// One screen of the autorun pass: the PNG's stem, what puts the window in
+// One screen of the screenshot pass: the PNG's stem, what puts the window in
 // that state and what undoes it. The pass shoots each in both themes at
 // 100 % and 150 %.
 struct ScreenshotShot

@@ -1,8 +1,6 @@
-#include "standalone/autorun/AutorunQuit.h"
+#include "standalone/TimedQuit.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-AutorunQuit::AutorunQuit()
+TimedQuit::TimedQuit()
 {
     const auto seconds = juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_QUIT", {}).getDoubleValue();
 
@@ -10,7 +8,7 @@ AutorunQuit::AutorunQuit()
         startTimer (juce::jmax (1, juce::roundToInt (seconds * 1000.0)));
 }
 
-void AutorunQuit::timerCallback()
+void TimedQuit::timerCallback()
 {
     stopTimer();
 

@@ -1,4 +1,4 @@
-#include "standalone/autorun/ScreenshotShot.h"
+#include "pass/ScreenshotShot.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standalone/autorun/ScreenshotShot.h"
+#include "pass/ScreenshotShot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +12,7 @@ class PondwalkerAudioProcessorEditor;
 // The scripted screenshot pass: every shot of the list in both themes at
 // 100 % and 150 %, written as PNGs into a folder, with a JSON record of what
 // was shot and of any error. Message thread.
-class AutoRunController final : private juce::Timer
+class ScreenshotPass final : private juce::Timer
 {
 public:
     struct Options
@@ -26,14 +26,10 @@ public:
         std::function<void (bool succeeded)> onFinished;
     };
 
-    AutoRunController (PondwalkerAudioProcessorEditor& editor, Options options);
-    ~AutoRunController() override;
+    ScreenshotPass (PondwalkerAudioProcessorEditor& editor, Options options);
+    ~ScreenshotPass() override;
 
     void start (int delayMs = 300);
-
-    // The settings of the environment variables, or none when PWK_AUTORUN is unset.
-    static juce::File folderFromEnvironment();
-    static juce::File statusFileFromEnvironment();
 
 private:
     struct Task
@@ -63,5 +59,5 @@ private:
     int originalTheme = 0;
     int originalWidth = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoRunController)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScreenshotPass)
 };

@@ -1,4 +1,4 @@
-#include "standalone/autorun/ArrangerShots.h"
+#include "pass/ArrangerShots.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"

@@ -1,8 +1,8 @@
-#include "standalone/autorun/AutoRunController.h"
+#include "pass/ScreenshotPass.h"
 
 #include "editor/PondwalkerAudioProcessorEditor.h"
-#include "standalone/autorun/ScreenshotShots.h"
 #include "model/ParameterIds.h"
+#include "pass/ScreenshotShots.h"
 
 namespace
 {
@@ -11,26 +11,14 @@ constexpr const char* themeNames[] = { "light", "dark" };
 constexpr double scales[] = { 1.0, 1.5 };
 } // namespace
 
-AutoRunController::AutoRunController (PondwalkerAudioProcessorEditor& editorToShoot, Options optionsToUse)
+ScreenshotPass::ScreenshotPass (PondwalkerAudioProcessorEditor& editorToShoot, Options optionsToUse)
     : editor (editorToShoot), options (std::move (optionsToUse)), stage { editorToShoot, editorToShoot.getMainView(), editorToShoot }, shots (screenshotShots())
 {
 }
 
-AutoRunController::~AutoRunController() { stopTimer(); }
+ScreenshotPass::~ScreenshotPass() { stopTimer(); }
 
-juce::File AutoRunController::folderFromEnvironment()
-{
-    const auto path = juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN", {});
-    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
-
-juce::File AutoRunController::statusFileFromEnvironment()
-{
-    const auto path = juce::SystemStats::getEnvironmentVariable ("PWK_AUTORUN_STATUS", {});
-    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
-
-void AutoRunController::start (int delayMs)
+void ScreenshotPass::start (int delayMs)
 {
     if (const auto result = options.folder.createDirectory(); result.failed())
         errors.add ("cannot create " + options.folder.getFullPathName() + ": " + result.getErrorMessage());
@@ -43,7 +31,7 @@ void AutoRunController::start (int delayMs)
     startTimer (tickMs);
 }
 
-void AutoRunController::planTasks()
+void ScreenshotPass::planTasks()
 {
     // A touch screen's window is the screen: one size, both themes.
     const auto touch = editor.getLayoutMode().isTouch();
@@ -75,7 +63,7 @@ void AutoRunController::planTasks()
     tasks.push_back ({ [this] { applyLook (originalTheme, originalWidth / (double) PondwalkerAudioProcessorEditor::baseWidth); }, 0 });
 }
 
-void AutoRunController::timerCallback()
+void ScreenshotPass::timerCallback()
 {
     if (options.keepMusicGoing != nullptr)
         options.keepMusicGoing();
@@ -94,7 +82,7 @@ void AutoRunController::timerCallback()
     nextTaskAt = juce::Time::getMillisecondCounter() + (juce::uint32) task.waitAfterMs;
 }
 
-void AutoRunController::applyLook (int themeIndex, double scale)
+void ScreenshotPass::applyLook (int themeIndex, double scale)
 {
     // As the host or the Settings tab's button sets the theme; the shot is taken
     // before the window's watcher hears of it, so it recolours now.
@@ -108,7 +96,7 @@ void AutoRunController::applyLook (int themeIndex, double scale)
                         juce::roundToInt (editor.getBaseHeight() * scale));
 }
 
-void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, double scale)
+void ScreenshotPass::shoot (const ScreenshotShot& shot, int themeIndex, double scale)
 {
     // Taken from the top-level window so popup menus, which open there, are
     // in the picture.
@@ -142,7 +130,7 @@ void AutoRunController::shoot (const ScreenshotShot& shot, int themeIndex, doubl
     shotRecords.add (juce::var (record));
 }
 
-void AutoRunController::finish()
+void ScreenshotPass::finish()
 {
     stopTimer();
     writeStatus();
@@ -151,7 +139,7 @@ void AutoRunController::finish()
         options.onFinished (errors.isEmpty());
 }
 
-void AutoRunController::writeStatus() const
+void ScreenshotPass::writeStatus() const
 {
     if (options.statusFile == juce::File())
         return;

@@ -1,4 +1,4 @@
-#include "standalone/autorun/ArpTabShots.h"
+#include "pass/ArpTabShots.h"
 
 #include "editor/EditorServices.h"
 #include "editor/MainView.h"

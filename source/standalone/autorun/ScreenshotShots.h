@@ -1,8 +1,0 @@
-#pragma once
-
-#include "standalone/autorun/ScreenshotShot.h"
-
-#include <vector>
-
-// Every screen the autorun pass shoots, in order.
-std::vector<ScreenshotShot> screenshotShots();
