@@ -10,7 +10,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth python3 python3-mido
+    xvfb xauth x11-utils python3 python3-mido
     fonts-dejavu-core
     pandoc help2man chromium
     "$@"
