@@ -74,8 +74,7 @@ HOME=$home setsid bash "$work/blocking-tree/install.sh" >/dev/null 2>&1 &
 installer=$!
 manifest=$home/.local/share/pondwalker/install-manifest
 wait_for grep -qxF "f $home/.local/share/zz-blocks" "$manifest" 2>/dev/null || fail "the install never reached the blocking file"
-kill -KILL -- "-$installer"
-wait "$installer" || true
+{ kill -KILL -- "-$installer" && wait "$installer"; } 2>/dev/null || true
 HOME=$home bash "$home/.local/share/pondwalker/uninstall.sh" >/dev/null || fail "the uninstaller failed on a half-done install"
 left_as_before "$home" "the uninstaller left parts of a half-done install"
 
