@@ -33,7 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brindlewick.example/plugins/pondwalke
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binaries load at run time, which shlibdeps cannot see: the
 # interface draws with the DejaVu fonts, and JUCE opens the X libraries when
-# a window is first shown. Without libX11 no window opens; without the
+# a window is first shown. Without libX11 the app cannot start; without the
 # others the app and the plug-ins run with fewer features (cursors, screen
 # layout, screensaver inhibition), and pondwalker-render needs none of them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libx11-6")
