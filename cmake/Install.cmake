@@ -7,8 +7,13 @@
 if(WIN32)
     get_target_property(PONDWALKER_VST3_BUNDLE Pondwalker_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
     install(DIRECTORY "${PONDWALKER_VST3_BUNDLE}" DESTINATION . USE_SOURCE_PERMISSIONS)
-    configure_file(packaging/windows/README.txt.in README.txt @ONLY)
-    install(FILES "${CMAKE_CURRENT_BINARY_DIR}/README.txt" DESTINATION .)
+    # Both texts with Windows line endings, for Notepad.
+    configure_file(packaging/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+    file(READ LICENSE pondwalker_licence)
+    string(REPLACE "\n" "\r\n" pondwalker_licence "${pondwalker_licence}")
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt" "${pondwalker_licence}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+    install(FILES "${CMAKE_CURRENT_BINARY_DIR}/README.txt" "${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt" DESTINATION .)
     return()
 endif()
 
@@ -26,16 +31,19 @@ install(PROGRAMS $<TARGET_FILE:Pondwalker_Standalone> DESTINATION ${CMAKE_INSTAL
 install(TARGETS pondwalker-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # `--strip` (and CPack) strips what install(TARGETS) installs; the plug-in
-# binaries and the app come as files, so they are stripped here alike.
+# binaries and the app come as files, so they are stripped here alike. The
+# compilers' version notes (.comment) go too, as in Debian's own packages.
 install(CODE "set(pondwalker_strip \"${CMAKE_STRIP}\")")
 install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         file(GLOB_RECURSE binaries
             "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/vst3/Pondwalker.vst3/*.so"
             "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/lv2/Pondwalker.lv2/*.so")
-        list(APPEND binaries "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/pondwalker")
+        list(APPEND binaries "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/pondwalker"
+                             "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/pondwalker-render")
         foreach(binary ${binaries})
-            execute_process(COMMAND "${pondwalker_strip}" --strip-unneeded "${binary}" COMMAND_ERROR_IS_FATAL ANY)
+            execute_process(COMMAND "${pondwalker_strip}" --strip-unneeded --remove-section=.comment "${binary}"
+                            COMMAND_ERROR_IS_FATAL ANY)
         endforeach()
     endif()
 ]])

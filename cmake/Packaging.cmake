@@ -11,6 +11,9 @@ messages, with a 16-step grid, sixteen scenes and an arranger. It runs as
 a VST3 and LV2 plug-in and as a standalone app with a small audition synth,
 and pondwalker-render writes a preset's pattern to a MIDI file.")
 set(CPACK_STRIP_FILES ON)
+# Every file in the packages carries the time of the commit they are made
+# from (SOURCE_DATE_EPOCH), so two runs give the same bytes.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackagingFixedTimes.cmake")
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -28,8 +31,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brindlewick <packages@brindlewick.example>"
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brindlewick.example/plugins/pondwalker")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The interface draws with the DejaVu fonts, which it loads at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# What the binaries load at run time, which shlibdeps cannot see: the
+# interface draws with the DejaVu fonts, and JUCE opens the X libraries when
+# a window is first shown. Without libX11 the app cannot start; without the
+# others the app and the plug-ins run with fewer features (cursors, screen
+# layout, screensaver inhibition), and pondwalker-render needs none of them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libx11-6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxext6, libxinerama1, libxrandr2, libxrender1, libxss1")
 
 # The archive carries its installer beside the tree; the Debian package
 # does not (see the "portable" component in Install.cmake).

@@ -9,7 +9,15 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# The packages of one commit are the same bytes whenever they are made: their
+# files carry the commit's time, and so does what the compiler writes for
+# __DATE__ and __TIME__.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
+fi
+export SOURCE_DATE_EPOCH
 mkdir -p dist
+rm -f dist/pondwalker_*.deb dist/pondwalker-*.tar.gz dist/pondwalker-*.zip
 
 # A configured build folder keeps its options and updates itself;
 # configuring again would regenerate the embedded documents and relink

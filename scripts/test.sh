@@ -5,15 +5,16 @@
 #   unit and editor tests;
 # - release: the optimised build users install: the unit and editor tests,
 #   the host checks of the built bundles and the standalone smoke test; then
-#   its packages (lintian, installed, played and removed again) and its VST3
-#   in a real DAW;
+#   the Windows build under Wine, compared with it; then the packages (made
+#   twice to the same bytes, lintian, installed, played and removed again)
+#   and its VST3 in a real DAW;
 # - tsan: the unit and editor tests under ThreadSanitizer.
 # The benchmarks are built and run by hand (see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The DAW check's and the package check's tools come with the rest.
-bash scripts/install-deps.sh ardour lv2-dev lintian
+bash scripts/install-deps.sh ardour lv2-dev lintian libglib2.0-bin
 bash scripts/check-layering.sh
 jobs=$(nproc)
 
@@ -31,7 +32,8 @@ ctest --preset asan -j "$jobs"
 cmake --preset release -DPONDWALKER_BUILD_TESTS=ON -DPONDWALKER_BUILD_BENCH=OFF
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
-bash scripts/package.sh --linux
+bash scripts/windows-check.sh release
+bash tests/package/reproducible.sh
 bash tests/package/check.sh dist build/release
 bash scripts/daw-check.sh release
 

@@ -4,8 +4,12 @@
 # smoke test, a check of the VST3's version resource, and an arpeggio check that plays C E G at 120 bpm and 48 kHz
 # through the Windows and the Linux VST3 and compares their MIDI output
 # event by event. Safe to run again: what is built is reused.
+#
+# Usage: scripts/windows-check.sh [debug|release]   (the Linux build to compare
+# with; the test command passes the release build it has made already)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+reference=${1:-debug}
 
 bash scripts/install-windows-deps.sh --wine
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -26,8 +30,8 @@ cmake --preset windows -DPONDWALKER_BUILD_TESTS=ON
 cmake --build --preset windows -j "$jobs"
 
 # The Linux build of the same scenario is the reference.
-cmake --preset debug
-cmake --build --preset debug -j "$jobs" --target pondwalker_hostcheck
+[ -f "build/$reference/CMakeCache.txt" ] || cmake --preset "$reference"
+cmake --build --preset "$reference" -j "$jobs" --target pondwalker_hostcheck
 
 ctest --preset windows -j "$jobs"
 
@@ -40,7 +44,7 @@ events=$PWD/build/windows/arpeggio-check
 rm -rf "$events"
 mkdir -p "$events"
 filter=--gtest_filter=Vst3HostCheck.HeldChordPlaysSixteenthsAtTheirSampleOffsets
-(cd build/debug/tests/host && PONDWALKER_ARP_EVENTS="$events/linux.txt" ./pondwalker_hostcheck "$filter" >/dev/null)
+(cd "build/$reference/tests/host" && PONDWALKER_ARP_EVENTS="$events/linux.txt" ./pondwalker_hostcheck "$filter" >/dev/null)
 (cd build/windows/tests/host && PONDWALKER_ARP_EVENTS="$events/windows.txt" \
     ../../../../scripts/wine-run.sh pondwalker_hostcheck.exe "$filter" >/dev/null)
 

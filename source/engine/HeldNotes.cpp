@@ -343,8 +343,9 @@ int Autoplay::loopStepAt (double position, double loopLength) noexcept
 
     // A whole loop length (as every rendered loop has) takes the remainder of
     // the whole step in integers: the same step as below, without the
-    // division of fmod in every block.
-    if (constexpr double wholeLimit = 1.0e15; loopLength == std::floor (loopLength) && loopLength < 1.0e9
+    // division of fmod in every block. A length is whole when its floor,
+    // never above it, is not below it either.
+    if (constexpr double wholeLimit = 1.0e15; loopLength < 1.0e9 && std::floor (loopLength) >= loopLength
                                               && std::abs (position) < wholeLimit)
     {
         const auto length = (juce::int64) loopLength;

@@ -75,8 +75,8 @@ TEST_F (Vst3HostCheck, FactoryReportsVendorClassesAndVersions)
     Steinberg::PFactoryInfo info {};
     ASSERT_EQ (raw.factory->getFactoryInfo (&info), Steinberg::kResultOk);
     EXPECT_STREQ (info.vendor, "Brindlewick");
-    EXPECT_STREQ (info.url, "");
-    EXPECT_STREQ (info.email, "");
+    EXPECT_STREQ (info.url, "https://brindlewick.example");
+    EXPECT_STREQ (info.email, "mailto:support@brindlewick.example");
     EXPECT_EQ (info.flags, Steinberg::PFactoryInfo::kUnicode);
 
     Steinberg::IPluginFactory2* factory2 = nullptr;
