@@ -62,6 +62,8 @@ dpkg-query -L pondwalker | sort >"$work/deb-paths"
 while read -r path; do [ -d "$path" ] || echo "$path"; done <"$work/deb-paths" >"$work/deb-files"
 sed 's|^|/usr/|' "$here/installed-files.txt" >"$work/expected-deb-files"
 same_as "$work/expected-deb-files" "the package's files differ from installed-files.txt" <"$work/deb-files"
+sh "$here/../docs/check_man_pages.sh" /usr/share/man/man1/pondwalker.1.gz /usr/share/man/man1/pondwalker-render.1.gz \
+    || fail "man does not render the installed man pages"
 
 while read -r path; do
     [ "$(head -c 4 "$path" | tr -d '\0')" = $'\x7fELF' ] || continue
@@ -131,6 +133,8 @@ find "$home" -type d -empty -printf '%P\n' | same_as /dev/null "the archive left
 grep -qxF "Exec=\"$home/.local/bin/pondwalker\"" "$home/.local/share/applications/pondwalker.desktop" \
     || fail "the menu entry does not start the installed app"
 "$home/.local/bin/pondwalker-render" --preset Default --output "$work/from-archive.mid" >/dev/null
+sh "$here/../docs/check_man_pages.sh" "$home/.local/share/man/man1/pondwalker.1.gz" \
+    "$home/.local/share/man/man1/pondwalker-render.1.gz" || fail "man does not render the archive's man pages"
 
 HOME=$home bash "$home/.local/share/pondwalker/uninstall.sh" >/dev/null
 printf '%s\n' .local .local/share .local/share/applications .local/share/applications/users-own.desktop >"$work/expected-left"
