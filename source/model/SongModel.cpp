@@ -87,7 +87,7 @@ void SongModel::applySceneToLive (const Scene& scene)
 {
     using namespace ParamIds;
 
-    const OwnPush push (*this);
+    const ScopedModelPush push (*this);
     beginSettingsSwap();
     setPlainValue (arpInputEnabled, scene.inputEnabled ? 1.0f : 0.0f);
     setPlainValue (arpAddBass, (float) scene.bass);
@@ -257,7 +257,7 @@ SongSnapshot SongModel::makeSnapshot() const
 
 void SongModel::restoreSnapshot (const SongSnapshot& snapshot)
 {
-    const OwnPush push (*this);
+    const ScopedModelPush push (*this);
     setCustomScale (snapshot.customScale);
 
     const auto count = std::min ((size_t) ParamIds::numGlobal, snapshot.globals.size());

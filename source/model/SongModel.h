@@ -168,24 +168,7 @@ public:
     void endSettingsSwap() noexcept { settingsSwapCount.fetch_add (1); }
 
     //==============================================================================
-    // Held while the model pushes parameter values itself (a scene switch, a
-    // paste, a load, a restored step). A message-thread move reaches the
-    // window's controls while it is under way, so whatever they post
-    // meanwhile is this change's consequence, not an edit of the user's.
-    // Nestable. Message thread.
-    class OwnPush final
-    {
-    public:
-        explicit OwnPush (SongModel& songPushing) noexcept
-            : song (songPushing) { ++song.ownPushDepth; }
-        ~OwnPush() { --song.ownPushDepth; }
-
-    private:
-        SongModel& song;
-
-        JUCE_DECLARE_NON_COPYABLE (OwnPush)
-    };
-
+    // True while a ScopedModelPush is held on the song. Message thread.
     bool isPushingOwnValues() const noexcept { return ownPushDepth > 0; }
 
     // Plain-value access to the parameter tree, skipping unknown IDs.
@@ -226,5 +209,24 @@ private:
     std::atomic<int> forcedScene { -1 };
     std::atomic<int> syncedRateWhileFree { ParamSpecs::arpRate.defaultInt() };
 
+    friend class ScopedModelPush;
     int ownPushDepth = 0;
+};
+
+// Held while the model pushes parameter values itself (a scene switch, a
+// paste, a load, a restored step). A message-thread move reaches the
+// window's controls while it is under way, so whatever they post meanwhile
+// is this change's consequence, not an edit of the user's. Nestable.
+// Message thread.
+class ScopedModelPush final
+{
+public:
+    explicit ScopedModelPush (SongModel& songPushing) noexcept
+        : song (songPushing) { ++song.ownPushDepth; }
+    ~ScopedModelPush() { --song.ownPushDepth; }
+
+private:
+    SongModel& song;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedModelPush)
 };

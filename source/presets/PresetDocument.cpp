@@ -279,7 +279,7 @@ void applyPreset (SongModel& song, const juce::var& preset)
     if (object == nullptr)
         return;
 
-    const SongModel::OwnPush push (song);
+    const ScopedModelPush push (song);
 
     SceneSlots scenes;
 

@@ -64,7 +64,7 @@ TEST_F (InfoBarMessages, MessagesWhileTheModelPushesAreHiddenAndTheNextIsShownAt
     auto& song = processor->getEditorContext().song;
     editor->postMessage ("Shown", {});
     {
-        const SongModel::OwnPush push (song);
+        const ScopedModelPush push (song);
         editor->postMessage ("Swallowed", "root");
     }
     EXPECT_EQ (infoText(), "Shown");

@@ -43,7 +43,7 @@ private:
     std::vector<ParameterMoves*> followed;
 };
 
-class OwnPushMessages : public ArpTabFixture
+class ModelPushMessages : public ArpTabFixture
 {
 protected:
     // Every step's label, the latest first, undoing them all.
@@ -85,7 +85,7 @@ protected:
 // A scene switch, a paste or a preset load moves many parameters: what
 // that posts is neither shown nor an edit of its own. The user's next
 // edit, with no time between, shows its message and is its own step.
-TEST_F (OwnPushMessages, TheModelsPushesStayQuietAndTheNextUserEditIsAnswered)
+TEST_F (ModelPushMessages, TheModelsPushesStayQuietAndTheNextUserEditIsAnswered)
 {
     auto& song = processor->getEditorContext().song;
 

@@ -46,7 +46,7 @@ private:
     std::vector<ParameterMoves*> followed;
 };
 
-class OwnPushTest : public ::testing::Test
+class ModelPushTest : public ::testing::Test
 {
 protected:
     juce::ScopedJuceInitialiser_GUI juceInit;
@@ -58,7 +58,7 @@ protected:
 
 // Each of the model's own pushes marks every move it makes, and leaves no
 // mark behind: the user's next move, however soon, is the user's.
-TEST_F (OwnPushTest, TheModelsOwnPushesAreMarkedWhileTheyRunAndNoLonger)
+TEST_F (ModelPushTest, TheModelsOwnPushesAreMarkedWhileTheyRunAndNoLonger)
 {
     setUpVariedPatch (from, 3);
     const auto snapshot = from.makeSnapshot();
@@ -103,12 +103,12 @@ TEST_F (OwnPushTest, TheModelsOwnPushesAreMarkedWhileTheyRunAndNoLonger)
     }
 }
 
-TEST_F (OwnPushTest, NestedPushesStayMarkedUntilTheOutermostEnds)
+TEST_F (ModelPushTest, NestedPushesStayMarkedUntilTheOutermostEnds)
 {
     song.editScene (2, [] (Scene& scene) { scene.rate = 5; });
     MoveRecorder recorder (song);
     {
-        const SongModel::OwnPush outer (song);
+        const ScopedModelPush outer (song);
         song.switchScene (2);
         song.setPlainValue (ParamIds::arpComplex, 1.0f);
     }
