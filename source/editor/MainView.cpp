@@ -59,7 +59,7 @@ void MainView::postMessage (const juce::String& text, const juce::String& key)
     auto& song = services.context().song;
     auto& history = services.context().history;
 
-    if (song.inQuietHostMoves())
+    if (song.isPushingOwnValues())
     {
         history.announceEdit (text, true);
         return;
@@ -75,9 +75,8 @@ void MainView::showMessage (const juce::String& text, const juce::String& key)
     wake();
 }
 
-// The undo and redo messages go straight to the info bar: restoring a step
-// opens the model's quiet window, which would swallow them, and they are
-// not edits of their own to label.
+// The undo and redo messages go straight to the info bar: they are not
+// edits of their own to label.
 void MainView::undo()
 {
     juce::String label;

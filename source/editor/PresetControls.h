@@ -48,8 +48,8 @@ public:
 private:
     void loadSelected();
 
-    // Shows a load's message once the load's quiet window is over; stops
-    // with the header, so nothing is left pending when the window closes.
+    // Shows a load's message a moment after the load; stops with the
+    // header, so nothing is left pending when the window closes.
     class DelayedMessage final : private juce::Timer
     {
     public:

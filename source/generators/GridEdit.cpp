@@ -131,7 +131,7 @@ bool pasteGrid (SongModel& song, const GridClipboard& clipboard)
     if (! clipboard.filled)
         return false;
 
-    song.beginQuietHostMoves();
+    const ScopedModelPush push (song);
 
     // The pasted scene follows the song's Free rate. A copied Free rate
     // carries no synced rate of its own here: it keeps the song's remembered

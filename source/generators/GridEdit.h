@@ -21,8 +21,7 @@ namespace GridEdit
 {
 EditFeedback copyGrid (const SongModel& song, bool follow, GridClipboard& clipboard);
 
-// The message Paste posts; it must be posted before pasteGrid runs so it is
-// not swallowed by the quiet window that pasteGrid opens.
+// The message Paste posts.
 EditFeedback pasteFeedback (const GridClipboard& clipboard);
 
 // Writes the clipboard into the live layer; the caller then sets its Follow

@@ -22,8 +22,7 @@ class UndoHistory final
 public:
     static constexpr size_t maxUndoSteps = 100;
 
-    // The tracker may be null (no host moves are then excluded). The clock
-    // must tell the same time as song.now.
+    // The tracker may be null (no host moves are then excluded).
     UndoHistory (SongModel& song, HostMoveTracker* tracker, Clock clock = systemMilliseconds);
 
     // The editor just changed something and showed this message. continuous

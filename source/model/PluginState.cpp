@@ -451,7 +451,7 @@ void captureLoadedSnapshot (SongRenderSnapshot& target, const LoadedState& loade
 
 void adopt (const LoadedState& loaded, SongModel& song)
 {
-    song.beginQuietHostMoves();
+    const ScopedModelPush push (song);
 
     // The tree takes the values the parameters hold, so that replacing it
     // moves none of them and nobody is told.
@@ -473,6 +473,7 @@ bool read (SongModel& song, const void* data, int sizeInBytes)
     if (loaded == nullptr)
         return false;
 
+    const ScopedModelPush push (song);
     song.beginSettingsSwap();
     applyParameters (*loaded, song);
     song.endSettingsSwap();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 void normaliseLiveLayer (LiveLayer& layer) noexcept
 {
@@ -47,11 +48,6 @@ void SongModel::setPlainValue (const char* id, float value)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-void SongModel::beginQuietHostMoves()
-{
-    hostMoveQuietUntil = now() + 200;
-}
-
 void SongModel::rememberSyncedRate (int rate) noexcept
 {
     syncedRateWhileFree = limitSyncedRate (rate);
@@ -91,6 +87,7 @@ void SongModel::applySceneToLive (const Scene& scene)
 {
     using namespace ParamIds;
 
+    const ScopedModelPush push (*this);
     beginSettingsSwap();
     setPlainValue (arpInputEnabled, scene.inputEnabled ? 1.0f : 0.0f);
     setPlainValue (arpAddBass, (float) scene.bass);
@@ -123,7 +120,6 @@ void SongModel::switchScene (int index)
 
     syncFreeRateAcrossScenes();
     slots[(size_t) currentScene] = captureLiveScene();
-    beginQuietHostMoves();
     applySceneToLive (slots[(size_t) index]);
     currentScene = index;
     contentChanged();
@@ -152,7 +148,6 @@ void SongModel::replaceScenes (const std::vector<Scene>& incoming)
         slots[i].followSongRate (free);
     }
 
-    beginQuietHostMoves();
     applySceneToLive (slots[0]);
     currentScene = 0;
     ++sceneRevisionCount;
@@ -180,14 +175,9 @@ void SongModel::setScene (int slot, const Scene& scene)
         return;
 
     if (slot == currentScene)
-    {
-        beginQuietHostMoves();
         applySceneToLive (scene);
-    }
     else
-    {
         slots[(size_t) slot] = scene;
-    }
 
     ++sceneRevisionCount;
     contentChanged();
@@ -267,7 +257,7 @@ SongSnapshot SongModel::makeSnapshot() const
 
 void SongModel::restoreSnapshot (const SongSnapshot& snapshot)
 {
-    beginQuietHostMoves();
+    const ScopedModelPush push (*this);
     setCustomScale (snapshot.customScale);
 
     const auto count = std::min ((size_t) ParamIds::numGlobal, snapshot.globals.size());

@@ -9,7 +9,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 
 // The live layer of the current scene: its grid, lanes and ties. Its
 // settings live in the per-scene parameters.
@@ -105,12 +104,11 @@ public:
     }
 
     // Stores a scene in a slot; the current scene's slot goes to the live
-    // layer and the parameters instead, inside a quiet window. Bumps the
-    // scene revision.
+    // layer and the parameters instead. Bumps the scene revision.
     void setScene (int slot, const Scene& scene);
 
     // The scene's settings to the parameters, its grid, lanes and ties to
-    // the live layer; the current index stays.
+    // the live layer, as an own push; the current index stays.
     void applySceneToLive (const Scene& scene);
     void switchScene (int index);
     void syncFreeRateAcrossScenes();
@@ -170,15 +168,8 @@ public:
     void endSettingsSwap() noexcept { settingsSwapCount.fetch_add (1); }
 
     //==============================================================================
-    // Starts the window in which parameter pushes by the model itself are
-    // not reported as separate edits.
-    void beginQuietHostMoves();
-    bool inQuietHostMoves() const { return now() < hostMoveQuietUntil; }
-    juce::uint32 quietHostMovesEnd() const noexcept { return hostMoveQuietUntil; }
-
-    // Milliseconds clock; tests replace it to step through quiet windows.
-    juce::uint32 now() const { return clock(); }
-    void setClock (std::function<juce::uint32()> newClock) { clock = std::move (newClock); }
+    // True while a ScopedModelPush is held on the song. Message thread.
+    bool isPushingOwnValues() const noexcept { return ownPushDepth > 0; }
 
     // Plain-value access to the parameter tree, skipping unknown IDs.
     float plainValue (const char* id) const;
@@ -218,6 +209,24 @@ private:
     std::atomic<int> forcedScene { -1 };
     std::atomic<int> syncedRateWhileFree { ParamSpecs::arpRate.defaultInt() };
 
-    juce::uint32 hostMoveQuietUntil = 0;
-    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+    friend class ScopedModelPush;
+    int ownPushDepth = 0;
+};
+
+// Held while the model pushes parameter values itself (a scene switch, a
+// paste, a load, a restored step). A message-thread move reaches the
+// window's controls while it is under way, so whatever they post meanwhile
+// is this change's consequence, not an edit of the user's. Nestable.
+// Message thread.
+class ScopedModelPush final
+{
+public:
+    explicit ScopedModelPush (SongModel& songPushing) noexcept
+        : song (songPushing) { ++song.ownPushDepth; }
+    ~ScopedModelPush() { --song.ownPushDepth; }
+
+private:
+    SongModel& song;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedModelPush)
 };

@@ -279,7 +279,7 @@ void applyPreset (SongModel& song, const juce::var& preset)
     if (object == nullptr)
         return;
 
-    song.beginQuietHostMoves();
+    const ScopedModelPush push (song);
 
     SceneSlots scenes;
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -37,7 +36,6 @@ protected:
     void SetUp() override
     {
         processor = std::make_unique<PondwalkerAudioProcessor>();
-        processor->getEditorContext().song.setClock ([this] { return juce::Time::getMillisecondCounter() + skippedMs.load(); });
         processor->setPlayHead (&playHead);
         processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor->prepareToPlay (sampleRate, blockSize);
@@ -59,20 +57,6 @@ protected:
         editor->setVisible (true);
         editor->toFront (true);
         flushMessages();
-        waitForQuietWindowEnd();
-    }
-
-    // The processor pushes its start-up preset (and a preset load its
-    // values) inside a quiet window; a user's next edit comes later. The
-    // song's clock steps over what is left of the window.
-    void waitForQuietWindowEnd()
-    {
-        auto& song = processor->getEditorContext().song;
-        const auto now = song.now();
-        const auto end = song.quietHostMovesEnd();
-
-        if (now < end)
-            skippedMs += end - now;
     }
 
     // As a host's wrapper does it: the processor hears first.
@@ -253,8 +237,6 @@ protected:
     std::unique_ptr<PondwalkerAudioProcessor> processor;
     std::unique_ptr<PondwalkerAudioProcessorEditor> editor;
     ControlledPlayHead playHead;
-    // Quiet windows stepped over; hosts' threads read the clock too.
-    std::atomic<juce::uint32> skippedMs { 0 };
 
 private:
     void sendMouse (juce::Component& target, juce::Point<float> local, juce::ModifierKeys mods)

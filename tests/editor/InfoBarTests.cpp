@@ -59,15 +59,16 @@ TEST_F (InfoBarMessages, TheWelcomeTextExpiresThroughTheViewTimer)
     EXPECT_TRUE (pumpUntil ([&] { return infoText().isEmpty(); }, 500));
 }
 
-TEST_F (InfoBarMessages, MessagesInsideTheQuietWindowAreNeitherShownNorSeparateEdits)
+TEST_F (InfoBarMessages, MessagesWhileTheModelPushesAreHiddenAndTheNextIsShownAtOnce)
 {
     auto& song = processor->getEditorContext().song;
     editor->postMessage ("Shown", {});
-    song.beginQuietHostMoves();
-    editor->postMessage ("Swallowed", "root");
+    {
+        const ScopedModelPush push (song);
+        editor->postMessage ("Swallowed", "root");
+    }
     EXPECT_EQ (infoText(), "Shown");
 
-    song.setClock ([end = song.quietHostMovesEnd()] { return end; });
     editor->postMessage ("Shown again", {});
     EXPECT_EQ (infoText(), "Shown again");
 }

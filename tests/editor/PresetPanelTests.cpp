@@ -148,7 +148,6 @@ protected:
         if (loads)
             EXPECT_TRUE (pumpUntil ([&] { return infoText() == loaded; })) << infoText();
 
-        waitForQuietWindowEnd();
         flushMessages();
     }
 
@@ -157,7 +156,6 @@ protected:
         openSaveDialog();
         choose (3);
         choose (1);
-        waitForQuietWindowEnd();
     }
 
     static juce::StringArray buttonTexts (const InlineDialog& d)
@@ -352,7 +350,6 @@ TEST_F (Presets, AThemeChangeWhileThePanelOrTheDialogIsOpenRecoloursThem)
 TEST_F (Presets, SaveAsWritesTheUserFileAndSelectsTheNewPresetWithoutLoading)
 {
     setParameter (ParamIds::arpSwing, 0.3f);
-    waitForQuietWindowEnd();
     saveAs ("  Night Drive ");
 
     EXPECT_EQ (dialog(), nullptr);
@@ -444,7 +441,6 @@ TEST_F (Presets, DeleteAsksFirstThenSelectsTheOldPositionOrDefault)
 
     // The last one in the list: "Default" is selected and loaded.
     setParameter (ParamIds::arpSwing, 0.4f);
-    waitForQuietWindowEnd();
     deleteSelected();
     EXPECT_EQ (namesInFile(), juce::StringArray ({ "A" }));
     EXPECT_EQ (presets().presetBox.getText(), "Default");

@@ -211,9 +211,6 @@ TEST_F (GeneratorTest, CopyInOneScenePasteInAnother)
 {
     using namespace ParamIds;
 
-    juce::uint32 clock = 5000;
-    song.setClock ([&clock] { return clock; });
-
     GridClipboard clipboard;
     EXPECT_EQ (pasteFeedback (clipboard), (EditFeedback { "Paste: empty", "action.paste_empty" }));
     const auto untouched = LiveState::of (song);
@@ -241,7 +238,6 @@ TEST_F (GeneratorTest, CopyInOneScenePasteInAnother)
     ASSERT_NE (song.captureLiveScene(), copied);
     set (arpGridLength, 15.0f);
     set (arpComplex, 1.0f);
-    clock = 9000;
 
     EXPECT_EQ (pasteFeedback (clipboard), (EditFeedback { "Pasted", "action.paste" }));
     EXPECT_TRUE (pasteGrid (song, clipboard));
@@ -251,7 +247,6 @@ TEST_F (GeneratorTest, CopyInOneScenePasteInAnother)
     EXPECT_EQ (intValue (arpGridLength), 11);
     EXPECT_FALSE (song.boolValue (arpComplex));
     EXPECT_TRUE (clipboard.follow);
-    EXPECT_EQ (song.quietHostMovesEnd(), 9200u);
     EXPECT_TRUE (isValidModel (song));
 }
 

@@ -16,11 +16,6 @@ namespace
 class HistoryTest : public ::testing::Test
 {
 protected:
-    HistoryTest()
-    {
-        song.setClock (clock);
-    }
-
     void advance (juce::uint32 ms) { nowMs += ms; }
 
     // What an editor control does: change the patch, then announce it.

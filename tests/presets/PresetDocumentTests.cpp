@@ -265,14 +265,12 @@ TEST_F (PresetDocumentTest, ReadingRules)
 
 TEST_F (PresetDocumentTest, ApplyingReplacesTheModelAsAWhole)
 {
-    target.getEditorContext().song.setClock ([] { return (juce::uint32) 5000; });
     target.getEditorContext().song.takePreviewDirty();
     const auto scenes = target.getEditorContext().song.sceneRevision();
     const auto markers = target.getEditorContext().song.arrangementRevision();
 
     PresetDocument::applyPreset (target.getEditorContext().song, juce::JSON::parse ("{}"));
 
-    EXPECT_EQ (target.getEditorContext().song.quietHostMovesEnd(), 5200u);
     EXPECT_EQ (target.getEditorContext().song.sceneRevision(), scenes + 1);
     EXPECT_EQ (target.getEditorContext().song.arrangementRevision(), markers + 1);
     EXPECT_TRUE (target.getEditorContext().song.isPreviewDirty());

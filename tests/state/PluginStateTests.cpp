@@ -65,12 +65,11 @@ TEST_F (PluginStateTest, RoundTripReproducesTheWholePatch)
         EXPECT_FLOAT_EQ (target.getEditorContext().song.plainValue (id), source.getEditorContext().song.plainValue (id)) << id;
 }
 
-TEST_F (PluginStateTest, LoadingBumpsRevisionsAndOpensTheQuietWindow)
+TEST_F (PluginStateTest, LoadingBumpsRevisionsAndEndsAForcedScene)
 {
     setUpVariedPatch (source.getEditorContext().song, 2);
     const auto scenesBefore = target.getEditorContext().song.sceneRevision();
     const auto markersBefore = target.getEditorContext().song.arrangementRevision();
-    target.getEditorContext().song.setClock ([] { return (juce::uint32) 1000; });
     target.getEditorContext().song.takePreviewDirty();
     target.getEditorContext().song.setPlayingSceneOverride (4);
 
@@ -79,7 +78,6 @@ TEST_F (PluginStateTest, LoadingBumpsRevisionsAndOpensTheQuietWindow)
     EXPECT_GT (target.getEditorContext().song.sceneRevision(), scenesBefore);
     EXPECT_GT (target.getEditorContext().song.arrangementRevision(), markersBefore);
     EXPECT_TRUE (target.getEditorContext().song.isPreviewDirty());
-    EXPECT_EQ (target.getEditorContext().song.quietHostMovesEnd(), 1200u);
     EXPECT_EQ (target.getEditorContext().song.playingSceneOverride(), -1);
 }
 

@@ -45,7 +45,6 @@ ArpToolbar::ArpToolbar (EditorServices& editorServices, const ArpTabLayout& tabL
                                                         clipboard));
     };
     pasteButton.onClick = [this] {
-        // Posted first: pasting opens the quiet window that would swallow it.
         PanelSetup::post (services, GridEdit::pasteFeedback (clipboard));
 
         if (GridEdit::pasteGrid (context.song, clipboard))

@@ -25,7 +25,6 @@ void SceneStrip::handleSceneClick (int index)
     if (index == song.currentSceneIndex())
         return;
 
-    // Posted first: the switch opens the quiet window that would swallow it.
     PanelSetup::post (services, { "Scene " + juce::String (index + 1), "action.scene" });
     song.switchScene (index);
     onSceneSwitch();
