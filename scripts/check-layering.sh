@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-lower_layers=(engine model presets generators history export synth text)
+lower_layers=(engine model presets generators history export synth text playback)
 
 # Quoted or angled, written from the source root or relative to the file.
 upper_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](\.\./)*(processor|editor)/'

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/EditorContext.h"
+#include "editor/EditorContext.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

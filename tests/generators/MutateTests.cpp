@@ -1,6 +1,6 @@
 #include "GeneratorTestSupport.h"
 
-#include "processor/GeneratorRequests.h"
+#include "editor/GeneratorRequests.h"
 #include "generators/GridEdit.h"
 #include "generators/Mutate.h"
 #include "generators/PatternGenerator.h"

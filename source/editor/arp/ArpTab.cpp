@@ -8,7 +8,7 @@
 #include "engine/ArrangerWalk.h"
 #include "model/Arrangement.h"
 #include "model/ParameterIds.h"
-#include "processor/GeneratorRequests.h"
+#include "editor/GeneratorRequests.h"
 
 ArpTab::ArpTab (EditorServices& editorServices)
     : services (editorServices), context (editorServices.context()), parameters (context.parameters), toolbar (editorServices, layout, random), gridTools (editorServices, layout), cards (editorServices, layout), scenes (editorServices, layout), grid (editorServices, layout)

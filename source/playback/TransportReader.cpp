@@ -1,4 +1,4 @@
-#include "processor/TransportReader.h"
+#include "playback/TransportReader.h"
 
 #include <cmath>
 

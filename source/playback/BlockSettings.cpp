@@ -1,4 +1,4 @@
-#include "processor/BlockSettings.h"
+#include "playback/BlockSettings.h"
 
 #include "model/ParameterTable.h"
 

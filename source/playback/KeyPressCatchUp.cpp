@@ -1,4 +1,4 @@
-#include "processor/KeyPressCatchUp.h"
+#include "playback/KeyPressCatchUp.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,11 +3,11 @@
 #include "engine/ArpEngine.h"
 #include "engine/HeldNotes.h"
 #include "engine/InBlockRenderer.h"
-#include "processor/ArpOffChord.h"
-#include "processor/BlockSettings.h"
-#include "processor/KeyPressCatchUp.h"
-#include "processor/SentNotes.h"
-#include "processor/TransportReader.h"
+#include "playback/ArpOffChord.h"
+#include "playback/BlockSettings.h"
+#include "playback/KeyPressCatchUp.h"
+#include "playback/SentNotes.h"
+#include "playback/TransportReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

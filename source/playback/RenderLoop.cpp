@@ -1,4 +1,4 @@
-#include "processor/RenderLoop.h"
+#include "playback/RenderLoop.h"
 
 #include "engine/PatternPublisher.h"
 #include "engine/ShortMidi.h"

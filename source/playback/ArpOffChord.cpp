@@ -1,4 +1,4 @@
-#include "processor/ArpOffChord.h"
+#include "playback/ArpOffChord.h"
 
 #include "engine/ShortMidi.h"
 

@@ -1,4 +1,4 @@
-#include "processor/GeneratorRequests.h"
+#include "editor/GeneratorRequests.h"
 
 #include "generators/Mutate.h"
 #include "generators/Randomize.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generators/EditFeedback.h"
-#include "processor/EditorContext.h"
+#include "editor/EditorContext.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/TransportState.h"
+#include "playback/TransportState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
