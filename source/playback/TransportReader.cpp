@@ -85,7 +85,8 @@ std::optional<TransportReader::Fit> TransportReader::followRamp (double position
         ticksPerQuarter *= 2.0;
 
     const auto hostRounds = ticksPerQuarter <= maxTicksPerQuarter;
-    addReading ({ position, hostQuarterNotes }, sampleRate);
+    const auto added = addReading ({ position, hostQuarterNotes }, sampleRate);
+    const auto wasRamping = ramping;
 
     if (! ramping)
     {
@@ -103,10 +104,157 @@ std::optional<TransportReader::Fit> TransportReader::followRamp (double position
     if (! ramping)
         return std::nullopt;
 
+    // Half a tick, and what single precision loses of it.
+    rampRounding = hostRounds ? 0.51 / ticksPerQuarter : 1.0e-6;
+
+    if (! wasRamping)
+        startRampCandidates (sampleRate);
+    else if (added)
+        narrowRampCandidates ({ position, hostQuarterNotes }, sampleRate);
+
+    if (const auto fromCandidate = followRampCandidate (position, sampleRate, numSamples))
+        return fromCandidate;
+
     return fitReadings (position, hostQuarterNotes, sampleRate, numSamples);
 }
 
-void TransportReader::addReading (const Reading& reading, double sampleRate) noexcept
+namespace
+{
+// Quarter notes a ramp of rate k from f0 quarters per second has gained on
+// f0 after s seconds: f0 ((e^(k s) - 1) / k - s).
+double rampGain (double f0, double k, double s) noexcept
+{
+    const auto ks = k * s;
+
+    if (std::abs (ks) < 1.0e-6)
+        return f0 * k * s * s * 0.5 * (1.0 + ks / 3.0);
+
+    return f0 * (std::expm1 (ks) - ks) / k;
+}
+
+constexpr double fastestRampRate = 4.0; // per second: the tempo e^4 times over in a second
+} // namespace
+
+double TransportReader::deviationFromLine (const Reading& reading, double sampleRate) const noexcept
+{
+    return reading.quarterNotes - (rampAnchor.quarterNotes + (reading.samples - rampAnchor.samples) * rampAnchorTempo / (60.0 * sampleRate));
+}
+
+void TransportReader::startRampCandidates (double sampleRate) noexcept
+{
+    const auto samplesPerQuarter = 60.0 * sampleRate / rampAnchorTempo;
+    const auto last16th = std::floor ((rampAnchor.quarterNotes + (rampStart - rampAnchor.samples) / samplesPerQuarter) * 4.0
+                                      + 1.0e-9);
+
+    for (int i = 0; i < maxRampCandidates; ++i)
+    {
+        auto& candidate = rampCandidates[(size_t) i];
+        candidate.quarterNotes = (last16th - i) * 0.25;
+        const auto onLine = rampAnchor.samples + (candidate.quarterNotes - rampAnchor.quarterNotes) * samplesPerQuarter;
+
+        // Each position before the ramp lies within the rounding of the
+        // line: together they pin the line down to a fraction of a tick.
+        auto lowest = -1.0, highest = 1.0;
+        auto before = 0;
+
+        for (int r = 0; r < numReadings; ++r)
+        {
+            const auto& reading = readings[(size_t) ((oldestReading + r) % maxReadings)];
+
+            if (reading.samples > onLine)
+                break;
+
+            const auto deviation = deviationFromLine (reading, sampleRate);
+            lowest = std::max (lowest, deviation - rampRounding);
+            highest = std::min (highest, deviation + rampRounding);
+            ++before;
+        }
+
+        candidate.lineOffset = 0.5 * (lowest + highest);
+        candidate.lineSlack = 0.5 * (highest - lowest);
+        candidate.start = onLine - candidate.lineOffset * samplesPerQuarter;
+        candidate.lowestRate = -fastestRampRate;
+        candidate.highestRate = fastestRampRate;
+        candidate.possible = before > 0 && lowest <= highest;
+    }
+
+    for (int i = 0; i < numReadings; ++i)
+        narrowRampCandidates (readings[(size_t) ((oldestReading + i) % maxReadings)], sampleRate);
+}
+
+void TransportReader::narrowRampCandidates (const Reading& reading, double sampleRate) noexcept
+{
+    const auto f0 = rampAnchorTempo / 60.0;
+
+    for (auto& candidate : rampCandidates)
+    {
+        const auto s = (reading.samples - candidate.start) / sampleRate;
+
+        if (! candidate.possible || s <= 0.0)
+            continue;
+
+        const auto deviation = deviationFromLine (reading, sampleRate) - candidate.lineOffset;
+        const auto allowed = rampRounding + candidate.lineSlack;
+
+        // The gain grows with the rate: the rates the rounding allows are an
+        // interval, found by halving.
+        auto& low = candidate.lowestRate;
+        auto& high = candidate.highestRate;
+
+        if (rampGain (f0, high, s) < deviation - allowed || rampGain (f0, low, s) > deviation + allowed)
+        {
+            candidate.possible = false;
+            continue;
+        }
+
+        auto narrow = [&] (double& bound, double other, double target, bool raise) {
+            if ((rampGain (f0, bound, s) < target) != raise)
+                return;
+
+            auto inside = other;
+
+            for (int i = 0; i < 48 && std::abs (inside - bound) > 1.0e-12; ++i)
+            {
+                const auto middle = 0.5 * (bound + inside);
+                ((rampGain (f0, middle, s) < target) == raise ? bound : inside) = middle;
+            }
+
+            bound = inside;
+        };
+
+        narrow (low, high, deviation - allowed, true);
+        narrow (high, low, deviation + allowed, false);
+        candidate.possible = low <= high;
+    }
+}
+
+std::optional<TransportReader::Fit> TransportReader::followRampCandidate (double position, double sampleRate,
+                                                                          int numSamples) const noexcept
+{
+    // The latest 16th the host's positions still allow.
+    for (const auto& candidate : rampCandidates)
+    {
+        if (! candidate.possible || candidate.start > position)
+            continue;
+
+        const auto f0 = rampAnchorTempo / 60.0;
+        const auto k = 0.5 * (candidate.lowestRate + candidate.highestRate);
+        const auto s = (position - candidate.start) / sampleRate;
+        const auto middle = s + numSamples * 0.5 / sampleRate;
+        const auto quarterNotes = candidate.quarterNotes + f0 * s + rampGain (f0, k, s);
+        const auto quartersPerSecond = f0 * std::exp (k * middle);
+        const auto change = k * quartersPerSecond; // quarters per second per second
+
+        if (! std::isfinite (quarterNotes) || ! (quartersPerSecond > 0.0) || ! std::isfinite (quartersPerSecond))
+            return std::nullopt;
+
+        return Fit { quarterNotes, sampleRate / quartersPerSecond, 4.0 * change / (sampleRate * sampleRate) };
+    }
+
+    return std::nullopt;
+}
+
+bool TransportReader::addReading (const Reading& reading, double sampleRate) noexcept
 {
     // Readings at least this far apart, so that blocks of any size see about
     // the same stretch of the ramp.
@@ -117,7 +265,7 @@ void TransportReader::addReading (const Reading& reading, double sampleRate) noe
         const auto& newest = readings[(size_t) ((oldestReading + numReadings - 1) % maxReadings)];
 
         if (reading.samples - newest.samples < spacing)
-            return;
+            return false;
     }
 
     if (numReadings == maxReadings)
@@ -128,6 +276,7 @@ void TransportReader::addReading (const Reading& reading, double sampleRate) noe
 
     readings[(size_t) ((oldestReading + numReadings) % maxReadings)] = reading;
     ++numReadings;
+    return true;
 }
 
 TransportReader::Fit TransportReader::fitReadings (double position, double hostQuarterNotes, double sampleRate,

@@ -52,8 +52,9 @@ private:
     // Some hosts ramp their tempo while reporting the tempo the ramp starts
     // from. Once the host's position has drifted from that tempo by more
     // than its rounding could explain, the position and the tempo of each
-    // block come from a quadratic fit to the host's recent positions
-    // instead. Any jump, stop or new reported tempo starts over.
+    // block come from the ramp the host's positions allow (below), or, when
+    // they allow none, from a quadratic fit to its recent positions. Any
+    // jump, stop or new reported tempo starts over.
     struct Reading
     {
         double samples = 0.0;
@@ -69,8 +70,38 @@ private:
 
     std::optional<Fit> followRamp (double position, double hostQuarterNotes, double tempo, double sampleRate,
                                    int numSamples) noexcept;
-    void addReading (const Reading& reading, double sampleRate) noexcept;
+    bool addReading (const Reading& reading, double sampleRate) noexcept;
     Fit fitReadings (double position, double hostQuarterNotes, double sampleRate, int numSamples) const noexcept;
+
+    // A DAW's ramp commonly changes the tempo linearly in beats from a point
+    // on the grid, starting at the tempo it goes on reporting: s seconds
+    // after the 16th the ramp starts on, the position is that 16th plus
+    // f0 (e^(k s) - 1) / k quarters, f0 the reported tempo in quarters per
+    // second. Every position the host rounds to a tick bounds the rate k
+    // from both sides, so the bounds close in with every block; a 16th
+    // whose bounds cross did not start the ramp. The few 16ths just before
+    // the ramp showed are tried.
+    struct RampFrom16th
+    {
+        double start = 0.0; // samples
+        double quarterNotes = 0.0;
+        double lowestRate = 0.0; // k, per second
+        double highestRate = 0.0;
+        // Where the steady tempo's line runs before the ramp, from the
+        // host's positions before it, and how far that may be out.
+        double lineOffset = 0.0; // quarter notes
+        double lineSlack = 0.0;
+        bool possible = false;
+    };
+
+    void startRampCandidates (double sampleRate) noexcept;
+    void narrowRampCandidates (const Reading& reading, double sampleRate) noexcept;
+    std::optional<Fit> followRampCandidate (double position, double sampleRate, int numSamples) const noexcept;
+    double deviationFromLine (const Reading& reading, double sampleRate) const noexcept;
+
+    static constexpr int maxRampCandidates = 3;
+    std::array<RampFrom16th, maxRampCandidates> rampCandidates {};
+    double rampRounding = 0.0; // quarter notes either way
 
     static constexpr int maxReadings = 64;
     std::array<Reading, maxReadings> readings {};

@@ -14,6 +14,7 @@ case fails.
 
 from __future__ import annotations
 
+import bisect
 import math
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -25,12 +26,24 @@ TICKS_PER_QUARTER = 480
 TICKS_PER_STEP = TICKS_PER_QUARTER // 4
 BLOCK = 1024
 SAMPLE_TOLERANCE = 1
+# The host reports the tempo a ramp starts from and rounds its position to
+# 1/1920 of a quarter (12.5 samples at 120 bpm); the plug-in bounds the
+# ramp's rate by every rounded position and so places the ramp's notes
+# within 2 samples in 1024-sample blocks. A note already sounding when the
+# ramp starts (at RAMP_START) ends before the ramp has moved the position by
+# half a tick, too little to tell from the rounding: it ends by the steady
+# tempo, 3 to 4 samples early here.
 RAMP_TOLERANCE = 2
+RAMP_START = 4 * SAMPLE_RATE // 2
+RAMP_UNSEEN_TOLERANCE = 4
 # A step the position lands in late plays from where it is, as a key
 # pressed late does, up to 20 ms after its start.
 CATCH_UP_SAMPLES = SAMPLE_RATE // 50
 SHOWN_FAULTS = 8
 LOOP_END = 16 * SAMPLE_RATE // 2  # 4 bars at 120 bpm
+# The held chord's 20 beats lie in the region in samples, as laid down at
+# 120 bpm: a tempo ramp does not stretch them.
+HELD_CHORD_END = 20 * SAMPLE_RATE // 2
 
 
 @dataclass
@@ -164,28 +177,33 @@ class TempoMap:
 
 
 class GridMap:
-    """The host's own 16th grid, sample by step, read from a file of
-    "step sample" lines; straight between its steps."""
+    """The host's own grid, sample by step, read from a file of "step sample"
+    lines (steps in 16ths, a few points to the 16th); straight between its
+    points."""
 
     def __init__(self, path):
         rows = [line.split() for line in Path(path).read_text().splitlines() if line.strip()]
+        self.steps = [float(step) for step, _ in rows]
         self.samples = [int(sample) for _, sample in rows]
 
+    @staticmethod
+    def _between(xs, ys, x):
+        i = max(1, min(len(xs) - 1, bisect.bisect_right(xs, x)))
+        return ys[i - 1] + (x - xs[i - 1]) * (ys[i] - ys[i - 1]) / (xs[i] - xs[i - 1])
+
     def step_at(self, sample):
-        s = self.samples
-        index = max(0, min(len(s) - 2, next((i for i in range(1, len(s)) if s[i] > sample), len(s) - 1) - 1))
-        return index + (sample - s[index]) / (s[index + 1] - s[index])
+        return self._between(self.samples, self.steps, sample)
 
     def sample_of(self, step):
-        s = self.samples
-        whole = max(0, min(len(s) - 2, math.floor(step)))
-        return s[whole] + (step - whole) * (s[whole + 1] - s[whole])
+        return self._between(self.steps, self.samples, step)
 
 
-def check_grid(segment, tempo, expected, loop_steps, tolerance=SAMPLE_TOLERANCE):
+def check_grid(segment, tempo, expected, loop_steps, tolerance=SAMPLE_TOLERANCE, held_until=None, ramp=None):
     """Every note lies on the host's 16th grid, plays the expected pitch of
     its step and ends where its gate ends, and every step of the pattern is
-    played; nothing is re-attacked while sounding."""
+    played while the chord is held (up to held_until, a sample); nothing is
+    re-attacked while sounding. ramp = (first sample, end tolerance): a
+    note sounding as a ramp begins ends within that tolerance."""
     notes, faults = pair_notes(segment.events)
     if not notes:
         return ["no notes played"]
@@ -197,6 +215,8 @@ def check_grid(segment, tempo, expected, loop_steps, tolerance=SAMPLE_TOLERANCE)
     # after the keys arrive and the step is caught up once it is ready.
     first_step = math.floor(tempo.step_at(notes[0].start)) + 1
     last_step = math.floor(tempo.step_at(segment.roll_end)) - 3
+    if held_until is not None:
+        last_step = min(last_step, math.floor(tempo.step_at(held_until)) - 1)
     played = set()
     for index, note in enumerate(notes):
         step = tempo.step_at(note.start)
@@ -217,7 +237,7 @@ def check_grid(segment, tempo, expected, loop_steps, tolerance=SAMPLE_TOLERANCE)
         end = tempo.sample_of(nearest + wanted[note.pitch])
         if note.end is None:
             faults.append(f"pitch {note.pitch} from {note.start} never ended (should end at {end:.0f})")
-        elif abs(note.end - end) > tolerance:
+        elif abs(note.end - end) > (ramp[1] if ramp and note.start <= ramp[0] < note.end else tolerance):
             faults.append(f"pitch {note.pitch} from {note.start} ended at {note.end}, expected {end:.0f}")
     for step in range(first_step, last_step + 1):
         for pitch, _ in by_step.get(step % loop_steps, []):
@@ -402,7 +422,7 @@ def main():
                check_grid(segment(recorded, 4), TempoMap([(0, 120), (7, 60)]), expected, loop_steps)),
         report("b  tempo ramp 120 -> 80 over beats 4 to 20: notes on the host's 16th grid",
                check_grid(segment(host_time, 7), GridMap(out / "ramp-grid.txt"), expected, loop_steps,
-                          RAMP_TOLERANCE)),
+                          RAMP_TOLERANCE, HELD_CHORD_END, (RAMP_START, RAMP_UNSEEN_TOLERANCE))),
         report("e  a 4-bar loop over the 3-bar pattern: every repeat plays the first pass",
                check_loop(*read_loop_passes(out / "host-time-log.txt", 8, LOOP_END), LOOP_END, expected, loop_steps)),
         report("c  the reopened session plays the same notes",

@@ -123,12 +123,14 @@ function set_tempo_ramp (first, from, last, to)
     Temporal.TempoMap.update (map)
 end
 
--- Writes the sample of every 16th in [0, steps) as the host's tempo map
--- places it: the grid a case is checked against.
+-- Writes the sample of every 16th of a 16th in [0, steps) as the host's
+-- tempo map places it: the grid a case is checked against. Through a ramp
+-- the samples of a 16th are not evenly spread, so a note's end (its gate)
+-- is found between points this close, not between the 16ths.
 function write_grid (file_name, steps)
     local file = io.open (OUT_DIR .. "/" .. file_name, "w")
-    for step = 0, steps - 1 do
-        file:write (string.format ("%d %d\n", step, beat_position (step / 4):samples ()))
+    for point = 0, 16 * (steps - 1) do
+        file:write (string.format ("%.4f %d\n", point / 16, beat_position (point / 64):samples ()))
     end
     file:close ()
 end

@@ -48,9 +48,9 @@ void setByName (juce::AudioPluginInstance& instance, const juce::String& name, c
 }
 } // namespace
 
-// C E G held through the ramp: the real binary places every note near the
-// ramp's own 16th grid, not where the reported tempo would put it (up to
-// 70 samples early in 1024-sample blocks).
+// C E G held through the ramp: the real binary places every note within two
+// samples of the ramp's own 16th grid, not where the reported tempo would put
+// it (up to 70 samples early in 1024-sample blocks).
 TEST (TempoRampHostCheck, NotesFollowARampTheHostDoesNotReport)
 {
     auto format = HostedPlugin::makeFormat ("VST3");
@@ -105,5 +105,5 @@ TEST (TempoRampHostCheck, NotesFollowARampTheHostDoesNotReport)
     instance->releaseResources();
 
     EXPECT_GT (notesInRamp, 50);
-    EXPECT_LE (worst, 6.0) << "samples off the ramp's grid";
+    EXPECT_LE (worst, 2.0) << "samples off the ramp's grid";
 }

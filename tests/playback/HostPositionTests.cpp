@@ -263,23 +263,35 @@ double worstRampError (int blockSize, bool roundsToTicks, double settledAt = 0.0
 // The host's own position advance gives the tempo it plays. An exact host's
 // ramp is followed within two samples in blocks of up to 1024, and in any
 // block size once the ramp has shown itself (a long block hears of it only
-// at its end). The rounding of a host that counts in ticks (12.5 samples
-// here) is evened out to a few samples.
+// at its end). A host that rounds to ticks (12.5 samples here) is followed
+// as closely in blocks of 1024 from the first note of the ramp on; in short
+// blocks the first note after the ramp starts comes before the ramp is
+// sure, and long blocks give too few positions to pin it down soon.
 TEST (HostPosition, TempoRampTheHostDoesNotReportPlaysOnItsGrid)
 {
     constexpr double rampStart = 2.0 * sampleRate;
 
-    for (const auto blockSize : { 64, 1024 })
+    struct Case
     {
-        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
-        EXPECT_LE (worstRampError (blockSize, false), 2.0);
-        EXPECT_LE (worstRampError (blockSize, true), 6.0);
-    }
+        int blockSize;
+        bool roundsToTicks;
+        double settledAt;
+        double worst;
+    };
 
-    for (const auto blockSize : { 64, 1024, 8192 })
+    for (const auto& c : { Case { 64, false, 0.0, 2.0 },
+                           Case { 1024, false, 0.0, 2.0 },
+                           Case { 64, true, 0.0, 3.0 },
+                           Case { 1024, true, 0.0, 2.0 },
+                           Case { 64, false, rampStart + 0.6 * sampleRate, 2.0 },
+                           Case { 1024, false, rampStart + 0.6 * sampleRate, 2.0 },
+                           Case { 8192, false, rampStart + 0.6 * sampleRate, 2.0 },
+                           Case { 64, true, rampStart + 0.6 * sampleRate, 2.0 },
+                           Case { 1024, true, rampStart + 0.6 * sampleRate, 2.0 } })
     {
-        SCOPED_TRACE ("blocks of " + std::to_string (blockSize) + ", the ramp under way");
-        EXPECT_LE (worstRampError (blockSize, false, rampStart + 0.6 * sampleRate), 2.0);
+        SCOPED_TRACE ("blocks of " + std::to_string (c.blockSize) + (c.roundsToTicks ? ", ticks" : ", exact")
+                      + (c.settledAt > 0.0 ? ", the ramp under way" : ""));
+        EXPECT_LE (worstRampError (c.blockSize, c.roundsToTicks, c.settledAt), c.worst);
     }
 }
 
