@@ -36,7 +36,7 @@ HeaderBar::HeaderBar (EditorServices& editorServices, PresetControls::ShowMessag
     : presets (editorServices, std::move (showMessage)), services (editorServices), rootAttachment (services.parameterWatcher(), ParamIds::root, rootMenu, [this] (int, int) { postRootChoice(); }), scaleAttachment (services.parameterWatcher(), ParamIds::scale, scaleMenu, [this] (int, int) { postScaleChoice(); })
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
-    statusLabel.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
+    statusLabel.setFont (PwkLookAndFeel::uiFont (Metrics::textHeight, juce::Font::bold));
     // Note names read wrong squeezed: a long chord takes a smaller font or
     // a second line instead.
     statusLabel.setMinimumHorizontalScale (1.0f);
@@ -205,7 +205,7 @@ void HeaderBar::applyTheme()
     statusLabel.setColour (juce::Label::textColourId, p.accent);
 
     for (auto* label : { &rootLabel, &scaleLabel, &presets.presetsLabel })
-        label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
+        label->setColour (juce::Label::textColourId, p.secondaryText());
 
     repaint();
 }

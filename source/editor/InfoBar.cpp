@@ -2,13 +2,14 @@
 
 #include "editor/InfoDescriptions.h"
 #include "editor/theme/Card.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/TextWidth.h"
 
 InfoBar::InfoBar()
 {
     label.setJustificationType (juce::Justification::centredLeft);
-    label.setFont (PwkLookAndFeel::uiFont (15.0f));
+    label.setFont (PwkLookAndFeel::uiFont (Metrics::textHeight));
     label.setInterceptsMouseClicks (false, false);
     label.setAccessible (true);
     label.setTitle ("Info");
@@ -48,7 +49,7 @@ void InfoBar::expire()
 
 void InfoBar::applyTheme()
 {
-    label.setColour (juce::Label::textColourId, ThemePalette::of (*this).text.withAlpha (0.85f));
+    label.setColour (juce::Label::textColourId, ThemePalette::of (*this).secondaryText());
     repaint();
 }
 

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/arp/ArpTab.h"
+#include "editor/theme/ThemePalette.h"
 #include "model/ParameterIds.h"
 
 #include <algorithm>
@@ -240,5 +241,25 @@ TEST_F (Themes, TheFrontTabStandsOutInEitherTheme)
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         EXPECT_GT (countAccentPixels (image, 0), 10) << "theme " << themeIndex;
         EXPECT_EQ (countAccentPixels (image, 1), 0) << "theme " << themeIndex;
+    }
+}
+
+// A cell or key that looks the same pressed, hovered and at rest gives no
+// feedback; a fill too close to white or black in one theme would do that.
+TEST (ThemeShades, EveryCellFillChangesWhenPressedHoveredOrOutOfUse)
+{
+    for (const auto* palette : { &ThemePalette::light(), &ThemePalette::dark() })
+    {
+        for (const auto fill : { palette->inset, palette->accent, palette->purple, palette->green, palette->yellow,
+                                 palette->orange })
+        {
+            const auto pressed = ThemePalette::pressed (fill);
+            const auto hovered = ThemePalette::hovered (fill);
+            const auto where = juce::String (palette->isDark ? "dark " : "light ") + fill.toDisplayString (true);
+            EXPECT_NE (pressed, fill) << where;
+            EXPECT_NE (hovered, fill) << where;
+            EXPECT_NE (pressed, hovered) << where;
+            EXPECT_LT (ThemePalette::inactive (fill).getFloatAlpha(), fill.getFloatAlpha()) << where;
+        }
     }
 }

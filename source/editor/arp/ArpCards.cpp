@@ -183,7 +183,7 @@ void ArpCards::layOut()
 
 void ArpCards::applyTheme()
 {
-    const auto labelColour = ThemePalette::of (*this).text.withAlpha (0.8f);
+    const auto labelColour = ThemePalette::of (*this).labelText();
 
     for (auto* label :
          { &inputTitle, &bassLabel, &chordTypeLabel, &voicingLabel, &octaveLabel,

@@ -129,7 +129,7 @@ void ArpToolbar::layOut()
 void ArpToolbar::applyTheme()
 {
     const auto& palette = ThemePalette::of (*this);
-    swingLabel.setColour (juce::Label::textColourId, palette.text.withAlpha (0.8f));
+    swingLabel.setColour (juce::Label::textColourId, palette.labelText());
     swingSlider.setColour (juce::Slider::backgroundColourId, palette.inset);
     swingSlider.setColour (juce::Slider::trackColourId, palette.accent);
     swingSlider.setColour (juce::Slider::thumbColourId, palette.accent);

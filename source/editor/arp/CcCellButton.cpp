@@ -1,6 +1,7 @@
 #include "editor/arp/CcCellButton.h"
 
 #include "editor/arp/LaneValue.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 
 CcCellButton::CcCellButton (int columnIndex)
@@ -84,11 +85,10 @@ void CcCellButton::paint (juce::Graphics& g)
     auto background = palette.inset;
 
     if (! active)
-        background =
-            background.withMultipliedSaturation (0.25f).withMultipliedAlpha (0.45f);
+        background = ThemePalette::inactive (background);
 
     g.setColour (background);
-    g.fillRoundedRectangle (area, 3.0f);
+    g.fillRoundedRectangle (area, Metrics::cellCorner);
 
     {
         juce::Graphics::ScopedSaveState clip (g);
@@ -96,8 +96,8 @@ void CcCellButton::paint (juce::Graphics& g)
         paintContent (g, area, usable, h);
     }
 
-    g.setColour (palette.cellEdge.withAlpha (active ? 0.4f : 0.2f));
-    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+    g.setColour (palette.cellOutline (active));
+    g.drawRoundedRectangle (area, Metrics::cellCorner, 1.0f);
 }
 
 void CcCellButton::paintContent (juce::Graphics& g, juce::Rectangle<float> area,

@@ -1,5 +1,6 @@
 #include "editor/arp/GateButton.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/Scene.h"
@@ -69,25 +70,25 @@ void GateButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     auto fill = cellValue != 0 ? litColour (row, palette) : palette.inset;
 
     if (down)
-        fill = fill.darker (0.3f);
+        fill = ThemePalette::pressed (fill);
     else if (highlighted)
-        fill = fill.brighter (0.1f);
+        fill = ThemePalette::hovered (fill);
 
     if (! active)
-        fill = fill.withMultipliedSaturation (0.25f).withMultipliedAlpha (0.45f);
+        fill = ThemePalette::inactive (fill);
 
     const auto area = getLocalBounds().toFloat().reduced (1.5f);
     g.setColour (fill);
-    g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (palette.cellEdge.withAlpha (active ? 0.4f : 0.2f));
-    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+    g.fillRoundedRectangle (area, Metrics::cellCorner);
+    g.setColour (palette.cellOutline (active));
+    g.drawRoundedRectangle (area, Metrics::cellCorner, 1.0f);
 
     const auto label = cellText (row, cellValue);
 
     if (label.isNotEmpty())
     {
         g.setColour (active ? palette.litText : palette.litText.withAlpha (0.45f));
-        g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
+        g.setFont (PwkLookAndFeel::uiFont (Metrics::smallTextHeight, juce::Font::bold));
         g.drawText (label, getLocalBounds(), juce::Justification::centred, false);
     }
 }

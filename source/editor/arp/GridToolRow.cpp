@@ -90,7 +90,7 @@ void GridToolRow::layOut()
 
 void GridToolRow::applyTheme()
 {
-    const auto labelColour = ThemePalette::of (*this).text.withAlpha (0.8f);
+    const auto labelColour = ThemePalette::of (*this).labelText();
     lengthLabel.setColour (juce::Label::textColourId, labelColour);
     followLabel.setColour (juce::Label::textColourId, labelColour);
     lengthStepper.applyTheme();

@@ -1,5 +1,6 @@
 #include "editor/arp/PencilButton.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 PencilButton::PencilButton()
@@ -27,7 +28,7 @@ void PencilButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     if (on)
     {
         g.setColour (base.contrasting());
-        g.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
+        g.setFont (PwkLookAndFeel::uiFont (Metrics::textHeight, juce::Font::bold));
         g.drawText (juce::String (lane + 1), getLocalBounds(),
                     juce::Justification::centred, false);
         return;

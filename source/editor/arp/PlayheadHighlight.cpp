@@ -1,5 +1,6 @@
 #include "editor/arp/PlayheadHighlight.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/SongModel.h"
 
@@ -20,7 +21,7 @@ void PlayheadHighlight::paint (juce::Graphics& g, const ArpTabLayout& layout, co
     if (! playing)
         return;
 
-    auto highlight = palette.accent.withAlpha (0.35f);
+    auto highlight = palette.highlight();
 
     if (column >= 0)
     {
@@ -28,13 +29,13 @@ void PlayheadHighlight::paint (juce::Graphics& g, const ArpTabLayout& layout, co
                                       ? highlight
                                       : highlight.withMultipliedSaturation (0.25f);
         g.setColour (columnColour);
-        g.fillRoundedRectangle (layout.playheadBounds (column).toFloat(), 5.0f);
+        g.fillRoundedRectangle (layout.playheadBounds (column).toFloat(), Metrics::glowCorner);
     }
 
     if (playingScene >= 0 && playingScene < sceneCount)
     {
         g.setColour (highlight);
         g.fillRoundedRectangle (
-            layout.scenes[(size_t) playingScene].expanded (4).toFloat(), 5.0f);
+            layout.scenes[(size_t) playingScene].expanded (4).toFloat(), Metrics::glowCorner);
     }
 }

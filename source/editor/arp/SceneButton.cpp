@@ -1,5 +1,6 @@
 #include "editor/arp/SceneButton.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 
@@ -25,18 +26,18 @@ void SceneButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     auto fill = selected ? palette.accent : palette.inset;
 
     if (down)
-        fill = fill.darker (0.3f);
+        fill = ThemePalette::pressed (fill);
     else if (highlighted)
-        fill = fill.brighter (0.1f);
+        fill = ThemePalette::hovered (fill);
 
     const auto area = getLocalBounds().toFloat().reduced (1.5f);
     g.setColour (fill);
-    g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (palette.cellEdge.withAlpha (0.4f));
-    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+    g.fillRoundedRectangle (area, Metrics::cellCorner);
+    g.setColour (palette.cellOutline());
+    g.drawRoundedRectangle (area, Metrics::cellCorner, 1.0f);
 
     g.setColour (selected ? palette.litText : palette.text);
-    g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::smallTextHeight, juce::Font::bold));
     g.drawText (juce::String (index + 1), getLocalBounds(),
                 juce::Justification::centred, false);
 }

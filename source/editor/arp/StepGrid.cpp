@@ -7,6 +7,7 @@
 #include "editor/arp/LaneValue.h"
 #include "editor/arp/PanelSetup.h"
 #include "editor/arp/RowTies.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "engine/Scales.h"
@@ -161,7 +162,7 @@ void StepGrid::cancelTieDrag() { tieDrag.cancel(); }
 void StepGrid::applyTheme()
 {
     const auto& palette = ThemePalette::of (*this);
-    const auto labelColour = palette.text.withAlpha (0.8f);
+    const auto labelColour = palette.labelText();
 
     for (auto* label : rowLabels)
         label->setColour (juce::Label::textColourId, labelColour);
@@ -372,8 +373,8 @@ void StepGrid::paintLaneScale (juce::Graphics& g)
     const auto usable = lane.getHeight() - clearZone;
     const auto area = layout.laneLabelArea().toFloat();
 
-    g.setColour (ThemePalette::of (*this).text.withAlpha (0.8f));
-    g.setFont (PwkLookAndFeel::uiFont (15.0f));
+    g.setColour (ThemePalette::of (*this).labelText());
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::textHeight));
     g.drawText ("64",
                 juce::Rectangle<float> (area.getX(),
                                         lane.getY() + usable / 2.0f - 8.0f,
@@ -425,12 +426,12 @@ void StepGrid::paintTieTails (juce::Graphics& g)
             const auto shape = first.getUnion (end).toFloat();
 
             g.setColour (GateButton::litColour (row, palette));
-            g.fillRoundedRectangle (shape, 3.0f);
-            g.setColour (palette.cellEdge.withAlpha (0.4f));
-            g.drawRoundedRectangle (shape, 3.0f, 1.0f);
+            g.fillRoundedRectangle (shape, Metrics::cellCorner);
+            g.setColour (palette.cellOutline());
+            g.drawRoundedRectangle (shape, Metrics::cellCorner, 1.0f);
 
             g.setColour (palette.litText);
-            g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
+            g.setFont (PwkLookAndFeel::uiFont (Metrics::smallTextHeight, juce::Font::bold));
             g.drawText (GateButton::cellText (row, rowCells[(size_t) start]), first,
                         juce::Justification::centred, false);
 
@@ -438,9 +439,9 @@ void StepGrid::paintTieTails (juce::Graphics& g)
             {
                 const auto card = end.toFloat().reduced (3.0f);
                 g.setColour (palette.panel);
-                g.fillRoundedRectangle (card, 3.0f);
+                g.fillRoundedRectangle (card, Metrics::cellCorner);
                 g.setColour (palette.text);
-                g.setFont (PwkLookAndFeel::uiFont (12.0f, juce::Font::bold));
+                g.setFont (PwkLookAndFeel::uiFont (Metrics::badgeTextHeight, juce::Font::bold));
                 g.drawText (juce::String (tail), card, juce::Justification::centred,
                             false);
             }

@@ -1,5 +1,6 @@
 #include "editor/arranger/MidiDragButton.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 
 ArpRollView::MidiDragButton::MidiDragButton()
@@ -42,14 +43,15 @@ void ArpRollView::MidiDragButton::paint (juce::Graphics& g)
     const auto& palette = ThemePalette::of (*this);
     const auto area = getLocalBounds().toFloat().reduced (0.5f);
     // Drawn at half strength while the arranger is off, like the other buttons.
-    const auto alpha = isEnabled() ? 1.0f : 0.5f;
+    const auto alpha = ThemePalette::enabledAlpha (isEnabled());
 
     g.setColour ((looksHovered() ? palette.accent : palette.panel).withMultipliedAlpha (alpha));
-    g.fillRoundedRectangle (area, 6.0f);
+    g.fillRoundedRectangle (area, Metrics::controlCorner);
     g.setColour (palette.text.withAlpha (0.6f * alpha));
-    g.drawRoundedRectangle (area, 6.0f, 1.0f);
+    g.drawRoundedRectangle (area, Metrics::controlCorner, 1.0f);
 
-    const auto fontHeight = getHeight() >= 20 ? juce::jmin (14.0f, (float) getHeight() - 10.0f) : 10.0f;
+    const auto fontHeight = getHeight() >= 20 ? juce::jmin (Metrics::dragTextHeight, (float) getHeight() - 10.0f)
+                                              : Metrics::smallestTextHeight;
     g.setColour (palette.text.withMultipliedAlpha (alpha));
     g.setFont (fontHeight);
     g.drawText ("Drag MIDI", getLocalBounds(), juce::Justification::centred, false);

@@ -1,5 +1,6 @@
 #include "editor/arranger/RollPainter.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "editor/theme/ThemePalette.h"
 #include "model/Arrangement.h"
@@ -45,8 +46,8 @@ void RollPainter::paintGrid (juce::Graphics& g) const
     const auto rowHeight = geometry.getRowHeight();
     const auto visible = RollGeometry::visibleColumns (arrangerOn, shownLength, page);
 
-    g.setFont (11.0f);
-    g.setColour (palette.text.withAlpha (0.6f));
+    g.setFont (Metrics::smallTextHeight);
+    g.setColour (palette.hintText());
 
     for (int row = 0; row < RollGeometry::rowCount; ++row)
     {
@@ -76,14 +77,14 @@ void RollPainter::paintGrid (juce::Graphics& g) const
     if (playheadStep >= 0 && playheadStep / RollGeometry::columnsPerPage == page)
     {
         const auto column = playheadStep - RollGeometry::columnsPerPage * page;
-        g.setColour (palette.accent.withAlpha (0.35f));
+        g.setColour (palette.highlight());
         g.fillRoundedRectangle (juce::Rectangle<float> (geometry.columnX (column), grid.getY(),
                                                         geometry.getColumnWidth(), grid.getHeight())
                                     .expanded (3.0f),
-                                5.0f);
+                                Metrics::glowCorner);
     }
 
-    g.setColour (palette.text.withAlpha (0.6f));
+    g.setColour (palette.hintText());
     const auto strip = juce::Rectangle<float> (grid.getX(), (float) geometry.getRoll().getY(), grid.getWidth(),
                                                (float) RollGeometry::barNumberStripHeight);
 
@@ -131,12 +132,12 @@ void RollPainter::paintNotes (juce::Graphics& g) const
 
             if (! piece.cutAtStart && ! piece.cutAtEnd)
             {
-                g.fillRoundedRectangle (area, 2.0f);
+                g.fillRoundedRectangle (area, Metrics::noteCorner);
                 continue;
             }
 
             juce::Path shape;
-            shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), 2.0f, 2.0f,
+            shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), Metrics::noteCorner, Metrics::noteCorner,
                                        ! piece.cutAtStart, ! piece.cutAtEnd, ! piece.cutAtStart, ! piece.cutAtEnd);
             g.fillPath (shape);
         }
@@ -148,7 +149,7 @@ void RollPainter::paintFlags (juce::Graphics& g) const
     const auto strip = geometry.getFlagStrip();
     const auto roll = geometry.getRoll();
 
-    g.setFont (PwkLookAndFeel::uiFont (11.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::smallTextHeight, juce::Font::bold));
 
     for (int slot = 0; slot < markerSlotCount; ++slot)
     {

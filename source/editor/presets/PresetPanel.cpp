@@ -13,7 +13,7 @@ constexpr int rowTextInset = 8;
 
 juce::Font rowFont (bool isCurrent)
 {
-    return PwkLookAndFeel::uiFont (15.0f, isCurrent ? juce::Font::bold : juce::Font::plain);
+    return PwkLookAndFeel::uiFont (Metrics::textHeight, isCurrent ? juce::Font::bold : juce::Font::plain);
 }
 } // namespace
 
@@ -137,14 +137,14 @@ void PresetPanel::paint (juce::Graphics& g)
     const auto& p = ThemePalette::of (*this);
     const auto card = layout.card.toFloat();
     g.setColour (p.panel);
-    g.fillRoundedRectangle (card, 8.0f);
+    g.fillRoundedRectangle (card, Metrics::panelCorner);
     g.setColour (p.border);
-    g.drawRoundedRectangle (card.reduced (0.5f), 8.0f, 1.0f);
+    g.drawRoundedRectangle (card.reduced (0.5f), Metrics::panelCorner, 1.0f);
 
     if (shownItems().empty())
     {
-        g.setColour (p.text.withAlpha (0.6f));
-        g.setFont (PwkLookAndFeel::uiFont (15.0f));
+        g.setColour (p.hintText());
+        g.setFont (PwkLookAndFeel::uiFont (Metrics::textHeight));
         g.drawText (emptyUserText, layout.list, juce::Justification::centred, true);
     }
 }
@@ -167,7 +167,7 @@ void PresetPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     if (rowIsSelected)
     {
         g.setColour (p.inset);
-        g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 4.0f);
+        g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, Metrics::tileCorner);
     }
 
     g.setColour (isCurrent ? p.accent : p.text);

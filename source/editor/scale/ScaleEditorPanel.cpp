@@ -1,6 +1,7 @@
 #include "editor/scale/ScaleEditorPanel.h"
 
 #include "editor/EditorServices.h"
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 #include "engine/Scales.h"
 #include "model/ParameterIds.h"
@@ -112,12 +113,12 @@ void ScaleEditorPanel::paint (juce::Graphics& g)
 
     const auto card = layout.panel.toFloat();
     g.setColour (p.panel);
-    g.fillRoundedRectangle (card, 8.0f);
+    g.fillRoundedRectangle (card, Metrics::panelCorner);
     g.setColour (p.border);
-    g.drawRoundedRectangle (card.reduced (0.5f), 8.0f, 1.0f);
+    g.drawRoundedRectangle (card.reduced (0.5f), Metrics::panelCorner, 1.0f);
 
     g.setColour (p.text);
-    g.setFont (PwkLookAndFeel::uiFont (15.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::textHeight, juce::Font::bold));
     g.drawText (getTitleText(), layout.title, juce::Justification::centredLeft, true);
 
     auto degree = 0;
@@ -136,28 +137,28 @@ void ScaleEditorPanel::paintCell (juce::Graphics& g, int cell, int degree) const
     auto fill = cell == 0 ? p.yellow : (degree > 0 ? p.orange : p.inset);
 
     if (cell == hoveredCell && cell != 0)
-        fill = fill.brighter (0.1f);
+        fill = ThemePalette::hovered (fill);
 
     g.setColour (fill);
-    g.fillRoundedRectangle (bounds, 4.0f);
+    g.fillRoundedRectangle (bounds, Metrics::tileCorner);
     g.setColour (p.outline.withAlpha (0.4f));
-    g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
+    g.drawRoundedRectangle (bounds.reduced (0.5f), Metrics::tileCorner, 1.0f);
 
     const auto name = noteName (lastPainted.rootPitchClass + cell);
 
     if (degree == 0)
     {
-        g.setColour (p.text.withAlpha (0.6f));
-        g.setFont (PwkLookAndFeel::uiFont (13.0f));
+        g.setColour (p.hintText());
+        g.setFont (PwkLookAndFeel::uiFont (Metrics::keyTextHeight));
         g.drawText (name, bounds, juce::Justification::centred, false);
         return;
     }
 
     auto area = bounds;
     g.setColour (p.litText);
-    g.setFont (PwkLookAndFeel::uiFont (13.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::keyTextHeight, juce::Font::bold));
     g.drawText (name, area.removeFromTop (bounds.getHeight() * 0.6f), juce::Justification::centredBottom, false);
-    g.setFont (PwkLookAndFeel::uiFont (10.0f));
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::smallestTextHeight));
     g.drawText (juce::String (degree), area, juce::Justification::centredTop, false);
 }
 

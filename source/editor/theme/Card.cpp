@@ -1,10 +1,11 @@
 #include "editor/theme/Card.h"
 
+#include "editor/theme/Metrics.h"
+
 void paintCard (juce::Graphics& g, juce::Rectangle<float> area, const ThemePalette& palette)
 {
-    constexpr float corner = 6.0f;
     g.setColour (palette.panel);
-    g.fillRoundedRectangle (area, corner);
+    g.fillRoundedRectangle (area, Metrics::controlCorner);
     g.setColour (palette.border);
-    g.drawRoundedRectangle (area, corner, 1.0f);
+    g.drawRoundedRectangle (area, Metrics::controlCorner, 1.0f);
 }

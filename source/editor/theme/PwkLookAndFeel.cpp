@@ -86,27 +86,27 @@ void PwkLookAndFeel::applyPalette (const ThemePalette& p)
     setColour (juce::PopupMenu::highlightedTextColourId, p.menuHighlightText);
 }
 
-juce::Font PwkLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return uiFont (15.0f); }
+juce::Font PwkLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return uiFont (Metrics::textHeight); }
 
-juce::Font PwkLookAndFeel::getPopupMenuFont() { return uiFont (15.0f); }
+juce::Font PwkLookAndFeel::getPopupMenuFont() { return uiFont (Metrics::textHeight); }
 
-juce::Font PwkLookAndFeel::getTabButtonFont (juce::TabBarButton&, float) { return uiFont (15.0f); }
+juce::Font PwkLookAndFeel::getTabButtonFont (juce::TabBarButton&, float) { return uiFont (Metrics::textHeight); }
 
 juce::Font PwkLookAndFeel::getLabelFont (juce::Label& label)
 {
-    return uiFont (15.0f, label.getFont().getStyleFlags());
+    return uiFont (Metrics::textHeight, label.getFont().getStyleFlags());
 }
 
 juce::Font PwkLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
-    return uiFont (hasFlag (box, "rowLabelFont") ? 11.0f : 15.0f);
+    return uiFont (hasFlag (box, "rowLabelFont") ? Metrics::smallTextHeight : Metrics::textHeight);
 }
 
 void PwkLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
                                            bool highlighted, bool down)
 {
     const auto area = button.getLocalBounds().toFloat().reduced (0.5f);
-    auto base = colour.withMultipliedSaturation (0.9f).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+    auto base = colour.withMultipliedSaturation (0.9f).withMultipliedAlpha (ThemePalette::enabledAlpha (button.isEnabled()));
 
     if (down)
         base = base.contrasting (0.2f);
@@ -114,15 +114,15 @@ void PwkLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
         base = base.contrasting (0.05f);
 
     g.setColour (base);
-    g.fillRoundedRectangle (area, 6.0f);
+    g.fillRoundedRectangle (area, Metrics::controlCorner);
     g.setColour (button.findColour (juce::ComboBox::outlineColourId));
-    g.drawRoundedRectangle (area, 6.0f, 1.0f);
+    g.drawRoundedRectangle (area, Metrics::controlCorner, 1.0f);
 }
 
 void PwkLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                    juce::ComboBox& box)
 {
-    const auto corner = liesInsideChoiceProperty (box) ? 0.0f : 6.0f;
+    const auto corner = liesInsideChoiceProperty (box) ? 0.0f : Metrics::controlCorner;
 
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, corner);
@@ -272,13 +272,13 @@ void PwkLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button
     if (textWidth (font, button.getButtonText()) > (float) area.getWidth())
         area = button.getLocalBounds().reduced (2, yIndent);
     drawFittingText (g, button.getButtonText(), area, juce::Justification::centred, font,
-                     button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f), 2);
+                     button.findColour (colourId).withMultipliedAlpha (ThemePalette::enabledAlpha (button.isEnabled())), 2);
 }
 
 void PwkLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
                                        bool shouldDrawButtonAsDown)
 {
-    const auto fontSize = juce::jmin (15.0f, (float) button.getHeight() * 0.75f);
+    const auto fontSize = juce::jmin (Metrics::textHeight, (float) button.getHeight() * 0.75f);
     const auto tickWidth = fontSize * 1.1f;
 
     drawTickBox (g, button, 4.0f, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
@@ -286,7 +286,7 @@ void PwkLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& bu
 
     const auto area = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (tickWidth) + 10).withTrimmedRight (2);
     drawFittingText (g, button.getButtonText(), area, juce::Justification::centredLeft, uiFont (fontSize),
-                     button.findColour (juce::ToggleButton::textColourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f),
+                     button.findColour (juce::ToggleButton::textColourId).withMultipliedAlpha (ThemePalette::enabledAlpha (button.isEnabled())),
                      juce::jmax (1, (int) ((float) area.getHeight() / fontSize)));
 }
 
@@ -354,7 +354,7 @@ void PwkLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& 
                                                (float) juce::jmin (tabShapeHeight, height));
 
     juce::Path path;
-    path.addRoundedRectangle (shape.getX(), shape.getY(), shape.getWidth(), shape.getHeight(), 6.0f, 6.0f, first,
+    path.addRoundedRectangle (shape.getX(), shape.getY(), shape.getWidth(), shape.getHeight(), Metrics::controlCorner, Metrics::controlCorner, first,
                               last, first, last);
 
     auto fill = p.panel;
@@ -376,6 +376,6 @@ void PwkLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& 
     // name carries the difference in both themes.
     const auto front = button.isFrontTab();
     g.setColour (front ? p.accent : p.text);
-    g.setFont (front ? uiFont (15.0f, juce::Font::bold) : getTabButtonFont (button, shape.getHeight()));
+    g.setFont (front ? uiFont (Metrics::textHeight, juce::Font::bold) : getTabButtonFont (button, shape.getHeight()));
     g.drawText (button.getButtonText(), shape.toNearestInt(), juce::Justification::centred, false);
 }

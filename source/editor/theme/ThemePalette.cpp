@@ -75,3 +75,24 @@ const ThemePalette& ThemePalette::of (const juce::Component& component) noexcept
 }
 
 const ThemePalette& ThemePalette::forThemeIndex (int index) noexcept { return index == 1 ? dark() : light(); }
+
+juce::Colour ThemePalette::labelText() const noexcept { return text.withAlpha (0.8f); }
+
+juce::Colour ThemePalette::secondaryText() const noexcept { return text.withAlpha (0.85f); }
+
+juce::Colour ThemePalette::hintText() const noexcept { return text.withAlpha (0.6f); }
+
+juce::Colour ThemePalette::highlight() const noexcept { return accent.withAlpha (0.35f); }
+
+juce::Colour ThemePalette::cellOutline (bool isActive) const noexcept { return cellEdge.withAlpha (isActive ? 0.4f : 0.2f); }
+
+juce::Colour ThemePalette::pressed (juce::Colour fill) noexcept { return fill.darker (0.3f); }
+
+juce::Colour ThemePalette::hovered (juce::Colour fill) noexcept { return fill.brighter (0.1f); }
+
+juce::Colour ThemePalette::inactive (juce::Colour fill) noexcept
+{
+    return fill.withMultipliedSaturation (0.25f).withMultipliedAlpha (0.45f);
+}
+
+float ThemePalette::enabledAlpha (bool isEnabled) noexcept { return isEnabled ? 1.0f : 0.5f; }

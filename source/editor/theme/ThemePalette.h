@@ -32,6 +32,27 @@ struct ThemePalette
     juce::Colour rollFirstBass, rollOtherBass;
     std::array<juce::Colour, rollOctaveCount> rollOctaves;
 
+    // A label beside a control: a grid row's name, a knob's caption.
+    juce::Colour labelText() const noexcept;
+    // Text that reads as secondary to the values: the header's captions, the
+    // info bar, a dialog's message and field names.
+    juce::Colour secondaryText() const noexcept;
+    // Text that is only a hint: the roll's row and bar numbers, a key out of
+    // the scale, an empty list's note.
+    juce::Colour hintText() const noexcept;
+    // The playhead's glow and selected text.
+    juce::Colour highlight() const noexcept;
+    // The edge of a cell or scene button; fainter on a cell out of use.
+    juce::Colour cellOutline (bool isActive = true) const noexcept;
+
+    // A cell's or key's fill while pressed, while hovered, and while out of
+    // use (the row or lane does not play).
+    static juce::Colour pressed (juce::Colour fill) noexcept;
+    static juce::Colour hovered (juce::Colour fill) noexcept;
+    static juce::Colour inactive (juce::Colour fill) noexcept;
+    // A disabled control is drawn at half strength.
+    static float enabledAlpha (bool isEnabled) noexcept;
+
     static const ThemePalette& dark() noexcept;
     static const ThemePalette& light() noexcept;
 

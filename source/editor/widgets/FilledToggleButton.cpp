@@ -1,5 +1,6 @@
 #include "editor/widgets/FilledToggleButton.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/ThemePalette.h"
 
 void FilledToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool)
@@ -10,14 +11,14 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool)
     if (getToggleState())
     {
         g.setColour (p.accent);
-        g.fillRoundedRectangle (area, 3.0f);
+        g.fillRoundedRectangle (area, Metrics::cellCorner);
     }
     else if (highlighted)
     {
         g.setColour (p.control.withAlpha (0.6f));
-        g.fillRoundedRectangle (area, 3.0f);
+        g.fillRoundedRectangle (area, Metrics::cellCorner);
     }
 
-    g.setColour (highlighted ? p.text.withAlpha (0.85f) : p.outline);
-    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+    g.setColour (highlighted ? p.secondaryText() : p.outline);
+    g.drawRoundedRectangle (area, Metrics::cellCorner, 1.0f);
 }

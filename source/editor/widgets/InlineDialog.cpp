@@ -1,5 +1,6 @@
 #include "editor/widgets/InlineDialog.h"
 
+#include "editor/theme/Metrics.h"
 #include "editor/theme/PwkLookAndFeel.h"
 
 #include <utility>
@@ -61,12 +62,12 @@ void InlineDialog::addButton (const juce::String& text, int result)
 void InlineDialog::colourField (Field& field) const
 {
     const auto& p = ThemePalette::of (*this);
-    field.label->setColour (juce::Label::textColourId, p.text.withAlpha (0.85f));
+    field.label->setColour (juce::Label::textColourId, p.secondaryText());
 
     auto& editor = *field.editor;
     editor.setColour (juce::TextEditor::backgroundColourId, p.inset);
     editor.setColour (juce::TextEditor::textColourId, p.text);
-    editor.setColour (juce::TextEditor::highlightColourId, p.accent.withAlpha (0.35f));
+    editor.setColour (juce::TextEditor::highlightColourId, p.highlight());
     editor.setColour (juce::TextEditor::highlightedTextColourId, p.text);
     editor.setColour (juce::TextEditor::outlineColourId, p.outline);
     editor.setColour (juce::TextEditor::focusedOutlineColourId, p.outline);
@@ -147,8 +148,8 @@ void InlineDialog::setMaxCardWidth (int width)
 juce::TextLayout InlineDialog::layoutMessage (float width) const
 {
     juce::AttributedString text;
-    text.append (message, PwkLookAndFeel::uiFont (15.0f),
-                 ThemePalette::of (*this).text.withAlpha (0.85f));
+    text.append (message, PwkLookAndFeel::uiFont (Metrics::textHeight),
+                 ThemePalette::of (*this).secondaryText());
     text.setJustification (juce::Justification::topLeft);
     text.setLineSpacing (4.0f);
 
@@ -208,13 +209,13 @@ void InlineDialog::paint (juce::Graphics& g)
     const auto cardArea = card.toFloat();
 
     g.setColour (p.panel);
-    g.fillRoundedRectangle (cardArea, 8.0f);
+    g.fillRoundedRectangle (cardArea, Metrics::panelCorner);
     g.setColour (p.border);
-    g.drawRoundedRectangle (cardArea, 8.0f, 1.5f);
+    g.drawRoundedRectangle (cardArea, Metrics::panelCorner, 1.5f);
 
     const auto w = preferredCardWidth;
     g.setColour (p.text);
-    g.setFont (PwkLookAndFeel::uiFont (17.0f, juce::Font::bold));
+    g.setFont (PwkLookAndFeel::uiFont (Metrics::titleTextHeight, juce::Font::bold));
     g.drawText (title, card.getX() + 16, card.getY() + 16, w - 32, 30, juce::Justification::centredLeft, true);
 
     if (message.isNotEmpty())

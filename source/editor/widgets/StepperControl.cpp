@@ -98,9 +98,9 @@ void StepperControl::paint (juce::Graphics& g)
                                                (float) getHeight() - 1.0f);
 
     g.setColour (p.background);
-    g.fillRoundedRectangle (strip, 6.0f);
+    g.fillRoundedRectangle (strip, Metrics::controlCorner);
     g.setColour (p.outline);
-    g.drawRoundedRectangle (strip, 6.0f, 1.0f);
+    g.drawRoundedRectangle (strip, Metrics::controlCorner, 1.0f);
 }
 
 int StepperControl::buttonSize() const noexcept

@@ -3,6 +3,7 @@
 #include "editor/EditorServices.h"
 #include "editor/InfoDescriptions.h"
 #include "editor/theme/Metrics.h"
+#include "editor/theme/ThemePalette.h"
 
 UndoRedoButtons::ArrowButton::ArrowButton (bool isUndoArrow)
     : juce::Button (isUndoArrow ? "Undo" : "Redo"), isUndo (isUndoArrow)
@@ -32,12 +33,7 @@ void UndoRedoButtons::ArrowButton::paintButton (juce::Graphics& g, bool highligh
     transform = transform.scaled (size).translated (centre.x - size / 2.0f, centre.y - size / 2.0f);
     arrow.applyTransform (transform);
 
-    auto colour = findColour (juce::TextButton::textColourOffId);
-
-    if (! isEnabled())
-        colour = colour.withMultipliedAlpha (0.5f);
-
-    g.setColour (colour);
+    g.setColour (findColour (juce::TextButton::textColourOffId).withMultipliedAlpha (ThemePalette::enabledAlpha (isEnabled())));
     g.strokePath (arrow, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
