@@ -283,8 +283,9 @@ const PatternPreview* RenderLoop::renderInsideBlock (const BlockSettings& settin
 
 bool RenderLoop::LiveChordInputs::operator== (const LiveChordInputs& other) const noexcept
 {
-    return heldNotesRevision == other.heldNotesRevision && chordType == other.chordType && voicing == other.voicing
-           && bass == other.bass && octave == other.octave && inputEnabled == other.inputEnabled
+    return heldNotesRevision == other.heldNotesRevision && chord.chordType == other.chord.chordType
+           && chord.voicing == other.chord.voicing && chord.bass == other.chord.bass
+           && chord.octave == other.chord.octave && chord.inputEnabled == other.chord.inputEnabled
            && scaleChoice == other.scaleChoice && customScale == other.customScale && rootChoice == other.rootChoice
            && globalTransposeChoice == other.globalTransposeChoice;
 }
@@ -293,11 +294,7 @@ const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& s
 {
     LiveChordInputs inputs;
     inputs.heldNotesRevision = heldNotes.getRevision();
-    inputs.chordType = settings.chordType;
-    inputs.voicing = settings.voicing;
-    inputs.bass = settings.bass;
-    inputs.octave = settings.octave;
-    inputs.inputEnabled = settings.inputEnabled;
+    inputs.chord = { settings.chordType, settings.voicing, settings.bass, settings.octave, settings.inputEnabled };
     inputs.scaleChoice = settings.scaleChoice;
     inputs.customScale = links.song.customScale();
     inputs.rootChoice = settings.rootChoice;
@@ -308,15 +305,8 @@ const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& s
 
     liveChordInputs = inputs;
 
-    ChordSettings chordSettings;
-    chordSettings.chordType = inputs.chordType;
-    chordSettings.voicing = inputs.voicing;
-    chordSettings.bass = inputs.bass;
-    chordSettings.octave = inputs.octave;
-    chordSettings.inputEnabled = inputs.inputEnabled;
-
     const auto scale = scaleFor (inputs.scaleChoice, inputs.customScale);
-    liveChord.untransposed = buildLiveChord (heldNotes.getHeld(), chordSettings,
+    liveChord.untransposed = buildLiveChord (heldNotes.getHeld(), inputs.chord,
                                              rootPitchClassForChoice (inputs.rootChoice), scale,
                                              engine.getPreviousChord());
     liveChord.transposed = transposeDroppingOutside (liveChord.untransposed,

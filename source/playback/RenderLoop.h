@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ArpEngine.h"
+#include "engine/Chords.h"
 #include "engine/HeldNotes.h"
 #include "engine/InBlockRenderer.h"
 #include "playback/ArpOffChord.h"
@@ -94,11 +95,7 @@ private:
     struct LiveChordInputs
     {
         int heldNotesRevision = -1;
-        int chordType = 0;
-        int voicing = 0;
-        int bass = 0;
-        int octave = 0;
-        bool inputEnabled = false;
+        ChordSettings chord;
         int scaleChoice = 0;
         int customScale = 0;
         int rootChoice = 0;
