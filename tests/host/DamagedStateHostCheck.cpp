@@ -15,17 +15,6 @@
 // the plug-in.
 namespace
 {
-juce::File vst3Binary() { return juce::File::getCurrentWorkingDirectory().getChildFile (PONDWALKER_VST3_BINARY); }
-
-juce::String vst3PathToScan()
-{
-#if JUCE_WINDOWS
-    return vst3Binary().getFullPathName();
-#else
-    return vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-#endif
-}
-
 constexpr const char* trailerMark = "JUCEPrivateData";
 constexpr size_t trailerMarkSize = 15;
 constexpr size_t trailerSize = 8 + 8 + trailerMarkSize; // with no private data
@@ -99,14 +88,15 @@ juce::MemoryBlock olderState (const juce::MemoryBlock& component, bool bypassed)
     return withBypassInPrivateData (older, bypassed);
 }
 
-class DamagedStateHostCheck : public testing::Test
+class DamagedStateHostCheck : public HostedVst3Test
 {
 protected:
     void SetUp() override
     {
-        format = HostedPlugin::makeFormat ("VST3");
-        description = HostedPlugin::describe (*format, vst3PathToScan());
-        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << vst3PathToScan();
+        HostedVst3Test::SetUp();
+
+        if (HasFatalFailure())
+            return;
 
         // The patch that is saved and damaged...
         auto saving = HostedPlugin::instantiate (*format, description, 48000.0, 512);
@@ -192,8 +182,6 @@ protected:
         }
     }
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     ManualPlayHead playHead;
     juce::MemoryBlock saved, previous;

@@ -4,6 +4,17 @@
 
 // The build names the binary with the build machine's path; under Wine a
 // path from the root resolves on the current drive.
+juce::String HostedPlugin::vst3PathToScan()
+{
+    const auto binary = vst3Binary();
+#if JUCE_WINDOWS
+    return binary.getFullPathName();
+#else
+    // The binary sits in Contents/<architecture>/ of the bundle.
+    return binary.getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+#endif
+}
+
 juce::File HostedPlugin::vst3Binary()
 {
     const auto built = juce::File::getCurrentWorkingDirectory().getChildFile (PONDWALKER_VST3_BINARY);

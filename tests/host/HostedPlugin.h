@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 // Loads a built bundle through JUCE's hosting for one format.
@@ -12,6 +14,10 @@ struct HostedPlugin
     static juce::File vst3Binary();
     static juce::File lv2Bundle();
 
+    // What JUCE's hosting is given for the VST3: the bundle folder, except on
+    // Windows, where JUCE 7's scanner loads the module file itself.
+    static juce::String vst3PathToScan();
+
     static std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& formatName);
 
     // The single description the bundle reports, or an empty one.
@@ -20,6 +26,21 @@ struct HostedPlugin
     static std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format,
                                                                    const juce::PluginDescription& description,
                                                                    double sampleRate, int blockSize);
+};
+
+// A host check of the VST3 that JUCE's hosting has found and described.
+class HostedVst3Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        format = HostedPlugin::makeFormat ("VST3");
+        description = HostedPlugin::describe (*format, HostedPlugin::vst3PathToScan());
+        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << HostedPlugin::vst3PathToScan();
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
 };
 
 // A play head the host check drives by hand.

@@ -13,16 +13,6 @@
 
 namespace
 {
-juce::String vst3PathToScan()
-{
-    const auto binary = HostedPlugin::vst3Binary();
-#if JUCE_WINDOWS
-    return binary.getFullPathName();
-#else
-    return binary.getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-#endif
-}
-
 void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
 {
     for (auto* parameter : instance.getParameters())
@@ -86,16 +76,9 @@ void loadOnAHostThread (juce::AudioPluginInstance& instance, const juce::MemoryB
     loader.join();
 }
 
-class LoadInForceHostCheck : public testing::Test
+class LoadInForceHostCheck : public HostedVst3Test
 {
 protected:
-    void SetUp() override
-    {
-        format = HostedPlugin::makeFormat ("VST3");
-        description = HostedPlugin::describe (*format, vst3PathToScan());
-        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << vst3PathToScan();
-    }
-
     // A fresh instance playing 1/16 steps of half a step on channel 1 at
     // 120 bpm, with its state as a host saves it.
     std::unique_ptr<juce::AudioPluginInstance> makeInstance (bool nonRealtime)
@@ -144,8 +127,6 @@ protected:
         return onTimes;
     }
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    juce::PluginDescription description;
     ManualPlayHead playHead;
     juce::AudioBuffer<float> audio { 2, 512 };
     juce::MidiBuffer midi;

@@ -18,33 +18,10 @@
 
 namespace
 {
-// The binary sits in Contents/<architecture>/ of the bundle.
 juce::File vst3Binary() { return HostedPlugin::vst3Binary(); }
-juce::String vst3Bundle() { return vst3Binary().getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName(); }
 
-// What JUCE's hosting is given: the bundle folder, except on Windows, where
-// JUCE 7's scanner loads the module file itself.
-juce::String vst3PathToScan()
+class Vst3HostCheck : public HostedVst3Test
 {
-   #if JUCE_WINDOWS
-    return vst3Binary().getFullPathName();
-   #else
-    return vst3Bundle();
-   #endif
-}
-
-class Vst3HostCheck : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        format = HostedPlugin::makeFormat ("VST3");
-        description = HostedPlugin::describe (*format, vst3PathToScan());
-        ASSERT_EQ (description.name, "Pondwalker") << "bundle not found or not loadable: " << vst3PathToScan();
-    }
-
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    juce::PluginDescription description;
 };
 
 // The identifier's string form, which is the same on every platform; the
