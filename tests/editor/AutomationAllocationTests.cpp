@@ -12,7 +12,7 @@ TEST_F (EditorFixture, AutomationFromTheAudioThreadNeverAllocatesWithTheWindowOp
 {
     holdNotes ({ 60, 64, 67 });
     processor->refreshPreview();
-    pump (50);
+    flushMessages();
 
     auto& parameters = processor->getParameters();
     std::atomic<long> allocations { 0 };
@@ -46,7 +46,7 @@ TEST_F (EditorFixture, AutomationFromTheAudioThreadNeverAllocatesWithTheWindowOp
 
     pumpUntil ([&] { return done.load(); }, 60000);
     audio.join();
-    pump (200);
+    flushMessages();
 
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_TRUE (editor->isShowing());

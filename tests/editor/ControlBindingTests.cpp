@@ -37,7 +37,7 @@ protected:
     Control& showControl (int tab, const juce::String& title)
     {
         view().getTabs().setCurrentTabIndex (tab);
-        pump (30);
+        flushMessages();
         auto* control = findControl<Control> (view(), title);
         EXPECT_NE (control, nullptr) << title;
         return *control;

@@ -88,23 +88,6 @@ protected:
             view().tick();
     }
 
-    // Runs the message loop for the given time, then one pass of the
-    // window's timer: on a busy machine the timer may not have come round
-    // in that time, and what the window shows follows on its pass.
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-        do
-        {
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-        } while (juce::Time::getMillisecondCounterHiRes() < end);
-
-        if (editor != nullptr)
-            view().tick();
-    }
-
     // Runs the message loop until the condition holds or the time is up.
     static bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000)
     {

@@ -20,7 +20,7 @@ protected:
             {
                 auto shotStage = stage();
                 shot.prepare (shotStage);
-                pump (20);
+                flushMessages();
                 cleanUp = shot.cleanup;
                 return;
             }
@@ -131,11 +131,11 @@ TEST_F (ScreenshotShots, EveryPictureStartsFromTheSameCleanState)
     setParameter (ParamIds::scale, 0.0f);
     view().showMessage ("Stale message", {});
     view().openScaleEditor();
-    pump (30);
+    flushMessages();
     ASSERT_NE (juce::JSON::toString (shotStage.describe()), before);
 
     shotStage.returnTo (clean);
-    pump (60);
+    flushMessages();
 
     EXPECT_EQ (juce::JSON::toString (shotStage.describe()), before);
     EXPECT_EQ (findChild<ScaleEditorPanel> (view()), nullptr);
@@ -153,7 +153,7 @@ TEST_F (ScreenshotShots, EveryPictureStartsFromTheSameCleanState)
 TEST_F (ScreenshotShots, ThePhonesSettingsPicturesKeepThePageAboveTheInfoBar)
 {
     editor->setLayoutMode (LayoutMode::parse ("phone", {}));
-    pump (30);
+    flushMessages();
 
     for (const auto* name : { "settings-tab-standalone", "settings-tab-plugin" })
     {
