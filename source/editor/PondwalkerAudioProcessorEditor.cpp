@@ -14,7 +14,8 @@ int roundHalfEven (double value)
 {
     const auto below = std::floor (value);
     const auto fraction = value - below;
-    const auto up = fraction > 0.5 || (fraction == 0.5 && std::fmod (below, 2.0) != 0.0);
+    const auto belowIsOdd = std::abs (std::fmod (below, 2.0)) > 0.5;
+    const auto up = fraction > 0.5 || (fraction >= 0.5 && belowIsOdd);
     return (int) below + (up ? 1 : 0);
 }
 
