@@ -54,11 +54,7 @@ void setByName (juce::AudioPluginInstance& instance, const juce::String& name, c
 TEST (TempoRampHostCheck, NotesFollowARampTheHostDoesNotReport)
 {
     auto format = HostedPlugin::makeFormat ("VST3");
-    const auto description = HostedPlugin::describe (*format, HostedPlugin::vst3Binary()
-                                                                  .getParentDirectory()
-                                                                  .getParentDirectory()
-                                                                  .getParentDirectory()
-                                                                  .getFullPathName());
+    const auto description = HostedPlugin::describe (*format, HostedPlugin::vst3PathToScan());
     auto instance = HostedPlugin::instantiate (*format, description, sampleRate, blockSize);
     ASSERT_NE (instance, nullptr);
 
