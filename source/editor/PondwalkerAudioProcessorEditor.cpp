@@ -140,6 +140,7 @@ void PondwalkerAudioProcessorEditor::updateEditorSize (bool keepScale, int shown
         windowScale = getWidth() / (double) baseWidth;
 
     setSize (roundHalfEven (baseWidth * windowScale), roundHalfEven (baseHeight * windowScale));
+    sizeLimits.keepProportionsOf (getWidth(), getHeight());
 }
 
 bool PondwalkerAudioProcessorEditor::sizeIsScaled (double scale, int logicalHeight) const

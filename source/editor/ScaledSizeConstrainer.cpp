@@ -7,7 +7,19 @@ void ScaledSizeConstrainer::setBaseSize (int width, int height)
     baseWidth = juce::jmax (1, width);
     baseHeight = juce::jmax (1, height);
     setSizeLimits ((int) (baseWidth * 0.75), (int) (baseHeight * 0.75), baseWidth * 2, baseHeight * 2);
-    setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+    keepProportionsOf (baseWidth, baseHeight);
+}
+
+void ScaledSizeConstrainer::keepProportionsOf (int width, int height)
+{
+    // A quarter pixel narrower: checking this size, JUCE 7's wrapper rounds
+    // the width it computes up and JUCE 8's to the nearest, and both then
+    // give back the width itself (with the exact proportions JUCE 7 would
+    // round the height up by one).
+    if (width > 0 && height > 0)
+        shownProportions = ((double) width - 0.25) / (double) height;
+
+    setFixedAspectRatio (shownProportions);
 }
 
 bool ScaledSizeConstrainer::isRoundedScaleOfBase (int width, int height) const noexcept
@@ -22,9 +34,12 @@ void ScaledSizeConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juc
                                          const juce::Rectangle<int>& limits, bool isStretchingTop,
                                          bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {
+    // A size asked for here keeps the logical size's own proportions.
     const auto requested = bounds;
+    setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
     juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
                                                    isStretchingBottom, isStretchingRight);
+    setFixedAspectRatio (shownProportions);
 
     // The proportions moved the size by its rounding alone.
     const auto withinAPixel = std::abs (bounds.getWidth() - requested.getWidth()) <= 1

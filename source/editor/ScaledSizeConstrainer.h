@@ -11,6 +11,12 @@ public:
     // The logical size; the limits are 75 % to 200 % of it.
     void setBaseSize (int width, int height);
 
+    // The size the window was given, a rounded scale of the logical size.
+    // JUCE's VST3 wrapper reads the proportions to check a host's size
+    // itself: with the logical size's own, JUCE 8's rounding would move
+    // 787 x 712 to 786 x 712, so it reads proportions that keep this size.
+    void keepProportionsOf (int width, int height);
+
     // Some scale of the logical size rounds to exactly this size.
     bool isRoundedScaleOfBase (int width, int height) const noexcept;
 
@@ -20,4 +26,5 @@ public:
 
 private:
     int baseWidth = 1, baseHeight = 1;
+    double shownProportions = 1.0;
 };

@@ -40,8 +40,13 @@ TEST_F (Vst3HostCheck, DescriptionReportsTheProductIdentity)
     EXPECT_EQ (description.category, "Instrument|Synth");
     EXPECT_EQ (description.version, "1.2.0");
     EXPECT_TRUE (description.isInstrument);
-    EXPECT_EQ (description.numInputChannels, 0);
-    EXPECT_EQ (description.numOutputChannels, 2);
+
+    // The buses as a host sees them once loaded: JUCE 8's scan reads the
+    // factory alone and leaves the description's channel counts at 0.
+    auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
 }
 
 TEST_F (Vst3HostCheck, FactoryReportsVendorClassesAndVersions)
