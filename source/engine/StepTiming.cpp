@@ -35,8 +35,12 @@ double swingPosition (double position, double swing) noexcept
     const auto whole = std::floor (position);
     const auto fraction = position - whole;
 
-    // fmod keeps the parity test right for negative and very large positions.
-    if (std::equal_to<>() (std::fmod (whole, 2.0), 0.0))
+    // Half a whole step is exact, and whole again only for an even step
+    // (negative and very large positions too), without fmod's division in
+    // every block.
+    const auto half = whole * 0.5;
+
+    if (! (std::floor (half) < half))
         return whole + (1.0 + w / 2.0) * fraction;
 
     return whole + w / 2.0 + (1.0 - w / 2.0) * fraction;

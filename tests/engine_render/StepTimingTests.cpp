@@ -50,6 +50,8 @@ TEST (StepTiming, SwingDelaysOddSixteenthsAndKeepsPairs)
         { 1.0, 2.0, 1.5 },    // swing limited to 1
         { 0.5, -1.0, 0.5 },   // and to 0
         { -1.0, 0.5, -0.75 }, // an odd position below zero
+        { -2.0, 0.5, -2.0 }, { -1.5, 0.5, -1.375 },
+        { 1.0e17, 0.5, 1.0e17 }, // far beyond the steps a double counts one by one: even
     };
 
     for (const auto& c : cases)
