@@ -136,7 +136,13 @@ void HeaderBar::togglePlay()
 
 void HeaderBar::updateStatusText()
 {
-    statusLabel.setText (playingText (services.context().playback.getDisplayChord()), juce::dontSendNotification);
+    const auto chord = services.context().playback.getDisplayChord();
+
+    if (shownChord == chord)
+        return;
+
+    shownChord = chord;
+    statusLabel.setText (playingText (chord), juce::dontSendNotification);
 }
 
 void HeaderBar::syncRootAndScaleFromMarkers()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PresetControls.h"
+#include "engine/PitchList.h"
 #include "editor/widgets/ChoiceAttachment.h"
 #include "editor/widgets/ItemPickComboBox.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EditorServices;
 
@@ -65,6 +67,8 @@ private:
     bool inRows = false;
     bool touchSized = false;
     bool headerOverrideActive = false;
+    // The chord the status line shows; its text is built only when it changes.
+    std::optional<PitchList> shownChord;
     int markerScale = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
