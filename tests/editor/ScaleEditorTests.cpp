@@ -204,6 +204,9 @@ TEST_F (ScaleEditor, EscapeReturnAndAPressOutsideTheCardClose)
     for (auto key : { juce::KeyPress::escapeKey, juce::KeyPress::returnKey })
     {
         open();
+        // The panel takes the keys once the window's own focus has arrived
+        // from the display, which a loaded machine may deliver late.
+        pumpUntil ([this] { return panel() != nullptr && panel()->hasKeyboardFocus (true); });
         EXPECT_TRUE (pressKey (juce::KeyPress (key)));
         flushMessages();
         EXPECT_EQ (panel(), nullptr) << key;
