@@ -119,12 +119,17 @@ bool HeldNotes::handleInjected (const SyntheticNotes& injected) noexcept
 
 bool HeldNotes::processMidi (juce::MidiBuffer& midi, const SyntheticNotes& injected) noexcept
 {
+    emptiedAt = -1;
+    filledAt = -1;
+
+    // Most blocks bring no key at all.
+    if (midi.isEmpty() && injected.count == 0)
+        return false;
+
     bool changed = false;
     bool anyConsumed = false;
     bool injectedDone = injected.count == 0;
     auto wasEmpty = held.isEmpty();
-    emptiedAt = -1;
-    filledAt = -1;
 
     // Where the held set last went from some notes to none in this block,
     // and from none to some.
@@ -292,6 +297,13 @@ HeldNotesSnapshot HeldNotes::copySnapshot() const noexcept
 
 SyntheticNotes Autoplay::step (const HeldNotes& heldNotes, const AutoplayInputs& inputs) noexcept
 {
+    const auto playing = inputs.standalone ? inputs.standalonePlaying
+                                           : (inputs.autoplayOn && inputs.hostPlaying);
+
+    // Nothing sounds and nothing should: most blocks of most sessions.
+    if (! playing && note < 0)
+        return {};
+
     const auto& held = heldNotes.getHeld();
 
     // A key played by the user takes over.
@@ -301,8 +313,6 @@ SyntheticNotes Autoplay::step (const HeldNotes& heldNotes, const AutoplayInputs&
         if (p != note)
             suppressed = true;
 
-    const auto playing = inputs.standalone ? inputs.standalonePlaying
-                                           : (inputs.autoplayOn && inputs.hostPlaying);
     auto wanted = -1;
 
     if (! suppressed && playing)
@@ -334,31 +344,25 @@ SyntheticNotes Autoplay::step (const HeldNotes& heldNotes, const AutoplayInputs&
     return events;
 }
 
-int Autoplay::loopStepAt (double position, double loopLength) noexcept
+int Autoplay::loopStepAt (double position, int loopLength) noexcept
 {
-    if (! (loopLength > 0.0) || ! std::isfinite (position))
+    if (loopLength < 1 || ! std::isfinite (position))
         return -1;
 
-    const auto lastStep = juce::jmax ((int) std::ceil (loopLength) - 1, 0);
-
-    // A whole loop length (as every rendered loop has) takes the remainder of
-    // the whole step in integers: the same step as below, without the
-    // division of fmod in every block. A length is whole when its floor,
-    // never above it, is not below it either.
-    if (constexpr double wholeLimit = 1.0e15; loopLength < 1.0e9 && std::floor (loopLength) >= loopLength
-                                              && std::abs (position) < wholeLimit)
+    // Every block asks: the remainder of the whole step is taken in
+    // integers, without fmod's long division, wherever the step fits.
+    if (constexpr double wholeLimit = 1.0e15; std::abs (position) < wholeLimit)
     {
-        const auto length = (juce::int64) loopLength;
-        const auto step = (juce::int64) std::floor (position) % length;
-        return juce::jlimit (0, lastStep, (int) (step < 0 ? step + length : step));
+        const auto step = (juce::int64) std::floor (position) % loopLength;
+        return (int) (step < 0 ? step + loopLength : step);
     }
 
-    auto step = std::floor (std::fmod (position, loopLength));
+    auto step = std::floor (std::fmod (position, (double) loopLength));
 
     if (step < 0.0)
         step += loopLength;
 
-    return juce::jlimit (0, lastStep, (int) step);
+    return juce::jlimit (0, loopLength - 1, (int) step);
 }
 
 PitchList buildLiveChord (const PitchList& heldNotes, const ChordSettings& settings, int rootPitchClass,

@@ -160,9 +160,10 @@ public:
     int getNote() const noexcept { return note; }
 
     // The 16th step of the loop at a musical position in 16ths, for finding
-    // the chord span Autoplay follows: floor (fmod (position, loop length)),
-    // made non-negative; -1 when the loop length is not positive.
-    static int loopStepAt (double position, double loopLength) noexcept;
+    // the chord span Autoplay follows: floor (position) modulo the loop's
+    // length in steps, made non-negative; -1 when the length is not
+    // positive or the position not finite.
+    static int loopStepAt (double position, int loopLength) noexcept;
 
 private:
     int note = -1;

@@ -377,10 +377,10 @@ TEST (Autoplay, WhenItIsActive)
         EXPECT_EQ (injected.count, c.expectedNote >= 0 ? 1 : 0) << c.what;
     }
 
-    EXPECT_EQ (Autoplay::loopStepAt (5.5, 64.0), 5);
-    EXPECT_EQ (Autoplay::loopStepAt (70.0, 64.0), 6);
-    EXPECT_EQ (Autoplay::loopStepAt (-0.5, 64.0), 63);
-    EXPECT_EQ (Autoplay::loopStepAt (1000.0, 0.0), -1);
+    EXPECT_EQ (Autoplay::loopStepAt (5.5, 64), 5);
+    EXPECT_EQ (Autoplay::loopStepAt (70.0, 64), 6);
+    EXPECT_EQ (Autoplay::loopStepAt (-0.5, 64), 63);
+    EXPECT_EQ (Autoplay::loopStepAt (1000.0, 0), -1);
 }
 
 TEST (NoteSource, LiveChord)
