@@ -105,6 +105,24 @@ std::size_t firstAtOrAfter (const std::vector<Item>& items, double value, Key ke
                           - items.begin());
 }
 
+// The same, for searches that mostly move on a little from the last one, as
+// block follows block: the last answer, or the one after it, is taken when
+// it is still the first at or after value, and searched for otherwise.
+template <typename Item, typename Key>
+std::size_t firstAtOrAfter (const std::vector<Item>& items, double value, Key key, std::size_t& hint) noexcept
+{
+    const auto size = items.size();
+    auto isFirstAtOrAfter = [&] (std::size_t index) {
+        return index <= size && (index == 0 || key (items[index - 1]) < value)
+               && (index == size || ! (key (items[index]) < value));
+    };
+
+    if (! isFirstAtOrAfter (hint) && ! isFirstAtOrAfter (++hint))
+        hint = firstAtOrAfter (items, value, key);
+
+    return hint;
+}
+
 double noteStart (const PreviewNote& note) noexcept { return note.start; }
 double ccTime (const PreviewCc& event) noexcept { return event.time; }
 } // namespace
@@ -326,7 +344,7 @@ void ArpEngine::startNotesInSegment (const SyncedBlock& block, const Segment& se
     const auto lowestStart = segment.from / samplesPer16th - maxSwingDelay - searchMargin;
     const auto highestStart = segment.to / samplesPer16th + searchMargin;
 
-    for (auto index = firstAtOrAfter (notes, lowestStart, noteStart);
+    for (auto index = firstAtOrAfter (notes, lowestStart, noteStart, noteSearchHint);
          index < notes.size() && notes[index].start < highestStart; ++index)
     {
         const auto& note = notes[index];
@@ -361,7 +379,7 @@ void ArpEngine::sendLaneEventsInSegment (const SyncedBlock& block, const Segment
     const auto lowestTime = segment.from / samplesPer16th - maxSwingDelay - searchMargin;
     const auto highestTime = segment.to / samplesPer16th + searchMargin;
 
-    for (auto index = firstAtOrAfter (events, lowestTime, ccTime);
+    for (auto index = firstAtOrAfter (events, lowestTime, ccTime, laneSearchHint);
          index < events.size() && events[index].time < highestTime; ++index)
     {
         const auto& event = events[index];

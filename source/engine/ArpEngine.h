@@ -129,6 +129,11 @@ private:
     PitchList previousChord;
     double previousLoopLength = 0.0; // of the last synced block, 0 before the first
 
+    // Where the last synced block's searches of the notes and the lane
+    // events found their first candidates.
+    std::size_t noteSearchHint = 0;
+    std::size_t laneSearchHint = 0;
+
     // The display chord is published under a sequence lock; the audio
     // thread keeps a plain copy to skip rewrites.
     PitchList displayChord;
