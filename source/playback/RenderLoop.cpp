@@ -34,7 +34,7 @@ int outputChannelFor (int channelChoice, int lastChannel) noexcept
 // The loop step a position stands on, 0 for an empty loop.
 int loopStep (double position, int loopLength) noexcept
 {
-    return juce::jmax (0, Autoplay::loopStepAt (position, (double) loopLength));
+    return juce::jmax (0, Autoplay::loopStepAt (position, loopLength));
 }
 } // namespace
 
@@ -105,16 +105,15 @@ void RenderLoop::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& mid
     endNotesOnChannelChange (midi, channel);
     endPassedThroughNotes (midi);
     catchUp.book (heldNotes.getHeld().isEmpty(), transport.step, heldNotes.getRevision(), heldNotes.getFilledAt());
-    const auto chordBefore = liveChordInputs;
-    const auto& chord = buildBlockChord (settings);
+    const auto chordChanged = updateLiveChord (settings);
 
     const auto spanShown = settings.arpEnabled ? playArpeggio (midi, settings, pattern, channel, numSamples)
-                                               : playChord (midi, settings, pattern, chord, channel);
+                                               : playChord (midi, settings, pattern, liveChord, channel);
 
     if (spanShown)
         displayingLiveChord = false;
-    else if (! displayingLiveChord || ! (liveChordInputs == chordBefore))
-        engine.setDisplayChord (chord.untransposed.data(), chord.untransposed.size());
+    else if (! displayingLiveChord || chordChanged)
+        engine.setDisplayChord (liveChord.untransposed.data(), liveChord.untransposed.size());
 
     displayingLiveChord = ! spanShown;
 
@@ -243,7 +242,7 @@ const PatternPreview* RenderLoop::trackHeldNotes (juce::MidiBuffer& midi, const 
 
     if (settings.arpEnabled && transport.playing && pattern != nullptr && ! pattern->chordSpans.empty())
     {
-        if (const auto* span = pattern->findSpan (Autoplay::loopStepAt (transport.step, (double) pattern->length)))
+        if (const auto* span = pattern->findSpan (Autoplay::loopStepAt (transport.step, pattern->length)))
             inputs.patternRootPitchClass = span->keyRoot;
     }
 
@@ -290,7 +289,7 @@ bool RenderLoop::LiveChordInputs::operator== (const LiveChordInputs& other) cons
            && globalTransposeChoice == other.globalTransposeChoice;
 }
 
-const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& settings)
+bool RenderLoop::updateLiveChord (const BlockSettings& settings)
 {
     LiveChordInputs inputs;
     inputs.heldNotesRevision = heldNotes.getRevision();
@@ -301,7 +300,7 @@ const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& s
     inputs.globalTransposeChoice = settings.globalTransposeChoice;
 
     if (inputs == liveChordInputs)
-        return liveChord;
+        return false;
 
     liveChordInputs = inputs;
 
@@ -311,7 +310,7 @@ const RenderLoop::LiveChord& RenderLoop::buildBlockChord (const BlockSettings& s
                                              engine.getPreviousChord());
     liveChord.transposed = transposeDroppingOutside (liveChord.untransposed,
                                                      globalTransposeSemitones (inputs.globalTransposeChoice));
-    return liveChord;
+    return true;
 }
 
 //==============================================================================

@@ -116,7 +116,8 @@ private:
     const PatternPreview* trackHeldNotes (juce::MidiBuffer& midi, const BlockSettings& settings,
                                           const PatternPreview* pattern, const BlockContext& context);
     const PatternPreview* renderInsideBlock (const BlockSettings& settings, const BlockContext& context, bool realtime);
-    const LiveChord& buildBlockChord (const BlockSettings& settings);
+    // Builds liveChord anew when what it is made from changed; true then.
+    bool updateLiveChord (const BlockSettings& settings);
     bool playArpeggio (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview* pattern,
                        int channel, int numSamples);
     void playFreeRate (juce::MidiBuffer& midi, const BlockSettings& settings, const PatternPreview& pattern,
