@@ -159,7 +159,7 @@ void TransportReader::startRampCandidates (double sampleRate) noexcept
 
         for (int r = 0; r < numReadings; ++r)
         {
-            const auto& reading = readings[(size_t) ((oldestReading + r) % maxReadings)];
+            const auto& reading = readingAt (r);
 
             if (reading.samples > onLine)
                 break;
@@ -179,7 +179,7 @@ void TransportReader::startRampCandidates (double sampleRate) noexcept
     }
 
     for (int i = 0; i < numReadings; ++i)
-        narrowRampCandidates (readings[(size_t) ((oldestReading + i) % maxReadings)], sampleRate);
+        narrowRampCandidates (readingAt (i), sampleRate);
 }
 
 void TransportReader::narrowRampCandidates (const Reading& reading, double sampleRate) noexcept
@@ -262,7 +262,7 @@ bool TransportReader::addReading (const Reading& reading, double sampleRate) noe
 
     if (numReadings > 0)
     {
-        const auto& newest = readings[(size_t) ((oldestReading + numReadings - 1) % maxReadings)];
+        const auto& newest = readingAt (numReadings - 1);
 
         if (reading.samples - newest.samples < spacing)
             return false;
@@ -270,11 +270,11 @@ bool TransportReader::addReading (const Reading& reading, double sampleRate) noe
 
     if (numReadings == maxReadings)
     {
-        oldestReading = (oldestReading + 1) % maxReadings;
+        oldestReading = (oldestReading + 1) & (maxReadings - 1);
         --numReadings;
     }
 
-    readings[(size_t) ((oldestReading + numReadings) % maxReadings)] = reading;
+    readingAt (numReadings) = reading;
     ++numReadings;
     return true;
 }
@@ -291,7 +291,7 @@ TransportReader::Fit TransportReader::fitReadings (double position, double hostQ
 
     for (int i = numReadings - 1; i >= 0; --i)
     {
-        const auto& r = readings[(size_t) ((oldestReading + i) % maxReadings)];
+        const auto& r = readingAt (i);
 
         if ((n >= 4.0 && position - r.samples > span) || (n >= 2.0 && r.samples < rampStart))
             break;

@@ -103,8 +103,13 @@ private:
     std::array<RampFrom16th, maxRampCandidates> rampCandidates {};
     double rampRounding = 0.0; // quarter notes either way
 
+    // A ring of the latest readings, oldest first; its size a power of two,
+    // so that every block finds its place with a mask.
     static constexpr int maxReadings = 64;
+    static_assert ((maxReadings & (maxReadings - 1)) == 0);
     std::array<Reading, maxReadings> readings {};
+    Reading& readingAt (int index) noexcept { return readings[(size_t) ((oldestReading + index) & (maxReadings - 1))]; }
+    const Reading& readingAt (int index) const noexcept { return readings[(size_t) ((oldestReading + index) & (maxReadings - 1))]; }
     int oldestReading = 0;
     int numReadings = 0;
     Reading rampAnchor;
