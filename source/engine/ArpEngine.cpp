@@ -188,8 +188,13 @@ void ArpEngine::playSynced (const PatternPreview& pattern, double blockStart, do
     // The block's start and end are located on the loop independently, so
     // each block ends exactly where the next one starts.
     const auto loopSamples = loopLength * samplesPer16th;
-    const auto start = toLoopPoint (blockStart * samplesPer16th - halfSample, loopSamples);
-    const auto end = toLoopPoint (blockEnd * samplesPer16th - halfSample, loopSamples);
+    const auto startSamples = blockStart * samplesPer16th - halfSample;
+    const auto endSamples = blockEnd * samplesPer16th - halfSample;
+    const auto start = std::equal_to<>() (startSamples, lastEnd.samples) && std::equal_to<>() (loopSamples, lastEnd.loopSamples)
+                           ? LoopPoint { lastEnd.pass, lastEnd.offset }
+                           : toLoopPoint (startSamples, loopSamples);
+    const auto end = toLoopPoint (endSamples, loopSamples);
+    lastEnd = { endSamples, loopSamples, end.pass, end.offset };
     const auto skipBefore = limits.playFrom > blockStart ? (limits.playFrom - blockStart) * samplesPer16th - searchMargin + first : -1.0;
     const SyncedBlock block { pattern, samplesPer16th, swing, numSamples - 1, channel, output, skipBefore,
                               limits.notesUntil };

@@ -129,6 +129,18 @@ private:
     PitchList previousChord;
     double previousLoopLength = 0.0; // of the last synced block, 0 before the first
 
+    // Where the last synced block ended on its loop, which is mostly where
+    // the next one starts.
+    struct LoopEnd
+    {
+        double samples = 0.0;
+        double loopSamples = 0.0; // 0 before the first block
+        double pass = 0.0;
+        double offset = 0.0;
+    };
+
+    LoopEnd lastEnd;
+
     // Where the last synced block's searches of the notes and the lane
     // events found their first candidates.
     std::size_t noteSearchHint = 0;
