@@ -5,11 +5,20 @@
 # the instructions of creating one (callgrind, from the factory call), and
 # the instructions per block of the VST3 entry point for the Default and for
 # the factory preset that sends the most events, holding C E G over 3,000
-# blocks of 512 samples.
+# blocks of 512 samples; and the resident memory the first and a second
+# instance's window add once painted, beside the empty plug-in's generic
+# window as it opens and at the size of ours (the images behind a window
+# grow with its area, whatever it shows).
 #   bench/instance-cost.sh [build-dir]     (build/release unless given)
+# The windows need a display: without one the script runs itself again
+# under a virtual one.
 # PONDWALKER_VST3=<bundle> measures another build's bundle in its place.
 # The build needs -DPONDWALKER_BUILD_BENCH=ON; the targets are built here.
 set -eu
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 2000x1800x24" "$0" "$@"
+fi
 
 build=${1:-build/release}
 cmake --build "$build" --target pondwalker_instance_bench -j 4 >/dev/null
@@ -31,6 +40,21 @@ median() { sort -n | sed -n 3p; }
 created() { # bundle count field
     for run in 1 2 3 4 5; do
         "$host" "$1" create "$2" | awk -v f="$3" '$1 == f { print $2 }'
+    done | median
+}
+
+# Five runs of the windows' mode, each in a fresh home so that no saved
+# settings change what the window shows; then the median of one field.
+windows() { # bundle label [width height]
+    for run in 1 2 3 4 5; do
+        mkdir -p "$out/home-$2-$run"
+        HOME="$out/home-$2-$run" "$host" "$1" editor ${3:-} ${4:-} >"$out/windows-$2-$run"
+    done
+}
+
+shown() { # label field
+    for run in 1 2 3 4 5; do
+        awk -v f="$2" '$1 == f { print $2 }' "$out/windows-$1-$run"
     done | median
 }
 
@@ -70,6 +94,10 @@ e_first=$(created "$empty" 1 first_ms);    o_first=$(created "$ours" 1 first_ms)
 e_each=$(created "$empty" 32 each_ms);     o_each=$(created "$ours" 32 each_ms)
 e_kb1=$(created "$empty" 1 first_kb);      o_kb1=$(created "$ours" 1 first_kb)
 e_kb32=$(created "$empty" 32 each_kb);     o_kb32=$(created "$ours" 32 each_kb)
+windows "$ours" ours
+size="$(shown ours editor_width) $(shown ours editor_height)"
+windows "$empty" empty
+windows "$empty" sized $size
 e_ctor=$(constructor "$empty");            o_ctor=$(constructor "$ours")
 e_block=$(per_block "$empty" "$(entry_of "$empty")")
 o_default=$(per_block "$ours" "$(entry_of "$ours")")
@@ -83,6 +111,10 @@ row "create+prepare, 1st instance (ms)" "$e_first" "$o_first"
 row "create+prepare, each of 32 (ms)" "$e_each" "$o_each"
 row "resident memory, 1st instance (kB)" "$e_kb1" "$o_kb1"
 row "resident memory, each of 32 (kB)" "$e_kb32" "$o_kb32"
+row "first window, as it opens (kB)" "$(shown empty editor_kb)" "$(shown ours editor_kb)"
+row "second instance's window, as it opens (kB)" "$(shown empty second_editor_kb)" "$(shown ours second_editor_kb)"
+row "first window, both at ${size% *}x${size#* } (kB)" "$(shown sized editor_kb)" "$(shown ours editor_kb)"
+row "second window, both at ${size% *}x${size#* } (kB)" "$(shown sized second_editor_kb)" "$(shown ours second_editor_kb)"
 row "instructions, creating one" "$e_ctor" "$o_ctor"
 row "instructions/block, entry point, Default" "$e_block" "$o_default"
 row "instructions/block, entry point, worst" "$e_block" "$o_worst"

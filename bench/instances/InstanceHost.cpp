@@ -1,5 +1,10 @@
+#include "MessageDispatch.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <fstream>
@@ -18,6 +23,11 @@
 //       one instance (loaded with a saved state when given) plays the held
 //       chord C E G over 3,000 blocks of 512 samples with the transport
 //       running; callgrind counts what its entry point costs
+//   instance_host <bundle.vst3> editor [width height]
+//       two instances open their windows one after the other, the first
+//       staying open, at the given size as a host restoring a saved size
+//       would; prints the resident memory each window added and the first
+//       one's size (needs a display)
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -97,6 +107,156 @@ int create (juce::AudioPluginFormat& format, const juce::PluginDescription& desc
     return 0;
 }
 
+// A virtual display has no window manager, so some window-manager atoms JUCE
+// sets do not exist there; Xlib's default handler would end the process over
+// them. Installed before main, for the host's and the plug-ins' copies of
+// JUCE alike.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+[[maybe_unused]] const auto xErrorsIgnored = XSetErrorHandler (ignoreXError);
+
+// Handles every message posted to the host's loop so far, the plug-in's
+// window events among them once it is attached.
+void flushMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+// The pixel at the middle of a window as the display shows it, child
+// windows included: the plug-in's view is one, inside the host's.
+juce::uint32 middlePixel (juce::Component& window)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    XSync (display, False);
+    juce::uint32 pixel = 0;
+
+    if (auto* grabbed = XGetImage (display, (Window) (juce::pointer_sized_uint) window.getWindowHandle(),
+                                   window.getWidth() / 2, window.getHeight() / 2, 1, 1, AllPlanes, ZPixmap))
+    {
+        pixel = (juce::uint32) XGetPixel (grabbed, 0, 0) & 0xffffffu;
+        XDestroyImage (grabbed);
+    }
+
+    XCloseDisplay (display);
+    return pixel;
+}
+
+// The host's frame around the view is black until the plug-in paints over
+// it; neither editor measured paints black in its middle. Gives up after
+// five seconds.
+bool runUntilPainted (juce::Component& window)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        flushMessages();
+
+        if (window.isShowing() && window.getWidth() > 0 && middlePixel (window) != 0)
+            return true;
+
+        juce::Thread::sleep (1);
+    }
+
+    return false;
+}
+
+// What a first paint leaves for later (timers' first ticks, caches filled
+// on the second frame) is counted too: the loop runs until the resident
+// memory has held still for a tenth of a second, or for two seconds at most.
+void runUntilMemorySettles()
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+    auto last = residentKilobytes();
+    int stillFor = 0;
+
+    while (stillFor < 10 && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        flushMessages();
+        juce::Thread::sleep (10);
+        const auto now = residentKilobytes();
+        stillFor = now == last ? stillFor + 1 : 0;
+        last = now;
+    }
+}
+
+int openEditors (juce::AudioPluginFormat& format, const juce::PluginDescription& description,
+                 juce::Rectangle<int> size)
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    std::vector<std::unique_ptr<juce::AudioProcessorEditor>> editors;
+    std::vector<double> grown;
+    int status = 0;
+
+    for (int i = 0; i < 2 && status == 0; ++i)
+    {
+        instances.push_back (instantiate (format, description));
+
+        if (instances.back() == nullptr)
+        {
+            status = 1;
+            break;
+        }
+
+        flushMessages();
+        const auto before = residentKilobytes();
+        editors.emplace_back (instances.back()->createEditorIfNeeded());
+
+        if (editors.back() == nullptr)
+        {
+            std::cerr << "no editor\n";
+            status = 1;
+            break;
+        }
+
+        editors.back()->addToDesktop (0);
+        editors.back()->setVisible (true);
+        auto painted = runUntilPainted (*editors.back());
+
+        // Resized once attached, as a host restoring a saved size does; the
+        // middle of the grown window is the host's black until the plug-in
+        // paints it.
+        if (painted && ! size.isEmpty() && editors.back()->getLocalBounds() != size)
+        {
+            editors.back()->setSize (size.getWidth(), size.getHeight());
+            painted = runUntilPainted (*editors.back());
+        }
+
+        if (! painted)
+        {
+            std::cerr << "the window did not paint\n";
+            status = 1;
+        }
+
+        runUntilMemorySettles();
+        grown.push_back (residentKilobytes() - before);
+    }
+
+    const auto shown = status == 0 ? editors.front()->getLocalBounds() : juce::Rectangle<int>();
+
+    for (size_t i = 0; i < editors.size(); ++i)
+        if (editors[i] != nullptr)
+            instances[i]->editorBeingDeleted (editors[i].get());
+
+    editors.clear();
+    flushMessages();
+    instances.clear();
+    flushMessages();
+
+    if (status == 0)
+        std::cout << "editor_kb " << grown[0] << "\n"
+                  << "second_editor_kb " << grown[1] << "\n"
+                  << "editor_width " << shown.getWidth() << "\n"
+                  << "editor_height " << shown.getHeight() << "\n";
+
+    return status;
+}
+
 // The document JUCE's VST3 hosting keeps a plug-in's state in.
 juce::MemoryBlock hostStateFor (const juce::MemoryBlock& pluginState)
 {
@@ -155,7 +315,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: instance_host <bundle.vst3> create <count> | play [state]\n";
+        std::cerr << "usage: instance_host <bundle.vst3> create <count> | play [state] | editor [width height]\n";
         return 2;
     }
 
@@ -177,6 +337,12 @@ int main (int argc, char** argv)
 
     if (mode == "play")
         return play (format, *found[0], argc > 3 ? juce::String (argv[3]) : juce::String());
+
+    if (mode == "editor")
+        return openEditors (format, *found[0],
+                            argc == 5 ? juce::Rectangle<int> (juce::String (argv[3]).getIntValue(),
+                                                              juce::String (argv[4]).getIntValue())
+                                      : juce::Rectangle<int>());
 
     return 2;
 }

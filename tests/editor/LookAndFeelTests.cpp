@@ -59,3 +59,18 @@ TEST_F (LookAndFeelDrawing, AComboBoxIsSquareOnlyInsideAChoiceProperty)
     boxInside->setColour (juce::ComboBox::backgroundColourId, juce::Colours::red);
     EXPECT_GT (render (*boxInside, 120, 26).getPixelAt (0, 0).getAlpha(), 200) << "square corner";
 }
+
+// Every window makes a look and feel of its own: making one keeps the
+// typefaces the windows already open have loaded, and plain fonts still
+// take the UI typeface.
+TEST (LookAndFeelFonts, AnotherWindowsLookAndFeelKeepsTheLoadedTypefaces)
+{
+    PwkLookAndFeel first;
+    const auto loaded = PwkLookAndFeel::uiFont (14.0f).getTypefacePtr();
+
+    PwkLookAndFeel second;
+    EXPECT_EQ (PwkLookAndFeel::uiFont (14.0f).getTypefacePtr(), loaded);
+
+    juce::Label plain;
+    EXPECT_EQ (plain.getFont().getTypefacePtr()->getName(), PwkLookAndFeel::uiTypefaceName);
+}

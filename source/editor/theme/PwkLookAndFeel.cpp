@@ -49,10 +49,11 @@ constexpr int tabWidth = 96;
 
 PwkLookAndFeel::PwkLookAndFeel()
 {
-    setDefaultSansSerifTypefaceName (uiTypefaceName);
-
     // Fonts are resolved through the default look and feel, so plain fonts
-    // created anywhere in the window get the same typeface.
+    // created anywhere in the window get the same typeface. Only that one is
+    // named: naming a typeface empties the process's typeface and glyph
+    // caches whenever the name changes, which on this fresh object it always
+    // would, and every further window would load its fonts again.
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (uiTypefaceName);
 
     applyPalette (*palette);
