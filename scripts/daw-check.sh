@@ -64,16 +64,32 @@ env "${ardour_env[@]}" LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-
 "$build/tools/pondwalker-render" --preset Default --notes C4,E4,G4 --output "$work/out/expected.mid" >/dev/null
 
 # Each script prints a closing "daw: session ..." line once all it did worked.
+# Now and then Ardour 7 frees memory twice in its own export code (glibc
+# aborts in its sample-rate converter or in its export channels, as the
+# export ends or as the session closes); a script that dies so runs once
+# more from where it started. Any other failure, or that one twice, fails.
 run_session () {
     local format=$1 script=$2 log=$3 out="$work/out/$1"
-    local output="$out/${2%.lua}.txt"
-    if ! env "${ardour_env[@]}" PWK_DAW_FORMAT="$format" PWK_DAW_OUT="$out" PWK_DAW_SESSION="$work/session-$format" \
-        PONDWALKER_MIDI_LOG="$out/$log" timeout 300 ardour7-lua "$root/tests/daw/$script" >"$output" 2>&1 \
-        || ! grep -q "^daw: session" "$output"; then
-        tail -n 30 "$output"
-        echo "daw: $format: $script did not finish"
-        exit 1
-    fi
+    local output="$out/${2%.lua}.txt" status
+    for attempt in 1 2; do
+        status=0
+        env "${ardour_env[@]}" PWK_DAW_FORMAT="$format" PWK_DAW_OUT="$out" PWK_DAW_SESSION="$work/session-$format" \
+            PONDWALKER_MIDI_LOG="$out/$log" timeout 300 ardour7-lua "$root/tests/daw/$script" >"$output" 2>&1 \
+            || status=$?
+        if [ "$status" -eq 0 ] && grep -q "^daw: session" "$output"; then
+            return 0
+        fi
+        if [ "$attempt" -eq 2 ] || [ "$status" -ne 134 ] \
+            || ! grep -qE "^(double free or corruption|free\(\): invalid pointer)" "$output"; then
+            break
+        fi
+        echo "daw: $format: Ardour aborted in glibc's heap check during $script; running it once more"
+        rm -f "$out/$log"
+        [ "$script" != record.lua ] || rm -rf "$work/session-$format"
+    done
+    tail -n 30 "$output"
+    echo "daw: $format: $script did not finish"
+    exit 1
 }
 
 failed=0
