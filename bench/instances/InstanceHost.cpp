@@ -1,3 +1,4 @@
+#include "InstanceRun.h"
 #include "MessageDispatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,25 +31,9 @@
 //       one's size (needs a display)
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int blocksPlayed = 3000;
-
-struct RunningPlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setTimeInSamples (timeInSamples);
-        info.setTimeInSeconds ((double) timeInSamples / sampleRate);
-        info.setPpqPosition ((double) timeInSamples / sampleRate * 2.0);
-        return info;
-    }
-
-    juce::int64 timeInSamples = 0;
-};
+using InstanceRun::blocks;
+using InstanceRun::blockSize;
+using InstanceRun::sampleRate;
 
 double residentKilobytes()
 {
@@ -285,14 +270,14 @@ int play (juce::AudioPluginFormat& format, const juce::PluginDescription& descri
         instance->setStateInformation (document.getData(), (int) document.getSize());
     }
 
-    RunningPlayHead playHead;
+    InstanceRun::PlayHead playHead;
     instance->setPlayHead (&playHead);
     juce::AudioBuffer<float> audio (instance->getTotalNumOutputChannels(), blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (1 << 16);
     long events = 0;
 
-    for (int block = 0; block < blocksPlayed; ++block)
+    for (int block = 0; block < blocks; ++block)
     {
         midi.clear();
 
@@ -306,7 +291,7 @@ int play (juce::AudioPluginFormat& format, const juce::PluginDescription& descri
     }
 
     instance->setPlayHead (nullptr);
-    std::cout << "blocks " << blocksPlayed << "\nevents " << events << "\n";
+    std::cout << "blocks " << blocks << "\nevents " << events << "\n";
     return 0;
 }
 } // namespace

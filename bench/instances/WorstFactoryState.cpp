@@ -1,3 +1,4 @@
+#include "InstanceRun.h"
 #include "processor/PondwalkerAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,28 +12,13 @@
 //   pondwalker_bench_worst_state out.state
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int blocks = 3000;
-
-struct RunningPlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setTimeInSamples (timeInSamples);
-        info.setPpqPosition ((double) timeInSamples / sampleRate * 2.0);
-        return info;
-    }
-
-    juce::int64 timeInSamples = 0;
-};
+using InstanceRun::blocks;
+using InstanceRun::blockSize;
+using InstanceRun::sampleRate;
 
 long eventsOverTheRun (PondwalkerAudioProcessor& processor)
 {
-    RunningPlayHead playHead;
+    InstanceRun::PlayHead playHead;
     processor.setPlayHead (&playHead);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
