@@ -270,27 +270,7 @@ int play (juce::AudioPluginFormat& format, const juce::PluginDescription& descri
         instance->setStateInformation (document.getData(), (int) document.getSize());
     }
 
-    InstanceRun::PlayHead playHead;
-    instance->setPlayHead (&playHead);
-    juce::AudioBuffer<float> audio (instance->getTotalNumOutputChannels(), blockSize);
-    juce::MidiBuffer midi;
-    midi.ensureSize (1 << 16);
-    long events = 0;
-
-    for (int block = 0; block < blocks; ++block)
-    {
-        midi.clear();
-
-        if (block == 0)
-            for (const auto key : { 60, 64, 67 })
-                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
-
-        instance->processBlock (audio, midi);
-        events += midi.getNumEvents();
-        playHead.timeInSamples += blockSize;
-    }
-
-    instance->setPlayHead (nullptr);
+    const auto events = InstanceRun::play (*instance);
     std::cout << "blocks " << blocks << "\nevents " << events << "\n";
     return 0;
 }

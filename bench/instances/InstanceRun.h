@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 // The run the instance benchmark measures, and the worst factory pattern is
 // chosen over: blocks of 512 samples at 48 kHz from a host playing at
@@ -27,4 +27,32 @@ struct PlayHead final : juce::AudioPlayHead
 
     juce::int64 timeInSamples = 0;
 };
+
+// Plays the run through a prepared processor, C E G held from the first
+// block on; returns the MIDI events it sent.
+inline long play (juce::AudioProcessor& processor)
+{
+    PlayHead playHead;
+    processor.setPlayHead (&playHead);
+    juce::AudioBuffer<float> audio (processor.getTotalNumOutputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1 << 16);
+    long events = 0;
+
+    for (int block = 0; block < blocks; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            for (const auto key : { 60, 64, 67 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+
+        processor.processBlock (audio, midi);
+        events += midi.getNumEvents();
+        playHead.timeInSamples += blockSize;
+    }
+
+    processor.setPlayHead (nullptr);
+    return events;
+}
 } // namespace InstanceRun

@@ -12,36 +12,14 @@
 //   pondwalker_bench_worst_state out.state
 namespace
 {
-using InstanceRun::blocks;
 using InstanceRun::blockSize;
 using InstanceRun::sampleRate;
 
 long eventsOverTheRun (PondwalkerAudioProcessor& processor)
 {
-    InstanceRun::PlayHead playHead;
-    processor.setPlayHead (&playHead);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> audio (2, blockSize);
-    juce::MidiBuffer midi;
-    long events = 0;
-
-    for (int block = 0; block < blocks; ++block)
-    {
-        midi.clear();
-
-        if (block == 0)
-            for (const auto key : { 60, 64, 67 })
-                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
-
-        processor.processBlock (audio, midi);
-        events += midi.getNumEvents();
-        playHead.timeInSamples += blockSize;
-    }
-
-    processor.setPlayHead (nullptr);
-    return events;
+    return InstanceRun::play (processor);
 }
 } // namespace
 
