@@ -42,13 +42,6 @@ void loadComponentState (juce::AudioPluginInstance& instance, const juce::Memory
     instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
 }
 
-void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (100) == name)
-            parameter->setValueNotifyingHost (parameter->getValueForText (text));
-}
-
 void setSizeField (juce::MemoryBlock& component, juce::uint64 size)
 {
     const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
@@ -101,10 +94,10 @@ protected:
         // The patch that is saved and damaged...
         auto saving = HostedPlugin::instantiate (*format, description, 48000.0, 512);
         ASSERT_NE (saving, nullptr);
-        setByName (*saving, "Mode", "Converge");
-        setByName (*saving, "Root", "F#");
-        setByName (*saving, "Chord Type", "9th");
-        setByName (*saving, "Length", "8");
+        HostedPlugin::setByName (*saving, "Mode", "Converge");
+        HostedPlugin::setByName (*saving, "Root", "F#");
+        HostedPlugin::setByName (*saving, "Chord Type", "9th");
+        HostedPlugin::setByName (*saving, "Length", "8");
         saved = componentStateOf (*saving);
 
         for (int i = 0; i < expectedParameterCount; ++i)
@@ -117,9 +110,9 @@ protected:
         // ...and the one the instance plays before it loads the damaged copy.
         instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
         ASSERT_NE (instance, nullptr);
-        setByName (*instance, "Mode", "Down");
-        setByName (*instance, "Root", "D");
-        setByName (*instance, "Chord Type", "7th");
+        HostedPlugin::setByName (*instance, "Mode", "Down");
+        HostedPlugin::setByName (*instance, "Root", "D");
+        HostedPlugin::setByName (*instance, "Chord Type", "7th");
         previous = componentStateOf (*instance);
         ASSERT_NE (previous, saved);
 

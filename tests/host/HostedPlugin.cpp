@@ -71,3 +71,20 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (juce::Audi
 
     return instance;
 }
+
+void HostedPlugin::setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == name)
+            parameter->setValueNotifyingHost (parameter->getValueForText (text));
+}
+
+void HostedPlugin::playPlainSixteenths (juce::AudioPluginInstance& instance)
+{
+    setByName (instance, "Rate", "1/16");
+    setByName (instance, "Gate", "0.50");
+    setByName (instance, "Swing", "0.00");
+    setByName (instance, "Tie Notes", "Off");
+    setByName (instance, "Arp On", "On");
+    setByName (instance, "MIDI Channel", "1");
+}

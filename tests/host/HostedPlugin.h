@@ -26,6 +26,15 @@ struct HostedPlugin
     static std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format,
                                                                    const juce::PluginDescription& description,
                                                                    double sampleRate, int blockSize);
+
+    // Sets the parameter of that name to the value its text reads as, as a
+    // host's generic view would.
+    static void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text);
+
+    // Plain sixteenths at half gate, without swing or ties, on channel 1:
+    // the settings the checks' expected note times rest on, whatever patch
+    // the instance starts from.
+    static void playPlainSixteenths (juce::AudioPluginInstance& instance);
 };
 
 // A host check of the VST3 that JUCE's hosting has found and described.

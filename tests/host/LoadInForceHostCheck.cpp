@@ -13,13 +13,6 @@
 
 namespace
 {
-void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (100) == name)
-            parameter->setValueNotifyingHost (parameter->getValueForText (text));
-}
-
 // The host's saved state with the plug-in's document inside it edited.
 juce::MemoryBlock withDocumentEdited (const juce::MemoryBlock& hostState, const std::function<void (juce::XmlElement&)>& edit)
 {
@@ -88,12 +81,7 @@ protected:
         if (instance == nullptr)
             return {};
 
-        setByName (*instance, "Rate", "1/16");
-        setByName (*instance, "Gate", "0.50");
-        setByName (*instance, "Swing", "0.00");
-        setByName (*instance, "Tie Notes", "Off");
-        setByName (*instance, "Arp On", "On");
-        setByName (*instance, "MIDI Channel", "1");
+        HostedPlugin::playPlainSixteenths (*instance);
         instance->enableAllBuses();
         instance->setNonRealtime (nonRealtime);
         instance->setPlayHead (&playHead);

@@ -39,13 +39,6 @@ struct RampingPlayHead final : juce::AudioPlayHead
 
     juce::int64 timeInSamples = 0;
 };
-
-void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (100) == name)
-            parameter->setValueNotifyingHost (parameter->getValueForText (text));
-}
 } // namespace
 
 // C E G held through the ramp: the real binary places every note within two
@@ -58,9 +51,9 @@ TEST (TempoRampHostCheck, NotesFollowARampTheHostDoesNotReport)
     auto instance = HostedPlugin::instantiate (*format, description, sampleRate, blockSize);
     ASSERT_NE (instance, nullptr);
 
-    setByName (*instance, "Rate", "1/16");
-    setByName (*instance, "Swing", "0.00");
-    setByName (*instance, "Arp On", "On");
+    HostedPlugin::setByName (*instance, "Rate", "1/16");
+    HostedPlugin::setByName (*instance, "Swing", "0.00");
+    HostedPlugin::setByName (*instance, "Arp On", "On");
 
     instance->enableAllBuses();
     instance->setNonRealtime (true);

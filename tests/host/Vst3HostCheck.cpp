@@ -149,12 +149,6 @@ TEST_F (Vst3HostCheck, PreparesProcessesAndReleases)
 
 namespace
 {
-void setByName (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& text)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (100) == name)
-            parameter->setValueNotifyingHost (parameter->getValueForText (text));
-}
 } // namespace
 
 // C E G held with the host playing at 120 bpm: the arpeggio comes out of the
@@ -169,14 +163,7 @@ TEST_F (Vst3HostCheck, HeldChordPlaysSixteenthsAtTheirSampleOffsets)
     auto instance = HostedPlugin::instantiate (*format, description, 48000.0, 512);
     ASSERT_NE (instance, nullptr);
 
-    // The settings the expectation rests on, whatever patch the instance
-    // starts from.
-    setByName (*instance, "Rate", "1/16");
-    setByName (*instance, "Gate", "0.50");
-    setByName (*instance, "Swing", "0.00");
-    setByName (*instance, "Tie Notes", "Off");
-    setByName (*instance, "Arp On", "On");
-    setByName (*instance, "MIDI Channel", "1");
+    HostedPlugin::playPlainSixteenths (*instance);
 
     instance->enableAllBuses();
     instance->setNonRealtime (true);
@@ -250,14 +237,14 @@ TEST_F (Vst3HostCheck, SavedStateReopensInASecondInstance)
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
 
-    setByName (*first, "Mode", "Converge");
-    setByName (*first, "Chord Type", "9th");
-    setByName (*first, "Root", "F#");
-    setByName (*first, "Scale", "Dorian");
-    setByName (*first, "Swing", "0.35");
-    setByName (*first, "Length", "8");
-    setByName (*first, "Arranger", "On");
-    setByName (*first, "CC Number", "74");
+    HostedPlugin::setByName (*first, "Mode", "Converge");
+    HostedPlugin::setByName (*first, "Chord Type", "9th");
+    HostedPlugin::setByName (*first, "Root", "F#");
+    HostedPlugin::setByName (*first, "Scale", "Dorian");
+    HostedPlugin::setByName (*first, "Swing", "0.35");
+    HostedPlugin::setByName (*first, "Length", "8");
+    HostedPlugin::setByName (*first, "Arranger", "On");
+    HostedPlugin::setByName (*first, "CC Number", "74");
 
     juce::MemoryBlock saved;
     first->getStateInformation (saved);
